@@ -1,0 +1,15 @@
+# Compiler flags shared by every target of the project.
+add_library(vl_warnings INTERFACE)
+target_compile_options(vl_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  $<$<BOOL:${VL_WARNINGS_AS_ERRORS}>:-Werror>)
+
+if(VL_SANITIZE)
+  add_compile_options(-fsanitize=${VL_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${VL_SANITIZE})
+endif()
+
+# Physics and animation timing must not depend on the build: no fast-math, no
+# contraction of a*b+c into fused operations that differ between machines.
+add_compile_options(-ffp-contract=off)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package Vorlane needs to build, test and play.
+# Idempotent: packages already present are left as they are.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev clang-format
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # engine back-ends
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libchipmunk-dev rapidjson-dev libpng-dev libtinyxml2-dev libmpg123-dev
+  fonts-droid-fallback
+  # content pack generator
+  libcairo2-dev libmp3lame-dev
+  # headless rendering and windowed runs without a display
+  libosmesa6-dev libgl1-mesa-dri xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#PACKAGES[@]} packages are installed"
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: missing packages: ${missing[*]}" >&2
+  echo "setup: run as root:  sudo bash scripts/setup.sh" >&2
+  exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
