@@ -1,0 +1,125 @@
+#pragma once
+
+#include <memory>
+
+#include "vl/base/AutoreleasePool.h"
+#include "vl/base/RefPtr.h"
+#include "vl/math/Size.h"
+#include "vl/math/Vec2.h"
+
+namespace vl {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class InputRouter;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// The one director: owns the engine services, runs the scene and drives frames.
+//
+// A frame (mainLoop): swap in a pending scene, advance timers and actions by the
+// frame's dt, step the running scene's physics, draw when a renderer is
+// attached, then drain the autorelease pool. Tests call mainLoop(dt) directly
+// with a fixed step; the shell calls mainLoop() with the wall clock.
+//
+// destroyInstance() tears the director and every service down, so a new launch
+// in the same process starts from scratch.
+class Director {
+public:
+    static Director* getInstance();
+    static void destroyInstance();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+    ~Director();
+
+    // --- scenes ---------------------------------------------------------------
+    // First scene; takes effect at the start of the next frame.
+    void runWithScene(Scene* scene);
+    // Replaces the running scene at the start of the next frame; the old scene
+    // is released after it has exited.
+    void replaceScene(Scene* scene);
+    [[nodiscard]] Scene* getRunningScene() const { return m_runningScene.get(); }
+    // Ends the application: the running scene exits and the loop stops for good.
+    void end();
+    [[nodiscard]] bool isEnding() const { return m_ending; }
+
+    // --- the loop --------------------------------------------------------------
+    // Advances one frame by dt seconds (capped at getMaxFrameDelta()). The first
+    // frame after startAnimation() uses a dt of 0. While stopped, nothing moves.
+    void mainLoop(float dt);
+    // Advances one frame using the wall clock since the previous frame.
+    void mainLoop();
+    void stopAnimation();
+    void startAnimation();
+    [[nodiscard]] bool isAnimationStopped() const { return m_animationStopped; }
+    // Seconds per frame the shell aims at (1/60 by default).
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    [[nodiscard]] double getAnimationInterval() const { return m_animationInterval; }
+    // Largest dt one frame may carry, in seconds (0.1 by default).
+    void setMaxFrameDelta(float seconds) { m_maxFrameDelta = seconds; }
+    [[nodiscard]] float getMaxFrameDelta() const { return m_maxFrameDelta; }
+    [[nodiscard]] float getDeltaTime() const { return m_deltaTime; }
+    [[nodiscard]] unsigned long getTotalFrames() const { return m_totalFrames; }
+    // Frame statistics overlay (drawn by the renderer when one is attached).
+    void setDisplayStats(bool display) { m_displayStats = display; }
+    [[nodiscard]] bool isDisplayStats() const { return m_displayStats; }
+    // Frames per second measured over the last half second of wall-clock frames.
+    [[nodiscard]] float getFrameRate() const { return m_frameRate; }
+
+    // --- view -------------------------------------------------------------------
+    // The director retains the view. Without one, a headless view is made at
+    // the first call that needs it.
+    void setOpenGLView(GLView* view);
+    [[nodiscard]] GLView* getOpenGLView();
+    [[nodiscard]] Size getVisibleSize();
+    [[nodiscard]] Vec2 getVisibleOrigin();
+    [[nodiscard]] Size getWinSize();
+
+    // Attaches the renderer that draws each frame (not owned; null = headless).
+    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    [[nodiscard]] Renderer* getRenderer() const { return m_renderer; }
+
+    // --- services -----------------------------------------------------------------
+    [[nodiscard]] Scheduler& getScheduler() { return *m_scheduler; }
+    [[nodiscard]] ActionManager& getActionManager() { return *m_actionManager; }
+    [[nodiscard]] EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
+    [[nodiscard]] InputRouter& getInputRouter() { return *m_inputRouter; }
+    [[nodiscard]] AutoreleasePool& getAutoreleasePool() { return m_pool; }
+
+    // Called by a transition when it finishes (internal to the scene module).
+    void transitionFinished();
+
+private:
+    Director();
+    void setNextScene();
+    void drawScene();
+
+    AutoreleasePool m_pool;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<EventDispatcher> m_eventDispatcher;
+    std::unique_ptr<InputRouter> m_inputRouter;
+    RefPtr<GLView> m_view;
+    Renderer* m_renderer = nullptr;  // not owned
+
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    bool m_sendCleanupToScene = true;
+    bool m_ending = false;
+    bool m_animationStopped = false;
+    bool m_nextDeltaTimeZero = true;
+    bool m_displayStats = false;
+    double m_animationInterval = 1.0 / 60.0;
+    float m_maxFrameDelta = 0.1f;
+    float m_deltaTime = 0.f;
+    float m_frameRate = 0.f;
+    unsigned long m_totalFrames = 0;
+    double m_lastWallTime = -1.0;
+    double m_statsWallStart = -1.0;
+    unsigned m_statsFrames = 0;
+};
+
+}  // namespace vl
