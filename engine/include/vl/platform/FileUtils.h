@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vl {
+
+// File access for assets and saved data (singleton).
+//
+// Relative names are looked up in each search path in order (then as given);
+// absolute names are used as they are. The writable folder holds settings,
+// analytics records and screenshots; it is created on first use.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // Full path of an existing file, or an empty string when it is not found.
+    [[nodiscard]] std::string fullPathForFilename(const std::string& filename) const;
+    [[nodiscard]] bool isFileExist(const std::string& filename) const;
+    // Whole file as text / bytes; empty when missing or unreadable.
+    [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
+    [[nodiscard]] std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
+    [[nodiscard]] bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+
+    // Folder for saved data, with a trailing '/'. Defaults to
+    // $XDG_DATA_HOME/vorlane/ (or ~/.local/share/vorlane/).
+    [[nodiscard]] std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+private:
+    FileUtils();
+
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}  // namespace vl

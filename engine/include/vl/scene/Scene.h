@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "vl/scene/Node.h"
+
+namespace vl {
+
+class PhysicsWorld;
+
+// Root of what the director shows. Ignores its anchor for position and covers
+// the visible area. A scene made with createWithPhysics() carries a physics
+// world that the director steps every frame.
+class Scene : public Node {
+public:
+    [[nodiscard]] static Scene* create();
+    [[nodiscard]] static Scene* createWithPhysics();
+    ~Scene() override;
+
+    bool init() override;
+    virtual bool initWithPhysics();
+
+    // Null for a scene without physics.
+    [[nodiscard]] PhysicsWorld* getPhysicsWorld() const { return m_physicsWorld.get(); }
+    // Steps the physics world and syncs bodies with their nodes (director only).
+    void stepPhysics(float dt);
+
+protected:
+    Scene();
+
+private:
+    std::unique_ptr<PhysicsWorld> m_physicsWorld;
+};
+
+}  // namespace vl
