@@ -16,12 +16,25 @@ public:
     Image(int width, int height);  // transparent black
     Image(int width, int height, std::vector<std::uint8_t> rgba);
 
+    // Largest width or height accepted when decoding, in pixels; bigger images
+    // are refused as malformed rather than allocated.
+    static constexpr int MAX_DIMENSION = 16384;
+
     // Decoding fails with one log line naming the file and the reason.
     [[nodiscard]] static std::optional<Image> fromPngFile(const std::string& path);
     [[nodiscard]] static std::optional<Image> fromPngData(const std::uint8_t* data, std::size_t size,
                                                           const std::string& nameForLog);
+    // The same without logging: the reason goes to `error`. Safe on any thread
+    // (worker threads hand the reason to the main thread, which logs it).
+    [[nodiscard]] static std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size,
+                                                        std::string& error);
+    // Writes an RGBA PNG; false with one log line on failure.
     [[nodiscard]] bool savePng(const std::string& path) const;
+    // RGBA PNG bytes; empty for an empty image. Does not log; any thread.
     [[nodiscard]] std::vector<std::uint8_t> encodePng() const;
+
+    // The pixel at (x, y), y counted from the top row; (0,0,0,0) outside.
+    [[nodiscard]] std::uint32_t getPixelRgba(int x, int y) const;
 
     [[nodiscard]] int getWidth() const { return m_width; }
     [[nodiscard]] int getHeight() const { return m_height; }
