@@ -75,6 +75,7 @@ private:
     std::string m_title;
     Size m_frameSize{2730.f, 1536.f};
     Size m_designSize{2730.f, 1536.f};
+    Size m_requestedDesignSize{2730.f, 1536.f};
     ResolutionPolicy m_policy = ResolutionPolicy::FIXED_HEIGHT;
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;

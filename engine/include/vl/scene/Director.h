@@ -13,6 +13,7 @@ class ActionManager;
 class EventDispatcher;
 class GLView;
 class InputRouter;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -29,6 +30,8 @@ class Scheduler;
 class Director {
 public:
     static Director* getInstance();
+    // The director if one exists, without making one (for destructors).
+    [[nodiscard]] static Director* peekInstance();
     static void destroyInstance();
 
     Director(const Director&) = delete;
@@ -89,8 +92,8 @@ public:
     [[nodiscard]] InputRouter& getInputRouter() { return *m_inputRouter; }
     [[nodiscard]] AutoreleasePool& getAutoreleasePool() { return m_pool; }
 
-    // Called by a transition when it finishes (internal to the scene module).
-    void transitionFinished();
+    // A node is being destroyed: drop its event listeners (internal).
+    void nodeDestroyed(Node* node);
 
 private:
     Director();

@@ -263,6 +263,7 @@ private:
     bool m_visible = true;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_running = false;
+    bool m_transitionFinished = false;
     bool m_cascadeOpacity = true;
     bool m_cascadeColor = true;
     std::uint8_t m_opacity = 255;

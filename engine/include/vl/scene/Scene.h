@@ -20,6 +20,9 @@ public:
     bool init() override;
     virtual bool initWithPhysics();
 
+    // True for transition scenes (the director enters and exits them differently).
+    [[nodiscard]] virtual bool isTransition() const { return false; }
+
     // Null for a scene without physics.
     [[nodiscard]] PhysicsWorld* getPhysicsWorld() const { return m_physicsWorld.get(); }
     // Steps the physics world and syncs bodies with their nodes (director only).

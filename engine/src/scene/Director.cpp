@@ -1,0 +1,180 @@
+#include "vl/scene/Director.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "vl/actions/ActionManager.h"
+#include "vl/events/EventDispatcher.h"
+#include "vl/events/InputRouter.h"
+#include "vl/math/AffineTransform.h"
+#include "vl/math/Color4F.h"
+#include "vl/platform/GLView.h"
+#include "vl/render/Renderer.h"
+#include "vl/scene/Scene.h"
+#include "vl/scene/Scheduler.h"
+
+namespace vl {
+
+namespace {
+
+Director* s_instance = nullptr;
+
+double wallSeconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Director* Director::getInstance() {
+    if (s_instance == nullptr) s_instance = new Director();
+    return s_instance;
+}
+
+Director* Director::peekInstance() { return s_instance; }
+
+void Director::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_eventDispatcher(std::make_unique<EventDispatcher>()),
+      m_inputRouter(std::make_unique<InputRouter>()) {}
+
+Director::~Director() {
+    // Scenes first (their nodes unregister from the services), then whatever
+    // the services still hold, then the services themselves.
+    if (m_runningScene) {
+        Scene* scene = m_runningScene.get();
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+        }
+        scene->cleanup();
+    }
+    m_nextScene.reset();
+    m_runningScene.reset();
+    m_pool.drain();
+    m_inputRouter.reset();
+    m_actionManager->removeAllActions();
+    m_actionManager.reset();
+    m_scheduler.reset();
+    m_pool.drain();
+    m_view.reset();
+    m_pool.drain();
+    m_eventDispatcher.reset();
+}
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (scene == nullptr || m_ending) return;
+    m_nextScene.reset(scene);
+}
+
+void Director::end() {
+    if (m_ending) return;
+    m_ending = true;
+    m_nextScene.reset();
+    if (m_runningScene) {
+        RefPtr<Scene> scene = m_runningScene;
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+        }
+        scene->cleanup();
+        m_runningScene.reset();
+    }
+    if (m_view) m_view->end();
+    m_pool.drain();
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = std::move(m_nextScene);
+    RefPtr<Scene> previous = m_runningScene;
+    const bool nextIsTransition = next->isTransition();
+
+    // A transition handles the outgoing scene itself; a plain replacement (or the
+    // end of a transition) takes the previous scene out now.
+    if (previous && !nextIsTransition) {
+        if (previous->isRunning()) {
+            previous->onExitTransitionDidStart();
+            previous->onExit();
+        }
+        previous->cleanup();
+    }
+    m_runningScene = next;
+    // The scene that ends a transition is already running.
+    if (!next->isRunning()) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+    // `previous` goes out of scope here: the replaced scene is released after it exited.
+}
+
+void Director::mainLoop() {
+    const double now = wallSeconds();
+    float dt = 0.f;
+    if (m_lastWallTime >= 0.0) dt = static_cast<float>(now - m_lastWallTime);
+    m_lastWallTime = now;
+    if (m_statsWallStart < 0.0) m_statsWallStart = now;
+    ++m_statsFrames;
+    if (now - m_statsWallStart >= 0.5) {
+        m_frameRate = static_cast<float>(m_statsFrames / (now - m_statsWallStart));
+        m_statsWallStart = now;
+        m_statsFrames = 0;
+    }
+    mainLoop(dt);
+}
+
+void Director::mainLoop(float dt) {
+    if (m_ending || m_animationStopped) return;
+    if (m_nextDeltaTimeZero) {
+        dt = 0.f;
+        m_nextDeltaTimeZero = false;
+    }
+    dt = std::clamp(dt, 0.f, m_maxFrameDelta);
+    m_deltaTime = dt;
+
+    if (m_nextScene) setNextScene();
+    m_scheduler->update(dt);
+    if (!m_ending) m_actionManager->update(dt);
+    if (m_runningScene && !m_ending) m_runningScene->stepPhysics(dt);
+    if (m_renderer != nullptr && !m_ending) drawScene();
+    m_pool.drain();
+    ++m_totalFrames;
+}
+
+void Director::drawScene() {
+    m_renderer->beginFrame(Color4F{0.f, 0.f, 0.f, 1.f});
+    if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::IDENTITY);
+    m_renderer->endFrame();
+}
+
+void Director::stopAnimation() { m_animationStopped = true; }
+
+void Director::startAnimation() {
+    m_animationStopped = false;
+    m_nextDeltaTimeZero = true;
+    m_lastWallTime = -1.0;
+}
+
+void Director::setOpenGLView(GLView* view) { m_view.reset(view); }
+
+GLView* Director::getOpenGLView() {
+    if (!m_view) m_view.reset(GLView::createHeadless(2730.f, 1536.f));
+    return m_view.get();
+}
+
+Size Director::getVisibleSize() { return getOpenGLView()->getVisibleSize(); }
+Vec2 Director::getVisibleOrigin() { return getOpenGLView()->getVisibleOrigin(); }
+Size Director::getWinSize() { return getOpenGLView()->getDesignResolutionSize(); }
+
+void Director::nodeDestroyed(Node* node) {
+    if (m_eventDispatcher) m_eventDispatcher->removeEventListenersForTarget(node, false);
+}
+
+}  // namespace vl

@@ -1,0 +1,109 @@
+#include "vl/scene/TransitionScene.h"
+
+#include <algorithm>
+
+#include "vl/base/Log.h"
+#include "vl/events/EventDispatcher.h"
+#include "vl/media/Texture2D.h"
+#include "vl/platform/GLView.h"
+#include "vl/render/Renderer.h"
+#include "vl/scene/Director.h"
+
+namespace vl {
+
+TransitionScene::~TransitionScene() = default;
+
+bool TransitionScene::initWithDuration(float seconds, Scene* inScene) {
+    if (inScene == nullptr) {
+        vlLog("transition: no scene to show");
+        return false;
+    }
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (inScene == running) {
+        vlLog("transition: the new scene is already the running scene");
+        return false;
+    }
+    if (!Scene::init()) return false;
+    m_duration = std::max(0.f, seconds);
+    m_inScene.reset(inScene);
+    m_outScene.reset(running);
+    return true;
+}
+
+float TransitionScene::getProgress() const {
+    if (m_finished || m_duration <= 0.f) return m_finished ? 1.f : 0.f;
+    return std::clamp(m_elapsed / m_duration, 0.f, 1.f);
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    getEventDispatcher().setEnabled(false);
+    if (!m_inScene->isRunning()) m_inScene->onEnter();
+    if (m_outScene) m_outScene->onExitTransitionDidStart();
+    scheduleUpdate();
+}
+
+void TransitionScene::update(float dt) {
+    if (m_finished) return;
+    m_elapsed += dt;
+    if (m_elapsed >= m_duration) finish();
+}
+
+void TransitionScene::finish() {
+    m_finished = true;
+    unscheduleUpdate();
+    RefPtr<TransitionScene> keepAlive(this);
+    if (m_outScene) {
+        if (m_outScene->isRunning()) m_outScene->onExit();
+        m_outScene->cleanup();
+        m_outScene.reset();
+    }
+    m_inScene->onEnterTransitionDidFinish();
+    getEventDispatcher().setEnabled(true);
+    Director* director = Director::getInstance();
+    if (director->getRunningScene() == this) director->replaceScene(m_inScene.get());
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    if (!m_finished) {
+        // Replaced before the end: neither scene is shown any more.
+        m_finished = true;
+        for (Scene* scene : {m_outScene.get(), m_inScene.get()}) {
+            if (scene == nullptr) continue;
+            if (scene->isRunning()) scene->onExit();
+            scene->cleanup();
+        }
+        m_outScene.reset();
+    }
+    getEventDispatcher().setEnabled(true);
+}
+
+void TransitionScene::cleanup() {
+    // Only the transition's own timers: the new scene lives on.
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+void TransitionScene::visit(Renderer& renderer, const AffineTransform&) {
+    drawTransition(renderer, getProgress());
+}
+
+void TransitionScene::drawTransition(Renderer& renderer, float) {
+    m_inScene->visit(renderer, AffineTransform::IDENTITY);
+}
+
+Rect TransitionScene::visibleRect() const {
+    Director* director = Director::getInstance();
+    return Rect{director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
+RefPtr<Texture2D> TransitionScene::renderToTexture(Renderer& renderer, Scene& scene) const {
+    const Size frame = Director::getInstance()->getOpenGLView()->getFrameSize();
+    renderer.pushOffscreen(std::max(1, static_cast<int>(frame.width)), std::max(1, static_cast<int>(frame.height)),
+                           visibleRect(), Color4F{0.f, 0.f, 0.f, 1.f});
+    scene.visit(renderer, AffineTransform::IDENTITY);
+    return renderer.popOffscreen(false);
+}
+
+}  // namespace vl
