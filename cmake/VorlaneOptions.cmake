@@ -13,3 +13,9 @@ endif()
 # Physics and animation timing must not depend on the build: no fast-math, no
 # contraction of a*b+c into fused operations that differ between machines.
 add_compile_options(-ffp-contract=off)
+
+# Fuzzing builds instrument every library for coverage; the fuzz targets add
+# the libFuzzer driver themselves.
+if(VL_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
