@@ -13,6 +13,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+# Headless OpenGL (software rasterised); windowed GL comes through SDL.
+pkg_check_modules(OSMESA REQUIRED IMPORTED_TARGET osmesa)
 
 # Chipmunk2D ships neither a CMake nor a pkg-config file.
 find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)

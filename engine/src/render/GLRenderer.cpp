@@ -1,0 +1,642 @@
+#include "vl/render/GLRenderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "render/GLFunctions.h"
+#include "render/GLHandle.h"
+#include "render/StatsOverlay.h"
+#include "vl/base/Log.h"
+#include "vl/media/Texture2D.h"
+#include "vl/platform/GLView.h"
+#include "vl/scene/Director.h"
+
+namespace vl {
+
+namespace {
+
+constexpr GLuint kPositionAttrib = 0;
+constexpr GLuint kColorAttrib = 1;
+constexpr GLuint kTexCoordAttrib = 2;
+constexpr std::size_t kMaxBatchVertices = 65536;  // 16-bit indices
+constexpr int kMaxMaskLevels = 8;                 // one stencil bit per level
+constexpr float kNoAlphaTest = -1.f;
+
+// GLSL 1.20 runs on every GL 2.1+ compatibility context we meet (Mesa's
+// llvmpipe through OSMesa or GLX, desktop drivers). Texel times vertex colour;
+// while a mask is drawn, fragments at or below the alpha threshold are dropped
+// so they leave the stencil untouched.
+constexpr const char* kVertexShader = R"(#version 120
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform vec4 u_projection;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 120
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+    vec4 c = texture2D(u_texture, v_texCoord) * v_color;
+    if (c.a <= u_alphaThreshold) discard;
+    gl_FragColor = c;
+}
+)";
+
+struct MaskLevel {
+    float alphaThreshold = 1.f;
+    bool inverted = false;
+    bool drawingContent = false;
+};
+
+// One render target: the screen (no framebuffer object) or an off-screen pass.
+struct Target {
+    GLHandle framebuffer;
+    GLHandle colorTexture;
+    GLHandle depthStencil;
+    int widthPx = 0;
+    int heightPx = 0;
+    Rect worldRect;
+    // Off-screen passes put the world's top row into the texture's first row,
+    // so the result samples like an uploaded image (v = 0 at the top).
+    bool topRowFirst = false;
+    std::vector<MaskLevel> masks;
+    int stencilBits = 0;
+};
+
+struct TextureEntry {
+    GLHandle texture;
+    std::uint64_t generation = 0;
+};
+
+}  // namespace
+
+class GLRenderer::Impl {
+public:
+    GLFunctions gl;
+    GLHandle program;
+    GLHandle vertexBuffer;
+    GLHandle indexBuffer;
+    GLHandle whiteTexture;
+    GLint projectionLocation = -1;
+    GLint alphaThresholdLocation = -1;
+
+    int surfaceWidth = 1;
+    int surfaceHeight = 1;
+    std::optional<Rect> screenRectOverride;
+
+    std::vector<Target> targets;  // [0] is the screen while a frame runs
+    std::unordered_map<const Texture2D*, TextureEntry> textures;
+    std::vector<const Texture2D*> warnedTextures;
+
+    // Pending batch.
+    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+    GLuint batchTexture = 0;
+    BlendFunc batchBlend;
+    float alphaThreshold = kNoAlphaTest;
+
+    RenderStats stats;
+    RenderStats lastStats;
+    bool inFrame = false;
+    bool warnedMaskDepth = false;
+    std::string description;
+
+    bool init();
+    GLHandle compileShader(GLenum type, const char* source);
+    void flush();
+    GLuint textureFor(const Texture2D* texture);
+    void bindTarget(const Target& target);
+    void applyMaskState(const Target& target);
+    void setProjection(const Rect& world, bool topRowFirst);
+    void drawStatsOverlay();
+};
+
+// ---------------------------------------------------------------------------
+
+bool GLRenderer::Impl::init() {
+    const GLHandle vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+    const GLHandle fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) {
+        return false;
+    }
+    program = GLHandle::generate(gl, GLHandle::Kind::Program);
+    gl.glAttachShader(program.get(), vs.get());
+    gl.glAttachShader(program.get(), fs.get());
+    gl.glBindAttribLocation(program.get(), kPositionAttrib, "a_position");
+    gl.glBindAttribLocation(program.get(), kColorAttrib, "a_color");
+    gl.glBindAttribLocation(program.get(), kTexCoordAttrib, "a_texCoord");
+    gl.glLinkProgram(program.get());
+    GLint linked = GL_FALSE;
+    gl.glGetProgramiv(program.get(), GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char info[512] = {};
+        gl.glGetProgramInfoLog(program.get(), sizeof info, nullptr, info);
+        vlLog("GLRenderer: the shader program does not link: %s", info);
+        return false;
+    }
+    gl.glUseProgram(program.get());
+    gl.glUniform1i(gl.glGetUniformLocation(program.get(), "u_texture"), 0);
+    projectionLocation = gl.glGetUniformLocation(program.get(), "u_projection");
+    alphaThresholdLocation = gl.glGetUniformLocation(program.get(), "u_alphaThreshold");
+    gl.glUniform1f(alphaThresholdLocation, kNoAlphaTest);
+
+    vertexBuffer = GLHandle::generate(gl, GLHandle::Kind::Buffer);
+    indexBuffer = GLHandle::generate(gl, GLHandle::Kind::Buffer);
+
+    // Untextured triangles sample one white texel, so they batch like any other.
+    whiteTexture = GLHandle::generate(gl, GLHandle::Kind::Texture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    gl.glBindTexture(GL_TEXTURE_2D, whiteTexture.get());
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    const auto* version = reinterpret_cast<const char*>(gl.glGetString(GL_VERSION));
+    const auto* rendererName = reinterpret_cast<const char*>(gl.glGetString(GL_RENDERER));
+    GLint stencilBits = 0;
+    gl.glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    description = std::string("OpenGL ") + (version ? version : "?") + ", " + (rendererName ? rendererName : "?") +
+                  ", " + std::to_string(stencilBits) + " stencil bits";
+    return gl.glGetError() == GL_NO_ERROR;
+}
+
+GLHandle GLRenderer::Impl::compileShader(GLenum type, const char* source) {
+    GLHandle shader(gl, GLHandle::Kind::Shader, gl.glCreateShader(type));
+    gl.glShaderSource(shader.get(), 1, &source, nullptr);
+    gl.glCompileShader(shader.get());
+    GLint compiled = GL_FALSE;
+    gl.glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char info[512] = {};
+        gl.glGetShaderInfoLog(shader.get(), sizeof info, nullptr, info);
+        vlLog("GLRenderer: a %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+              info);
+        return {};
+    }
+    return shader;
+}
+
+void GLRenderer::Impl::flush() {
+    if (indices.empty()) {
+        vertices.clear();
+        return;
+    }
+    gl.glBindTexture(GL_TEXTURE_2D, batchTexture);
+    // Colour takes the node's blend function; alpha always accumulates
+    // coverage, so an off-screen target ends up with a meaningful alpha.
+    gl.glBlendFuncSeparate(batchBlend.src, batchBlend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glUniform1f(alphaThresholdLocation, alphaThreshold);
+
+    gl.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.get());
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                    GL_STREAM_DRAW);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.get());
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                    indices.data(), GL_STREAM_DRAW);
+    // Offsets into the bound buffer are passed as pointers, as GL wants them.
+    const auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+    gl.glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
+    gl.glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(offsetof(Vertex, color)));
+    gl.glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
+    gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+
+    ++stats.drawCalls;
+    stats.triangles += static_cast<unsigned>(indices.size() / 3);
+    vertices.clear();
+    indices.clear();
+}
+
+GLuint GLRenderer::Impl::textureFor(const Texture2D* texture) {
+    if (texture == nullptr) {
+        return whiteTexture.get();
+    }
+    auto it = textures.find(texture);
+    if (it != textures.end() && (it->second.generation == texture->getGeneration() || !texture->hasImage())) {
+        return it->second.texture.get();
+    }
+    if (!texture->hasImage()) {
+        if (std::find(warnedTextures.begin(), warnedTextures.end(), texture) == warnedTextures.end()) {
+            warnedTextures.push_back(texture);
+            vlLog("GLRenderer: texture '%s' has no pixels; drawn as flat colour", texture->getKey().c_str());
+        }
+        return whiteTexture.get();
+    }
+    // Uploading rebinds the texture unit, so the pending batch goes first.
+    flush();
+    if (it == textures.end()) {
+        it = textures.emplace(texture, TextureEntry{GLHandle::generate(gl, GLHandle::Kind::Texture), 0}).first;
+    }
+    const Image& image = texture->getImage();
+    gl.glBindTexture(GL_TEXTURE_2D, it->second.texture.get());
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.getData().data());
+    it->second.generation = texture->getGeneration();
+    ++stats.textureUploads;
+    return it->second.texture.get();
+}
+
+void GLRenderer::Impl::setProjection(const Rect& world, bool topRowFirst) {
+    const float w = std::max(world.size.width, 1e-6f);
+    const float h = std::max(world.size.height, 1e-6f);
+    const float sx = 2.f / w;
+    float sy = 2.f / h;
+    float oy = -world.origin.y * sy - 1.f;
+    if (topRowFirst) {
+        sy = -sy;
+        oy = world.origin.y * (2.f / h) + 1.f;
+    }
+    gl.glUniform4f(projectionLocation, sx, sy, -world.origin.x * sx - 1.f, oy);
+}
+
+void GLRenderer::Impl::bindTarget(const Target& target) {
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
+    gl.glViewport(0, 0, target.widthPx, target.heightPx);
+    setProjection(target.worldRect, target.topRowFirst);
+    applyMaskState(target);
+}
+
+void GLRenderer::Impl::applyMaskState(const Target& target) {
+    if (target.masks.empty()) {
+        gl.glDisable(GL_STENCIL_TEST);
+        gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.glStencilMask(0xff);
+        alphaThreshold = kNoAlphaTest;
+        return;
+    }
+    // The innermost level still drawing its shape writes its bit; levels
+    // above it (a clipping node inside that shape) and every level when all
+    // draw content test theirs: set inside a mask, clear inside an inverted one.
+    int writer = -1;
+    for (int i = static_cast<int>(target.masks.size()) - 1; i >= 0; --i) {
+        if (!target.masks[static_cast<std::size_t>(i)].drawingContent) {
+            writer = i;
+            break;
+        }
+    }
+    GLuint testMask = 0;
+    GLuint testRef = 0;
+    for (int i = writer + 1; i < static_cast<int>(target.masks.size()); ++i) {
+        const GLuint bit = 1u << i;
+        testMask |= bit;
+        if (!target.masks[static_cast<std::size_t>(i)].inverted) {
+            testRef |= bit;
+        }
+    }
+    gl.glEnable(GL_STENCIL_TEST);
+    if (writer >= 0) {
+        const GLuint bit = 1u << writer;
+        const float threshold = target.masks[static_cast<std::size_t>(writer)].alphaThreshold;
+        gl.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        gl.glStencilMask(bit);
+        gl.glStencilFunc(testMask == 0 ? GL_ALWAYS : GL_EQUAL, static_cast<GLint>(testRef | bit), testMask);
+        gl.glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        // A threshold of 1 (or more) means the shape's geometry alone counts.
+        alphaThreshold = threshold >= 1.f ? kNoAlphaTest : threshold;
+    } else {
+        gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.glStencilMask(0);
+        gl.glStencilFunc(GL_EQUAL, static_cast<GLint>(testRef), testMask);
+        gl.glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        alphaThreshold = kNoAlphaTest;
+    }
+}
+
+void GLRenderer::Impl::drawStatsOverlay() {
+    Director* director = Director::getInstance();
+    const std::string text = StatsOverlay::formatLine(director->getFrameRate(), lastStats.drawCalls);
+    std::vector<Vertex> overlayVertices;
+    std::vector<std::uint16_t> overlayIndices;
+    const float pixel = std::max(2.f, static_cast<float>(surfaceHeight) / 180.f);
+    StatsOverlay::appendText(text, Vec2{pixel * 2.f, pixel * 2.f}, pixel, overlayVertices, overlayIndices);
+    if (overlayIndices.empty()) {
+        return;
+    }
+    // Drawn in pixels over whatever the frame showed.
+    setProjection(Rect{0.f, 0.f, static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight)}, false);
+    batchTexture = whiteTexture.get();
+    batchBlend = BlendFunc::alphaNonPremultiplied();
+    vertices = std::move(overlayVertices);
+    indices = std::move(overlayIndices);
+    flush();
+}
+
+// ---------------------------------------------------------------------------
+
+GLRenderer::GLRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+GLRenderer::~GLRenderer() = default;
+
+std::unique_ptr<GLRenderer> GLRenderer::create(ProcLoader loader) {
+    auto impl = std::make_unique<Impl>();
+    if (loader == nullptr || !impl->gl.load(loader)) {
+        return nullptr;
+    }
+    if (impl->gl.glGetString(GL_VERSION) == nullptr) {
+        vlLog("GLRenderer: no OpenGL context is current");
+        return nullptr;
+    }
+    if (!impl->init()) {
+        vlLog("GLRenderer: the OpenGL context refused the renderer's set-up");
+        return nullptr;
+    }
+    return std::unique_ptr<GLRenderer>(new GLRenderer(std::move(impl)));
+}
+
+void GLRenderer::setSurfaceSize(int widthPx, int heightPx) {
+    m_impl->surfaceWidth = std::max(widthPx, 1);
+    m_impl->surfaceHeight = std::max(heightPx, 1);
+}
+
+int GLRenderer::getSurfaceWidth() const { return m_impl->surfaceWidth; }
+int GLRenderer::getSurfaceHeight() const { return m_impl->surfaceHeight; }
+
+void GLRenderer::setScreenRect(const Rect& worldRect) { m_impl->screenRectOverride = worldRect; }
+void GLRenderer::clearScreenRect() { m_impl->screenRectOverride.reset(); }
+
+void GLRenderer::beginFrame(const Color4F& clear) {
+    Impl& s = *m_impl;
+    assert(!s.inFrame && "beginFrame without endFrame");
+    s.inFrame = true;
+    s.stats = {};
+    s.vertices.clear();
+    s.indices.clear();
+
+    Target screen;
+    screen.widthPx = s.surfaceWidth;
+    screen.heightPx = s.surfaceHeight;
+    if (s.screenRectOverride) {
+        screen.worldRect = *s.screenRectOverride;
+    } else {
+        screen.worldRect = Director::getInstance()->getOpenGLView()->getViewportInDesign();
+    }
+    GLint stencilBits = 0;
+    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.gl.glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    screen.stencilBits = stencilBits;
+    s.targets.clear();
+    s.targets.push_back(std::move(screen));
+
+    s.gl.glUseProgram(s.program.get());
+    s.gl.glActiveTexture(GL_TEXTURE0);
+    s.gl.glDisable(GL_DEPTH_TEST);
+    s.gl.glDisable(GL_CULL_FACE);
+    s.gl.glDisable(GL_SCISSOR_TEST);
+    s.gl.glEnable(GL_BLEND);
+    s.gl.glEnableVertexAttribArray(kPositionAttrib);
+    s.gl.glEnableVertexAttribArray(kColorAttrib);
+    s.gl.glEnableVertexAttribArray(kTexCoordAttrib);
+    s.bindTarget(s.targets.back());
+    s.gl.glClearColor(clear.r, clear.g, clear.b, clear.a);
+    s.gl.glClearStencil(0);
+    s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLRenderer::endFrame() {
+    Impl& s = *m_impl;
+    assert(s.inFrame && "endFrame without beginFrame");
+    if (s.targets.size() > 1) {
+        vlLog("GLRenderer: %zu off-screen targets left open at the end of the frame", s.targets.size() - 1);
+    }
+    s.flush();
+    while (s.targets.size() > 1) {
+        s.targets.pop_back();
+    }
+    s.targets.back().masks.clear();
+    s.bindTarget(s.targets.back());
+    s.lastStats = s.stats;
+    if (Director::getInstance()->isDisplayStats()) {
+        s.drawStatsOverlay();
+    }
+    s.inFrame = false;
+}
+
+void GLRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
+                               const std::uint16_t* indices, std::size_t indexCount, const BlendFunc& blend) {
+    Impl& s = *m_impl;
+    if (!s.inFrame || vertexCount == 0 || indexCount == 0) {
+        return;
+    }
+    assert(vertexCount <= kMaxBatchVertices);
+    ++s.stats.submissions;
+    const GLuint glTexture = s.textureFor(texture);
+    if (!s.indices.empty() &&
+        (glTexture != s.batchTexture || blend != s.batchBlend || s.vertices.size() + vertexCount > kMaxBatchVertices)) {
+        s.flush();
+    }
+    s.batchTexture = glTexture;
+    s.batchBlend = blend;
+    const auto base = static_cast<std::uint16_t>(s.vertices.size());
+    s.vertices.insert(s.vertices.end(), vertices, vertices + vertexCount);
+    s.indices.reserve(s.indices.size() + indexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        assert(indices[i] < vertexCount);
+        s.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+    }
+}
+
+void GLRenderer::pushMask(float alphaThreshold, bool inverted) {
+    Impl& s = *m_impl;
+    if (!s.inFrame) {
+        return;
+    }
+    s.flush();
+    Target& target = s.targets.back();
+    const int level = static_cast<int>(target.masks.size());
+    if (level >= std::min(kMaxMaskLevels, target.stencilBits) && !s.warnedMaskDepth) {
+        s.warnedMaskDepth = true;
+        vlLog("GLRenderer: masks nested %d deep, but the target has %d stencil bits; deeper masks do not clip",
+              level + 1, target.stencilBits);
+    }
+    target.masks.push_back(MaskLevel{alphaThreshold, inverted, false});
+    if (level >= std::min(kMaxMaskLevels, target.stencilBits)) {
+        // Over the limit: the level is kept for balance but clips nothing.
+        target.masks.back().drawingContent = true;
+        target.masks.back().inverted = true;
+        s.applyMaskState(target);
+        return;
+    }
+    // Start the level from an empty shape: clear its bit only.
+    s.gl.glStencilMask(1u << level);
+    s.gl.glClearStencil(0);
+    s.gl.glClear(GL_STENCIL_BUFFER_BIT);
+    s.applyMaskState(target);
+}
+
+void GLRenderer::beginMaskedContent() {
+    Impl& s = *m_impl;
+    if (!s.inFrame) {
+        return;
+    }
+    Target& target = s.targets.back();
+    assert(!target.masks.empty() && "beginMaskedContent without pushMask");
+    if (target.masks.empty()) {
+        return;
+    }
+    s.flush();
+    target.masks.back().drawingContent = true;
+    s.applyMaskState(target);
+}
+
+void GLRenderer::popMask() {
+    Impl& s = *m_impl;
+    if (!s.inFrame) {
+        return;
+    }
+    Target& target = s.targets.back();
+    assert(!target.masks.empty() && "popMask without pushMask");
+    if (target.masks.empty()) {
+        return;
+    }
+    s.flush();
+    target.masks.pop_back();
+    s.applyMaskState(target);
+}
+
+void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect, const Color4F& clear) {
+    Impl& s = *m_impl;
+    assert(s.inFrame && "pushOffscreen outside a frame");
+    s.flush();
+    Target target;
+    target.widthPx = std::max(widthPx, 1);
+    target.heightPx = std::max(heightPx, 1);
+    target.worldRect = worldRect;
+    target.topRowFirst = true;
+    target.stencilBits = 8;
+    target.colorTexture = GLHandle::generate(s.gl, GLHandle::Kind::Texture);
+    s.gl.glBindTexture(GL_TEXTURE_2D, target.colorTexture.get());
+    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    s.gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.widthPx, target.heightPx, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      nullptr);
+    target.depthStencil = GLHandle::generate(s.gl, GLHandle::Kind::Renderbuffer);
+    s.gl.glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil.get());
+    s.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.widthPx, target.heightPx);
+    target.framebuffer = GLHandle::generate(s.gl, GLHandle::Kind::Framebuffer);
+    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
+    s.gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorTexture.get(), 0);
+    s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil.get());
+    s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil.get());
+    if (s.gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        vlLog("GLRenderer: an off-screen target of %dx%d pixels is incomplete; its draws are lost", target.widthPx,
+              target.heightPx);
+    }
+    ++s.stats.offscreenPasses;
+    s.targets.push_back(std::move(target));
+    s.bindTarget(s.targets.back());
+    s.gl.glClearColor(clear.r, clear.g, clear.b, clear.a);
+    s.gl.glStencilMask(0xff);
+    s.gl.glClearStencil(0);
+    s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
+    Impl& s = *m_impl;
+    assert(s.targets.size() > 1 && "popOffscreen without pushOffscreen");
+    if (s.targets.size() <= 1) {
+        return {};
+    }
+    s.flush();
+    Target target = std::move(s.targets.back());
+    s.targets.pop_back();
+
+    RefPtr<Texture2D> result;
+    if (readBack) {
+        Image image(target.widthPx, target.heightPx);
+        s.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        s.gl.glReadPixels(0, 0, target.widthPx, target.heightPx, GL_RGBA, GL_UNSIGNED_BYTE, image.getData().data());
+        // Back to straight alpha, which is what images hold.
+        auto& px = image.getData();
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+            const unsigned a = px[i + 3];
+            if (a != 0 && a != 255) {
+                for (std::size_t c = 0; c < 3; ++c) {
+                    px[i + c] = static_cast<std::uint8_t>(std::min(255u, (px[i + c] * 255u + a / 2) / a));
+                }
+            }
+        }
+        result = Texture2D::create(std::move(image));
+    } else {
+        result = Texture2D::createGpuOnly(target.widthPx, target.heightPx, target.colorTexture.get());
+    }
+    // The pass's colour texture already holds the pixels: no upload needed.
+    s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration()};
+    s.bindTarget(s.targets.back());
+    return result;
+}
+
+void GLRenderer::forgetTexture(const Texture2D& texture) {
+    Impl& s = *m_impl;
+    const auto it = s.textures.find(&texture);
+    if (it == s.textures.end()) {
+        return;
+    }
+    if (it->second.texture.get() == s.batchTexture && !s.indices.empty()) {
+        s.flush();
+    }
+    s.textures.erase(it);
+    std::erase(s.warnedTextures, &texture);
+}
+
+const RenderStats& GLRenderer::getLastFrameStats() const { return m_impl->lastStats; }
+
+const RenderStats& GLRenderer::getCurrentFrameStats() {
+    m_impl->flush();
+    return m_impl->stats;
+}
+
+Image GLRenderer::captureScreen() {
+    Impl& s = *m_impl;
+    s.flush();
+    const int w = s.surfaceWidth;
+    const int h = s.surfaceHeight;
+    Image image(w, h);
+    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    s.gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.getData().data());
+    // GL's first row is the bottom one.
+    auto& px = image.getData();
+    const std::size_t row = static_cast<std::size_t>(w) * 4u;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        auto* top = px.data() + static_cast<std::size_t>(y) * row;
+        auto* bottom = px.data() + static_cast<std::size_t>(h - 1 - y) * row;
+        std::copy(top, top + row, tmp.data());
+        std::copy(bottom, bottom + row, top);
+        std::copy(tmp.data(), tmp.data() + row, bottom);
+    }
+    // The screen's alpha is whatever blending left; a screenshot is opaque.
+    for (std::size_t i = 3; i < px.size(); i += 4) {
+        px[i] = 255;
+    }
+    if (!s.targets.empty()) {
+        s.gl.glBindFramebuffer(GL_FRAMEBUFFER, s.targets.back().framebuffer.get());
+    }
+    return image;
+}
+
+std::string GLRenderer::describeContext() const { return m_impl->description; }
+
+std::size_t GLRenderer::getTextureCount() const { return m_impl->textures.size(); }
+
+}  // namespace vl
