@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "vl/base/RefPtr.h"
+#include "vl/events/EventDispatcher.h"
+#include "vl/scene/Director.h"
+#include "vl/scene/Scene.h"
+#include "vl/scene/TransitionCrossFade.h"
+#include "vl/scene/TransitionFade.h"
+#include "vl/scene/TransitionProgressOutIn.h"
+#include "vl/scene/TransitionProgressRadialCW.h"
+
+namespace vl {
+namespace {
+
+using test::EngineFixture;
+
+// A scene that writes its life-cycle calls and its destruction to a shared trace.
+class TracingScene : public Scene {
+public:
+    static TracingScene* create(std::string name, std::vector<std::string>& trace) {
+        auto* scene = new TracingScene(std::move(name), trace);
+        scene->init();
+        scene->autorelease();
+        return scene;
+    }
+    ~TracingScene() override { m_trace.push_back(m_name + ".destroyed"); }
+    void onEnter() override {
+        m_trace.push_back(m_name + ".enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        m_trace.push_back(m_name + ".enterDone");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        m_trace.push_back(m_name + ".exitStart");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        m_trace.push_back(m_name + ".exit");
+        Scene::onExit();
+    }
+
+private:
+    TracingScene(std::string name, std::vector<std::string>& trace) : m_name(std::move(name)), m_trace(trace) {}
+    std::string m_name;
+    std::vector<std::string>& m_trace;
+};
+
+class DirectorTest : public EngineFixture {
+protected:
+    std::vector<std::string> trace;
+};
+
+TEST_F(DirectorTest, ReplaceSwapsAtTheStartOfTheNextFrame) {
+    Director* director = Director::getInstance();
+    director->runWithScene(TracingScene::create("a", trace));
+    EXPECT_EQ(director->getRunningScene(), nullptr) << "nothing runs before the first frame";
+    step();
+    director->replaceScene(TracingScene::create("b", trace));
+    EXPECT_EQ(trace.back(), "a.enterDone") << "the swap waits for the next frame";
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.enter", "a.enterDone", "a.exitStart", "a.exit", "a.destroyed",
+                                               "b.enter", "b.enterDone"}));
+}
+
+TEST_F(DirectorTest, OnlyTheLastPendingSceneIsShown) {
+    Director* director = Director::getInstance();
+    director->runWithScene(TracingScene::create("a", trace));
+    director->replaceScene(TracingScene::create("b", trace));
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.destroyed", "b.enter", "b.enterDone"}));
+}
+
+TEST_F(DirectorTest, TransitionsCallEnterAndExitInOrder) {
+    struct Case {
+        const char* name;
+        std::function<Scene*(float, Scene*)> make;
+    };
+    const Case cases[] = {
+        {"cross-fade", [](float d, Scene* s) -> Scene* { return TransitionCrossFade::create(d, s); }},
+        {"fade", [](float d, Scene* s) -> Scene* { return TransitionFade::create(d, s, Color3B::WHITE); }},
+        {"radial", [](float d, Scene* s) -> Scene* { return TransitionProgressRadialCW::create(d, s); }},
+        {"out-in", [](float d, Scene* s) -> Scene* { return TransitionProgressOutIn::create(d, s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        Director::destroyInstance();
+        runScene(TracingScene::create("a", trace));
+        trace.clear();
+
+        Scene* b = TracingScene::create("b", trace);
+        Director::getInstance()->replaceScene(c.make(0.5f, b));
+        step();
+        EXPECT_EQ(trace, (std::vector<std::string>{"b.enter", "a.exitStart"})) << "both on screen";
+        EXPECT_FALSE(Director::getInstance()->getEventDispatcher().isEnabled());
+
+        // 0.5 s at 60 fps: the first frame has a dt of 0, so the end comes 30 frames later.
+        step(29);
+        EXPECT_EQ(trace.size(), 2u) << "still running just before the end";
+        step(1);
+        EXPECT_EQ(trace, (std::vector<std::string>{"b.enter", "a.exitStart", "a.exit", "a.destroyed", "b.enterDone"}));
+        EXPECT_TRUE(Director::getInstance()->getEventDispatcher().isEnabled());
+        step();
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), b);
+        EXPECT_EQ(trace.size(), 5u) << "b is not entered a second time";
+    }
+}
+
+TEST_F(DirectorTest, ReplacingDuringATransitionTakesBothScenesOut) {
+    runScene(TracingScene::create("a", trace));
+    Director::getInstance()->replaceScene(TransitionFade::create(1.f, TracingScene::create("b", trace)));
+    step(5);
+    trace.clear();
+    Director::getInstance()->replaceScene(TracingScene::create("c", trace));
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.exit", "a.destroyed", "b.exit", "b.destroyed", "c.enter",
+                                               "c.enterDone"}));
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher().isEnabled());
+}
+
+TEST_F(DirectorTest, StoppedLoopPassesNoTimeAndRestartsWithZeroDelta) {
+    runScene(Scene::create());
+    Scene* scene = Director::getInstance()->getRunningScene();
+    std::vector<float> deltas;
+    scene->schedule([&](float dt) { deltas.push_back(dt); }, "dt");
+    step(1, 0.02f);
+    Director::getInstance()->stopAnimation();
+    step(10, 0.02f);
+    EXPECT_EQ(deltas.size(), 1u);
+    Director::getInstance()->startAnimation();
+    step(1, 5.f);
+    step(1, 5.f);
+    ASSERT_EQ(deltas.size(), 3u);
+    EXPECT_FLOAT_EQ(deltas[1], 0.f) << "first frame after a restart";
+    EXPECT_FLOAT_EQ(deltas[2], Director::getInstance()->getMaxFrameDelta()) << "a stall is capped";
+}
+
+TEST_F(DirectorTest, EndTakesTheSceneOutAndStopsTheLoop) {
+    runScene(TracingScene::create("a", trace));
+    Director::getInstance()->end();
+    EXPECT_TRUE(Director::getInstance()->isEnding());
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(trace.back(), "a.destroyed");
+    Director::getInstance()->replaceScene(TracingScene::create("b", trace));
+    step(2);
+    EXPECT_EQ(trace.back(), "b.destroyed") << "no scene starts after the end";
+}
+
+TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
+    RefPtr<Node> kept(Node::create());
+    Node* dropped = Node::create();
+    EXPECT_TRUE(Director::getInstance()->getAutoreleasePool().contains(dropped));
+    step();
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(Director::getInstance()->getAutoreleasePool().size(), 0u);
+}
+
+TEST_F(DirectorTest, ANewLaunchStartsFromScratch) {
+    runScene(TracingScene::create("a", trace));
+    Director::destroyInstance();
+    EXPECT_EQ(trace.back(), "a.destroyed");
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_DOUBLE_EQ(Director::getInstance()->getAnimationInterval(), 1.0 / 60.0);
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "vl/base/RefPtr.h"
+#include "vl/scene/Director.h"
+#include "vl/scene/Layer.h"
+#include "vl/scene/Node.h"
+#include "vl/scene/Scene.h"
+
+namespace vl {
+namespace {
+
+using test::EngineFixture;
+
+void expectNear(const Vec2& actual, const Vec2& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+class NodeTest : public EngineFixture {};
+
+TEST_F(NodeTest, TransformAppliesAnchorRotationAndScale) {
+    struct Case {
+        const char* name;
+        Vec2 anchor;
+        bool ignoreAnchor;
+        float rotation;
+        float scale;
+        Vec2 local;
+        Vec2 expectedInParent;
+    };
+    // A 100 x 50 node placed at (200, 300).
+    const Case cases[] = {
+        {"anchor at origin", {0, 0}, false, 0, 1, {0, 0}, {200, 300}},
+        {"centred anchor", {0.5f, 0.5f}, false, 0, 1, {50, 25}, {200, 300}},
+        {"centred anchor ignored", {0.5f, 0.5f}, true, 0, 1, {0, 0}, {200, 300}},
+        {"scaled about the anchor", {0.5f, 0.5f}, false, 0, 2, {100, 50}, {300, 350}},
+        // Clockwise: the local +x axis turns to -y.
+        {"rotated 90 clockwise", {0, 0}, false, 90, 1, {10, 0}, {200, 290}},
+        {"rotated about the anchor", {0.5f, 0.5f}, false, 90, 1, {100, 25}, {200, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> node(Node::create());
+        node->setContentSize({100, 50});
+        node->setPosition(200, 300);
+        node->setAnchorPoint(c.anchor);
+        node->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        node->setRotation(c.rotation);
+        node->setScale(c.scale);
+        expectNear(node->getNodeToParentTransform().apply(c.local), c.expectedInParent);
+    }
+}
+
+TEST_F(NodeTest, WorldConversionsRoundTripThroughNestedNodes) {
+    RefPtr<Node> root(Node::create());
+    Node* child = Node::create();
+    Node* grandChild = Node::create();
+    root->setPosition(100, 100);
+    root->setScale(2);
+    child->setPosition(10, 20);
+    child->setRotation(30);
+    grandChild->setPosition(5, 5);
+    grandChild->setContentSize({40, 40});
+    grandChild->setAnchorPoint({0.5f, 0.5f});
+    root->addChild(child);
+    child->addChild(grandChild);
+
+    const Vec2 local{7, 9};
+    const Vec2 world = grandChild->convertToWorldSpace(local);
+    expectNear(grandChild->convertToNodeSpace(world), local);
+    // The anchor-relative forms are offset by the anchor in points.
+    expectNear(grandChild->convertToNodeSpaceAR(world), local - Vec2{20, 20});
+    // Child origin: root maps (10, 20) to (120, 140).
+    expectNear(child->convertToWorldSpace({0, 0}), {120, 140});
+}
+
+TEST_F(NodeTest, BoundingBoxIsInParentSpace) {
+    RefPtr<Node> node(Node::create());
+    node->setContentSize({100, 50});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(0, 0);
+    node->setRotation(90);
+    const Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.size.width, 50, 1e-3f);
+    EXPECT_NEAR(box.size.height, 100, 1e-3f);
+    EXPECT_NEAR(box.getMidX(), 0, 1e-3f);
+    EXPECT_NEAR(box.getMidY(), 0, 1e-3f);
+}
+
+TEST_F(NodeTest, ChildrenSortByZOrderThenArrival) {
+    RefPtr<Node> parent(Node::create());
+    auto add = [&](const char* name, int z) {
+        Node* n = Node::create();
+        n->setName(name);
+        parent->addChild(n, z);
+        return n;
+    };
+    add("a", 1);
+    Node* b = add("b", -1);
+    add("c", 1);
+    add("d", 0);
+    parent->sortAllChildren();
+    std::string order;
+    for (Node* n : parent->getChildren()) order += n->getName();
+    EXPECT_EQ(order, "bdac");
+
+    // Reordering puts the child after the others of its new z-order.
+    b->setLocalZOrder(1);
+    parent->sortAllChildren();
+    order.clear();
+    for (Node* n : parent->getChildren()) order += n->getName();
+    EXPECT_EQ(order, "dacb");
+    EXPECT_EQ(parent->getHighestChildZOrder(), 1);
+}
+
+TEST_F(NodeTest, LookupByTagNameAndRecursiveSearch) {
+    RefPtr<Node> root(Node::create());
+    Node* panel = Node::create();
+    Node* button = Node::create();
+    root->addChild(panel, 0, "panel");
+    panel->addChild(button, 0, 7);
+    button->setName("OkButton");
+
+    EXPECT_EQ(root->getChildByName("panel"), panel);
+    EXPECT_EQ(root->getChildByName("OkButton"), nullptr) << "direct children only";
+    EXPECT_EQ(root->findDescendantByName("OkButton"), button);
+    EXPECT_EQ(panel->getChildByTag(7), button);
+    EXPECT_EQ(root->findDescendantByName("missing"), nullptr);
+    EXPECT_EQ(Node::create()->getTag(), Node::INVALID_TAG);
+}
+
+TEST_F(NodeTest, ParentRetainsChildrenAndRemovalReleases) {
+    RefPtr<Node> parent(Node::create());
+    RefPtr<Node> child(Node::create());
+    step();  // drain the pool: only the handles hold the nodes now
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    parent->addChild(child.get());
+    EXPECT_EQ(child->getReferenceCount(), 2u);
+    EXPECT_EQ(child->getParent(), parent.get());
+    child->removeFromParent();
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    EXPECT_EQ(child->getParent(), nullptr);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascade) {
+    RefPtr<Node> parent(Node::create());
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    parent->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    parent->setColor({255, 0, 128});
+    EXPECT_EQ(child->getDisplayedColor(), (Color3B{255, 0, 128}));
+}
+
+// Records life-cycle calls of a subtree in order.
+class TracingNode : public Node {
+public:
+    static TracingNode* create(std::string name, std::vector<std::string>& trace) {
+        auto* node = new TracingNode(std::move(name), trace);
+        node->autorelease();
+        return node;
+    }
+    void onEnter() override {
+        m_trace.push_back(getName() + ".enter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        m_trace.push_back(getName() + ".enterDone");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        m_trace.push_back(getName() + ".exitStart");
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        m_trace.push_back(getName() + ".exit");
+        Node::onExit();
+    }
+
+private:
+    TracingNode(std::string name, std::vector<std::string>& trace) : m_trace(trace) { setName(std::move(name)); }
+    std::vector<std::string>& m_trace;
+};
+
+TEST_F(NodeTest, LifeCycleFollowsTheRunningScene) {
+    std::vector<std::string> trace;
+    Scene* scene = Scene::create();
+    TracingNode* a = TracingNode::create("a", trace);
+    scene->addChild(a);
+    bool callbackRan = false;
+    a->setOnEnterCallback([&] { callbackRan = true; });
+    runScene(scene);
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_TRUE(callbackRan);
+
+    // A child added to a running node enters at once, transition included.
+    TracingNode* b = TracingNode::create("b", trace);
+    a->addChild(b);
+    EXPECT_TRUE(b->isRunning());
+    b->removeFromParent();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.enter", "a.enterDone", "b.enter", "b.enterDone", "b.exitStart",
+                                               "b.exit"}));
+}
+
+TEST_F(NodeTest, TimersAndActionsPauseWhileNotRunning) {
+    RefPtr<Node> detached(Node::create());
+    int fired = 0;
+    detached->schedule([&](float) { ++fired; }, "tick");
+    step(3);
+    EXPECT_EQ(fired, 0) << "a node outside the running scene does not tick";
+
+    Scene* scene = Scene::create();
+    scene->addChild(detached.get());
+    runScene(scene);
+    const int afterEnter = fired;
+    EXPECT_GE(afterEnter, 1);
+    step(2);
+    EXPECT_EQ(fired, afterEnter + 2);
+
+    detached->removeFromParentAndCleanup(false);
+    step(2);
+    EXPECT_EQ(fired, afterEnter + 2) << "paused while out of the scene";
+    EXPECT_TRUE(detached->isScheduled("tick")) << "kept without clean-up";
+
+    scene->addChild(detached.get());
+    step(1);
+    EXPECT_EQ(fired, afterEnter + 3);
+    detached->removeFromParent();
+    EXPECT_FALSE(detached->isScheduled("tick")) << "clean-up stops timers";
+}
+
+TEST_F(NodeTest, MemberTimersAreKeyedByMemberFunction) {
+    struct Ticker : Node {
+        int a = 0;
+        int b = 0;
+        void tickA(float) { ++a; }
+        void tickB(float) { ++b; }
+    };
+    auto* ticker = new Ticker();
+    ticker->autorelease();
+    Scene* scene = Scene::create();
+    scene->addChild(ticker);
+    runScene(scene);
+    ticker->schedule(&Ticker::tickA);
+    ticker->schedule(&Ticker::tickB);
+    step(2);
+    ticker->unschedule(&Ticker::tickA);
+    step(2);
+    EXPECT_EQ(ticker->a, 2);
+    EXPECT_EQ(ticker->b, 4);
+    EXPECT_FALSE(ticker->isScheduled(&Ticker::tickA));
+    EXPECT_TRUE(ticker->isScheduled(&Ticker::tickB));
+}
+
+TEST_F(NodeTest, ScenesAndLayersCoverTheVisibleArea) {
+    Scene* scene = Scene::create();
+    Layer* layer = Layer::create();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    EXPECT_EQ(scene->getContentSize(), visible);
+    EXPECT_EQ(layer->getContentSize(), visible);
+    EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
+    EXPECT_FALSE(Node::create()->isIgnoreAnchorPointForPosition());
+}
+
+}  // namespace
+}  // namespace vl
