@@ -1,0 +1,138 @@
+#include "vl/media/Image.h"
+
+#include <png.h>
+
+#include <cassert>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "vl/base/Log.h"
+
+namespace vl {
+
+namespace {
+
+// Pixel budget for one decoded image (128 MiB of RGBA): a few header bytes
+// must not make us allocate gigabytes.
+constexpr std::size_t MAX_PIXELS = 32u * 1024u * 1024u;
+
+constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+}  // namespace
+
+Image::Image(int width, int height)
+    : m_width(width), m_height(height),
+      m_rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0) {
+    assert(width >= 0 && height >= 0);
+}
+
+Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
+    : m_width(width), m_height(height), m_rgba(std::move(rgba)) {
+    assert(width >= 0 && height >= 0);
+    assert(m_rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+}
+
+std::optional<Image> Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& error) {
+    if (!data || size == 0) {
+        error = "empty file";
+        return std::nullopt;
+    }
+    if (size < sizeof PNG_SIGNATURE || std::memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
+        error = "not a PNG file (bad signature)";
+        return std::nullopt;
+    }
+    // The simplified libpng API reports errors through the struct instead of
+    // longjmp, which keeps C++ objects on this stack safe.
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = std::string("malformed PNG header (") + image.message + ")";
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(MAX_DIMENSION) ||
+        image.height > static_cast<png_uint_32>(MAX_DIMENSION) ||
+        static_cast<std::size_t>(image.width) * image.height > MAX_PIXELS) {
+        error = "image size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " out of range";
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        error = std::string("truncated or corrupt PNG data (") + image.message + ")";
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    png_image_free(&image);
+    return Image(w, h, std::move(pixels));
+}
+
+std::optional<Image> Image::fromPngData(const std::uint8_t* data, std::size_t size, const std::string& nameForLog) {
+    std::string error;
+    auto image = decodePng(data, size, error);
+    if (!image) vlLog("Image: %s: %s", nameForLog.c_str(), error.c_str());
+    return image;
+}
+
+std::optional<Image> Image::fromPngFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        vlLog("Image: %s: cannot open file", path.c_str());
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromPngData(bytes.data(), bytes.size(), path);
+}
+
+std::vector<std::uint8_t> Image::encodePng() const {
+    if (empty()) return {};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(m_width);
+    image.height = static_cast<png_uint_32>(m_height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, m_rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, m_rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    out.resize(size);
+    png_image_free(&image);
+    return out;
+}
+
+bool Image::savePng(const std::string& path) const {
+    const std::vector<std::uint8_t> bytes = encodePng();
+    if (bytes.empty()) {
+        vlLog("Image: %s: nothing to save (empty image or encoder failure)", path.c_str());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        vlLog("Image: %s: cannot write file", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t Image::getPixelRgba(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4u;
+    return (static_cast<std::uint32_t>(m_rgba[i]) << 24) | (static_cast<std::uint32_t>(m_rgba[i + 1]) << 16) |
+           (static_cast<std::uint32_t>(m_rgba[i + 2]) << 8) | m_rgba[i + 3];
+}
+
+}  // namespace vl
