@@ -2,6 +2,10 @@
 // ends itself from inside its own timer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "EngineFixture.h"
+
 #include "vl/base/RefPtr.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Node.h"
@@ -30,19 +34,14 @@ private:
     bool* m_destroyed;
 };
 
-class NodeScheduleTest : public ::testing::Test {
+class NodeScheduleTest : public vl::test::EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         director = Director::getInstance();
         scene = vl::Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(kStep);  // the scene enters (this frame's dt is 0)
+        runScene(scene);
         ASSERT_TRUE(scene->isRunning());
-    }
-    void TearDown() override { Director::destroyInstance(); }
-
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) director->mainLoop(kStep);
     }
 
     Director* director = nullptr;

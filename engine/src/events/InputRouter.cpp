@@ -162,9 +162,10 @@ void InputRouter::keyPressed(KeyCode code) {
 }
 
 void InputRouter::keyReleased(KeyCode code) {
-    const auto it = std::find(m_keysDown.begin(), m_keysDown.end(), code);
-    if (it == m_keysDown.end()) return;  // pressed before we had focus, or released twice
-    m_keysDown.erase(it);
+    // Every release is delivered, also one whose press came before we had
+    // focus: the game acts on releases and a lost back key is worse than a
+    // doubtful one.
+    std::erase(m_keysDown, code);
     dispatcher().dispatchKeyEvent(code, false);
 }
 

@@ -25,7 +25,7 @@ class Touch;
 // - moves and ends of fingers that are not down are dropped;
 // - a "began" for a finger that is still down cancels the old touch first (its
 //   end never arrived), and cancelAll() cancels every finger on focus loss;
-// - key auto-repeat is dropped, and a release without its press is ignored.
+// - key auto-repeat (a press of a key that is already down) is dropped.
 class InputRouter {
 public:
     // Forwards to the director's event dispatcher.
