@@ -80,6 +80,15 @@ struct Target {
 struct TextureEntry {
     GLHandle texture;
     std::uint64_t generation = 0;
+    // Off-screen results hold colour premultiplied by alpha (that is what
+    // blending into a transparent target leaves); draws of them are adjusted
+    // so that they composite like straight-alpha images.
+    bool premultiplied = false;
+};
+
+struct ResolvedTexture {
+    GLuint id = 0;
+    bool premultiplied = false;
 };
 
 }  // namespace
@@ -118,7 +127,7 @@ public:
     bool init();
     GLHandle compileShader(GLenum type, const char* source);
     void flush();
-    GLuint textureFor(const Texture2D* texture);
+    ResolvedTexture textureFor(const Texture2D* texture);
     void bindTarget(const Target& target);
     void applyMaskState(const Target& target);
     void setProjection(const Rect& world, bool topRowFirst);
@@ -220,20 +229,20 @@ void GLRenderer::Impl::flush() {
     indices.clear();
 }
 
-GLuint GLRenderer::Impl::textureFor(const Texture2D* texture) {
+ResolvedTexture GLRenderer::Impl::textureFor(const Texture2D* texture) {
     if (texture == nullptr) {
-        return whiteTexture.get();
+        return {whiteTexture.get(), false};
     }
     auto it = textures.find(texture);
     if (it != textures.end() && (it->second.generation == texture->getGeneration() || !texture->hasImage())) {
-        return it->second.texture.get();
+        return {it->second.texture.get(), it->second.premultiplied};
     }
     if (!texture->hasImage()) {
         if (std::find(warnedTextures.begin(), warnedTextures.end(), texture) == warnedTextures.end()) {
             warnedTextures.push_back(texture);
             vlLog("GLRenderer: texture '%s' has no pixels; drawn as flat colour", texture->getKey().c_str());
         }
-        return whiteTexture.get();
+        return {whiteTexture.get(), false};
     }
     // Uploading rebinds the texture unit, so the pending batch goes first.
     flush();
@@ -250,8 +259,9 @@ GLuint GLRenderer::Impl::textureFor(const Texture2D* texture) {
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.getData().data());
     it->second.generation = texture->getGeneration();
+    it->second.premultiplied = false;
     ++stats.textureUploads;
-    return it->second.texture.get();
+    return {it->second.texture.get(), false};
 }
 
 void GLRenderer::Impl::setProjection(const Rect& world, bool topRowFirst) {
@@ -437,15 +447,28 @@ void GLRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
     }
     assert(vertexCount <= kMaxBatchVertices);
     ++s.stats.submissions;
-    const GLuint glTexture = s.textureFor(texture);
-    if (!s.indices.empty() &&
-        (glTexture != s.batchTexture || blend != s.batchBlend || s.vertices.size() + vertexCount > kMaxBatchVertices)) {
+    const ResolvedTexture resolved = s.textureFor(texture);
+    // A premultiplied texel composites with (ONE, dst) once the vertex colour
+    // is premultiplied too; that equals (SRC_ALPHA, dst) on a straight texel.
+    const bool adjust = resolved.premultiplied && blend.src == BlendFunc::SRC_ALPHA;
+    const BlendFunc effective = adjust ? BlendFunc{BlendFunc::ONE, blend.dst} : blend;
+    if (!s.indices.empty() && (resolved.id != s.batchTexture || effective != s.batchBlend ||
+                               s.vertices.size() + vertexCount > kMaxBatchVertices)) {
         s.flush();
     }
-    s.batchTexture = glTexture;
-    s.batchBlend = blend;
+    s.batchTexture = resolved.id;
+    s.batchBlend = effective;
     const auto base = static_cast<std::uint16_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), vertices, vertices + vertexCount);
+    if (adjust) {
+        const auto premultiply = [](std::uint8_t c, std::uint8_t a) {
+            return static_cast<std::uint8_t>((unsigned{c} * unsigned{a} + 127u) / 255u);
+        };
+        for (auto v = s.vertices.end() - static_cast<std::ptrdiff_t>(vertexCount); v != s.vertices.end(); ++v) {
+            v->color = Color4B{premultiply(v->color.r, v->color.a), premultiply(v->color.g, v->color.a),
+                               premultiply(v->color.b, v->color.a), v->color.a};
+        }
+    }
     s.indices.reserve(s.indices.size() + indexCount);
     for (std::size_t i = 0; i < indexCount; ++i) {
         assert(indices[i] < vertexCount);
@@ -580,7 +603,7 @@ RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
         result = Texture2D::createGpuOnly(target.widthPx, target.heightPx, target.colorTexture.get());
     }
     // The pass's colour texture already holds the pixels: no upload needed.
-    s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration()};
+    s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration(), true};
     s.bindTarget(s.targets.back());
     return result;
 }

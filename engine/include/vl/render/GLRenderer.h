@@ -55,11 +55,10 @@ public:
     void pushMask(float alphaThreshold, bool inverted) override;
     void beginMaskedContent() override;
     void popMask() override;
-    // The returned texture holds colour as blending left it: where the target
-    // stayed partly transparent, colour is premultiplied by alpha (draw it
-    // with BlendFunc::alphaPremultiplied() to composite exactly; opaque
-    // content draws the same either way). The read-back image is converted to
-    // straight alpha, as images are everywhere else.
+    // The result draws like any straight-alpha texture: the pass keeps colour
+    // premultiplied on the GPU (what blending into a transparent target
+    // leaves) and draws of it with a SRC_ALPHA blend are adjusted to match.
+    // The read-back image is converted to straight alpha.
     void pushOffscreen(int widthPx, int heightPx, const Rect& worldRect, const Color4F& clear) override;
     RefPtr<Texture2D> popOffscreen(bool readBack) override;
     void forgetTexture(const Texture2D& texture) override;

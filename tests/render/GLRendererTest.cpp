@@ -1,0 +1,322 @@
+// Pixel checks of the OpenGL backend driven directly, one design unit per
+// pixel: projection, texture orientation and uploads, batching, blending,
+// masks (alpha threshold, inverted, nested) and off-screen targets.
+#include <array>
+#include <vector>
+
+#include "OffscreenRenderFixture.h"
+#include "vl/media/Texture2D.h"
+#include "vl/scene/Director.h"
+
+namespace vl::test {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class GLRendererTest : public OffscreenRenderFixture {
+protected:
+    void SetUp() override {
+        OffscreenRenderFixture::SetUp();
+        renderer().setScreenRect(Rect{0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    }
+
+    // An axis-aligned quad in world units; uv (0,0) at its top-left corner.
+    void quad(const Texture2D* texture, float x, float y, float w, float h, Color4B color,
+              BlendFunc blend = BlendFunc::alphaNonPremultiplied()) {
+        const std::array<Vertex, 4> v{{{{x, y}, color, 0.f, 1.f},
+                                       {{x + w, y}, color, 1.f, 1.f},
+                                       {{x, y + h}, color, 0.f, 0.f},
+                                       {{x + w, y + h}, color, 1.f, 0.f}}};
+        const std::array<std::uint16_t, 6> i{0, 1, 2, 2, 1, 3};
+        renderer().drawTriangles(texture, v.data(), v.size(), i.data(), i.size(), blend);
+    }
+
+    void begin(Color4F clear = {0.f, 0.f, 0.f, 1.f}) { renderer().beginFrame(clear); }
+    Image end() {
+        renderer().endFrame();
+        return renderer().captureScreen();
+    }
+
+    // World point (y up) of the screen image (rows top to bottom).
+    static Rgba at(const Image& image, int x, int yUp) {
+        const int row = image.getHeight() - 1 - yUp;
+        const std::size_t i =
+            (static_cast<std::size_t>(row) * static_cast<std::size_t>(image.getWidth()) + static_cast<std::size_t>(x)) *
+            4u;
+        const auto& d = image.getData();
+        return {d[i], d[i + 1], d[i + 2], d[i + 3]};
+    }
+
+    static void expectColor(const Image& image, int x, int yUp, Rgba want, int tolerance = 2) {
+        const Rgba got = at(image, x, yUp);
+        EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << yUp;
+        EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << yUp;
+        EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << yUp;
+    }
+
+    // Top half opaque red, bottom half transparent (alpha 0) green.
+    static Texture2D* halfTransparentTexture() {
+        Image image(4, 4);
+        auto& px = image.getData();
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * 4 + x) * 4u;
+                if (y < 2) {
+                    px[i] = 255;
+                    px[i + 3] = 255;
+                } else {
+                    px[i + 1] = 255;
+                    px[i + 3] = 0;
+                }
+            }
+        }
+        return Texture2D::create(std::move(image), "half");
+    }
+
+    static Texture2D* solidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        Image image(2, 2);
+        for (std::size_t i = 0; i < image.getData().size(); i += 4) {
+            image.getData()[i] = r;
+            image.getData()[i + 1] = g;
+            image.getData()[i + 2] = b;
+            image.getData()[i + 3] = 255;
+        }
+        return Texture2D::create(std::move(image));
+    }
+};
+
+TEST_F(GLRendererTest, ClearsAndPlacesGeometryWithYUp) {
+    begin({0.f, 0.f, 1.f, 1.f});
+    quad(nullptr, 10.f, 10.f, 50.f, 30.f, {255, 0, 0, 255});
+    const Image image = end();
+    ASSERT_EQ(image.getWidth(), kWidth);
+    ASSERT_EQ(image.getHeight(), kHeight);
+    expectColor(image, 30, 20, {255, 0, 0, 255});
+    expectColor(image, 30, 150, {0, 0, 255, 255});  // above the quad: background
+    expectColor(image, 5, 20, {0, 0, 255, 255});
+    expectColor(image, 65, 20, {0, 0, 255, 255});
+}
+
+TEST_F(GLRendererTest, FollowsTheViewportOfTheViewByDefault) {
+    renderer().clearScreenRect();
+    // 320 x 180 frame, fixed height 1536: the screen shows about 2730.7 x 1536 units.
+    begin();
+    quad(nullptr, 0.f, 0.f, 1365.f, 768.f, {0, 255, 0, 255});
+    const Image image = end();
+    expectColor(image, 80, 45, {0, 255, 0, 255});
+    expectColor(image, 240, 45, {0, 0, 0, 255});
+    expectColor(image, 80, 135, {0, 0, 0, 255});
+}
+
+TEST_F(GLRendererTest, SamplesTexturesTopRowFirstAndMultipliesVertexColour) {
+    RefPtr<Texture2D> texture = halfTransparentTexture();
+    begin({0.f, 0.f, 0.f, 1.f});
+    quad(texture.get(), 0.f, 0.f, 100.f, 100.f, {255, 255, 255, 255});
+    quad(texture.get(), 100.f, 0.f, 100.f, 100.f, {255, 255, 255, 128});
+    const Image image = end();
+    expectColor(image, 50, 75, {255, 0, 0, 255});  // top half red
+    expectColor(image, 50, 25, {0, 0, 0, 255});    // bottom half transparent
+    expectColor(image, 150, 75, {128, 0, 0, 255}, 3);
+}
+
+TEST_F(GLRendererTest, UploadsOncePerGenerationAndForgetsTextures) {
+    RefPtr<Texture2D> texture = solidTexture(255, 0, 0);
+    begin();
+    quad(texture.get(), 0.f, 0.f, 50.f, 50.f, {255, 255, 255, 255});
+    quad(texture.get(), 60.f, 0.f, 50.f, 50.f, {255, 255, 255, 255});
+    Image image = end();
+    EXPECT_EQ(renderer().getLastFrameStats().textureUploads, 1u);
+    expectColor(image, 25, 25, {255, 0, 0, 255});
+
+    Image blue(2, 2);
+    for (std::size_t i = 0; i < blue.getData().size(); i += 4) {
+        blue.getData()[i + 2] = 255;
+        blue.getData()[i + 3] = 255;
+    }
+    texture->setImage(std::move(blue));
+    begin();
+    quad(texture.get(), 0.f, 0.f, 50.f, 50.f, {255, 255, 255, 255});
+    image = end();
+    EXPECT_EQ(renderer().getLastFrameStats().textureUploads, 1u);
+    expectColor(image, 25, 25, {0, 0, 255, 255});
+
+    begin();
+    quad(texture.get(), 0.f, 0.f, 50.f, 50.f, {255, 255, 255, 255});
+    (void)end();
+    EXPECT_EQ(renderer().getLastFrameStats().textureUploads, 0u);
+
+    const std::size_t held = renderer().getTextureCount();
+    texture.reset();  // the destructor tells the director's renderer
+    Director::getInstance()->getAutoreleasePool().drain();
+    EXPECT_EQ(renderer().getTextureCount(), held - 1);
+}
+
+TEST_F(GLRendererTest, BatchesConsecutiveDrawsThatShareState) {
+    RefPtr<Texture2D> a = solidTexture(255, 0, 0);
+    RefPtr<Texture2D> b = solidTexture(0, 255, 0);
+    struct Case {
+        const char* name;
+        std::vector<int> textures;  // 0 = none, 1 = a, 2 = b; negative = additive blend
+        unsigned drawCalls;
+    };
+    const Case cases[] = {
+        {"one texture", {1, 1, 1, 1, 1}, 1},
+        {"untextured", {0, 0, 0}, 1},
+        {"alternating", {1, 2, 1, 2}, 4},
+        {"runs", {1, 1, 2, 2, 0, 0}, 3},
+        {"blend change", {1, 1, -1, -1, 1}, 3},
+    };
+    for (const Case& c : cases) {
+        begin();
+        float x = 0.f;
+        for (const int t : c.textures) {
+            const Texture2D* tex = std::abs(t) == 1 ? a.get() : std::abs(t) == 2 ? b.get() : nullptr;
+            quad(tex, x, 0.f, 10.f, 10.f, {255, 255, 255, 255},
+                 t < 0 ? BlendFunc::additive() : BlendFunc::alphaNonPremultiplied());
+            x += 12.f;
+        }
+        (void)end();
+        EXPECT_EQ(renderer().getLastFrameStats().drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(renderer().getLastFrameStats().submissions, c.textures.size()) << c.name;
+        EXPECT_EQ(renderer().getLastFrameStats().triangles, 2u * c.textures.size()) << c.name;
+    }
+}
+
+TEST_F(GLRendererTest, BlendsStraightAlphaAndAdditive) {
+    begin({0.f, 0.f, 0.f, 1.f});
+    quad(nullptr, 0.f, 0.f, 100.f, 100.f, {0, 0, 200, 255});
+    quad(nullptr, 0.f, 0.f, 50.f, 100.f, {200, 0, 0, 128});
+    quad(nullptr, 50.f, 0.f, 50.f, 100.f, {100, 100, 0, 255}, BlendFunc::additive());
+    quad(nullptr, 50.f, 0.f, 50.f, 100.f, {100, 100, 0, 255}, BlendFunc::additive());
+    const Image image = end();
+    expectColor(image, 25, 50, {100, 0, 100, 255}, 3);
+    expectColor(image, 75, 50, {200, 200, 200, 255}, 3);
+}
+
+TEST_F(GLRendererTest, MasksWithAlphaThresholdAndInversion) {
+    struct Case {
+        float threshold;
+        bool inverted;
+        bool topInside;     // the stencil's opaque half
+        bool bottomInside;  // the stencil's transparent half
+        bool outside;       // beyond the stencil quad
+    };
+    const Case cases[] = {
+        {1.f, false, true, true, false},  // geometry counts
+        {0.5f, false, true, false, false},
+        {0.f, false, true, false, false},
+        {1.f, true, false, false, true},
+        {0.5f, true, false, true, true},
+    };
+    RefPtr<Texture2D> stencil = halfTransparentTexture();
+    for (const Case& c : cases) {
+        begin({0.f, 0.f, 0.f, 1.f});
+        renderer().pushMask(c.threshold, c.inverted);
+        quad(stencil.get(), 100.f, 40.f, 100.f, 100.f, {255, 255, 255, 255});
+        renderer().beginMaskedContent();
+        quad(nullptr, 0.f, 0.f, 320.f, 180.f, {255, 255, 255, 255});
+        renderer().popMask();
+        quad(nullptr, 0.f, 0.f, 10.f, 10.f, {0, 255, 0, 255});  // unclipped again
+        const Image image = end();
+        const auto expectLit = [&](int x, int y, bool lit, const char* where) {
+            const Rgba p = at(image, x, y);
+            EXPECT_EQ(p.r > 128, lit) << where << " threshold " << c.threshold << (c.inverted ? " inverted" : "");
+        };
+        expectLit(150, 115, c.topInside, "top half");
+        expectLit(150, 65, c.bottomInside, "bottom half");
+        expectLit(250, 90, c.outside, "outside");
+        expectColor(image, 5, 5, {0, 255, 0, 255});
+        // The stencil itself never shows.
+        EXPECT_FALSE(at(image, 150, 65).g > 128 && at(image, 150, 65).r < 128);
+    }
+}
+
+TEST_F(GLRendererTest, NestsMasksAndRestoresTheOuterOne) {
+    begin({0.f, 0.f, 0.f, 1.f});
+    renderer().pushMask(1.f, false);
+    quad(nullptr, 0.f, 0.f, 160.f, 180.f, {255, 255, 255, 255});  // left half
+    renderer().beginMaskedContent();
+    renderer().pushMask(1.f, true);
+    quad(nullptr, 0.f, 90.f, 320.f, 90.f, {255, 255, 255, 255});  // not the top half
+    renderer().beginMaskedContent();
+    quad(nullptr, 0.f, 0.f, 320.f, 180.f, {255, 0, 0, 255});
+    renderer().popMask();
+    quad(nullptr, 0.f, 0.f, 320.f, 20.f, {0, 0, 255, 255});  // outer mask only
+    renderer().popMask();
+    const Image image = end();
+    expectColor(image, 80, 45, {255, 0, 0, 255});   // left, bottom
+    expectColor(image, 80, 135, {0, 0, 0, 255});    // left, top: inner mask cuts it
+    expectColor(image, 240, 45, {0, 0, 0, 255});    // right: outer mask cuts it
+    expectColor(image, 80, 10, {0, 0, 255, 255});   // after the inner pop
+    expectColor(image, 240, 10, {0, 0, 0, 255});
+}
+
+TEST_F(GLRendererTest, OffscreenTargetsReadBackUprightAndDrawUpright) {
+    begin({0.f, 0.f, 0.f, 1.f});
+    // A mask on the screen must not clip the off-screen pass.
+    renderer().pushMask(1.f, false);
+    quad(nullptr, 0.f, 0.f, 10.f, 10.f, {255, 255, 255, 255});
+    renderer().beginMaskedContent();
+    renderer().pushOffscreen(40, 20, Rect{1000.f, 500.f, 400.f, 200.f}, {0.f, 0.f, 0.f, 0.f});
+    quad(nullptr, 1000.f, 600.f, 400.f, 100.f, {255, 0, 0, 255});   // top half of the world rect
+    quad(nullptr, 1000.f, 500.f, 100.f, 100.f, {0, 0, 255, 128});   // bottom-left, half transparent
+    RefPtr<Texture2D> result = renderer().popOffscreen(true);
+    renderer().popMask();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->hasImage());
+    quad(result.get(), 100.f, 50.f, 80.f, 40.f, {255, 255, 255, 255});
+    const Image screen = end();
+    EXPECT_EQ(renderer().getLastFrameStats().offscreenPasses, 1u);
+
+    const Image& img = result->getImage();
+    ASSERT_EQ(img.getWidth(), 40);
+    ASSERT_EQ(img.getHeight(), 20);
+    const auto texel = [&](int x, int row) {
+        const std::size_t i = static_cast<std::size_t>(row * 40 + x) * 4u;
+        return Rgba{img.getData()[i], img.getData()[i + 1], img.getData()[i + 2], img.getData()[i + 3]};
+    };
+    EXPECT_EQ(texel(20, 2).r, 255);  // first row = top of the world rectangle
+    EXPECT_EQ(texel(20, 2).a, 255);
+    EXPECT_EQ(texel(30, 17).a, 0);   // untouched: still the transparent clear
+    const Rgba half = texel(5, 17);
+    EXPECT_NEAR(half.a, 128, 2);
+    EXPECT_NEAR(half.b, 255, 3);  // read back as straight alpha
+
+    expectColor(screen, 140, 80, {255, 0, 0, 255});  // the texture's top on top
+    expectColor(screen, 150, 55, {0, 0, 0, 255});
+    expectColor(screen, 105, 55, {0, 0, 128, 255}, 4);
+}
+
+TEST_F(GLRendererTest, GpuOnlyOffscreenResultDrawsWithoutUpload) {
+    begin();
+    renderer().pushOffscreen(16, 16, Rect{0.f, 0.f, 16.f, 16.f}, {0.f, 1.f, 0.f, 1.f});
+    RefPtr<Texture2D> result = renderer().popOffscreen(false);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->hasImage());
+    quad(result.get(), 0.f, 0.f, 30.f, 30.f, {255, 255, 255, 255});
+    const Image screen = end();
+    EXPECT_EQ(renderer().getLastFrameStats().textureUploads, 0u);
+    expectColor(screen, 15, 15, {0, 255, 0, 255});
+}
+
+TEST_F(GLRendererTest, FrameRateOverlayFollowsTheDirectorSwitch) {
+    const auto litPixels = [&](bool stats) {
+        Director::getInstance()->setDisplayStats(stats);
+        begin({0.f, 0.f, 0.f, 1.f});
+        const Image image = end();
+        int lit = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                lit += at(image, x, y).r > 128 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    EXPECT_EQ(litPixels(false), 0);
+    EXPECT_GT(litPixels(true), 20);
+}
+
+}  // namespace
+}  // namespace vl::test
