@@ -1,23 +1,70 @@
 #pragma once
 
+#include <vector>
+
 #include "vl/math/Vec2.h"
+
+struct cpSpace;
 
 namespace vl {
 
+class Node;
+class PhysicsBody;
 class Scene;
 
-// A Chipmunk2D space owned by a physics scene. (Being completed by the physics
-// module; the scene module needs only creation and the per-frame step.)
+// The Chipmunk2D space of one physics scene (Scene::createWithPhysics).
+//
+// Every step the world gathers the enabled bodies of the nodes in its scene's
+// tree: bodies of nodes that joined are added at their node's place, bodies
+// of nodes that left (or were disabled or removed) are taken out. It then
+// advances the simulation in fixed sub-steps of FIXED_STEP seconds, carrying the
+// remainder to the next call so that a run does not depend on frame timing,
+// and writes positions and rotations back to the nodes of dynamic bodies.
+//
+// Ownership: the scene owns its world; the world only points at bodies (their
+// nodes own them) and lets go of them all when it is destroyed.
 class PhysicsWorld {
 public:
+    static constexpr float FIXED_STEP = 1.f / 120.f;
+
     explicit PhysicsWorld(Scene& scene);
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     ~PhysicsWorld();
 
-    // Advances the simulation by dt seconds and writes body positions and
-    // rotations back to their nodes.
+    // Design units per second squared; (0, -98) by default.
+    void setGravity(const Vec2& gravity);
+    [[nodiscard]] Vec2 getGravity() const;
+    // Multiplies simulated time (1 by default; 0 freezes the world).
+    void setSpeed(float speed) { m_speed = speed < 0.f ? 0.f : speed; }
+    [[nodiscard]] float getSpeed() const { return m_speed; }
+
+    // Advances the simulation by dt seconds (scaled by the speed) and writes
+    // body positions and rotations back to their nodes.
     void update(float dt);
+
+    // Takes one body, or all, out of the world for good (PhysicsBody::removeFromWorld).
+    void removeBody(PhysicsBody* body);
+    void removeAllBodies();
+
+    // Bodies simulated now, in the order they joined.
+    [[nodiscard]] const std::vector<PhysicsBody*>& getAllBodies() const { return m_bodies; }
+    [[nodiscard]] Scene& getScene() const { return m_scene; }
+
+private:
+    friend class PhysicsBody;
+
+    void gatherBodies(Node* node, std::vector<std::pair<Node*, PhysicsBody*>>& found) const;
+    void syncFromNodes();
+    void syncToNodes();
+    void addBody(PhysicsBody& body, Node& node);
+    void takeOut(PhysicsBody& body);
+
+    Scene& m_scene;
+    cpSpace* m_space = nullptr;  // owned
+    std::vector<PhysicsBody*> m_bodies;  // not owned; each unregisters itself
+    float m_speed = 1.f;
+    double m_accumulator = 0.0;
 };
 
 }  // namespace vl

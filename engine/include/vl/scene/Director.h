@@ -77,6 +77,8 @@ public:
     // the first call that needs it.
     void setOpenGLView(GLView* view);
     [[nodiscard]] GLView* getOpenGLView();
+    // Whether a view was set or made (getOpenGLView() makes a headless one).
+    [[nodiscard]] bool hasOpenGLView() const { return static_cast<bool>(m_view); }
     [[nodiscard]] Size getVisibleSize();
     [[nodiscard]] Vec2 getVisibleOrigin();
     [[nodiscard]] Size getWinSize();

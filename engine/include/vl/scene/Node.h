@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace vl {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class PhysicsBody;
 class Renderer;
 class Scheduler;
 
@@ -217,6 +219,13 @@ public:
     // Draws the subtree in z-order (negative children, self, the rest).
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
 
+    // --- physics -----------------------------------------------------------------
+    // The body that moves this node while it is part of a physics scene, or
+    // null. The node keeps the body alive; setting another body (or null) takes
+    // the old one out of its world and detaches it. Defined by the physics module.
+    void setPhysicsBody(PhysicsBody* body);
+    [[nodiscard]] PhysicsBody* getPhysicsBody() const { return m_physicsBody; }
+
     // --- engine services ---------------------------------------------------------
     [[nodiscard]] Scheduler& getScheduler() const;
     [[nodiscard]] ActionManager& getActionManager() const;
@@ -278,6 +287,9 @@ private:
     mutable std::vector<Node*> m_children;  // retained
     mutable bool m_childrenDirty = false;
     std::uint64_t m_nextArrival = 0;
+
+    PhysicsBody* m_physicsBody = nullptr;
+    std::shared_ptr<void> m_physicsBodyHold;  // retains m_physicsBody, detaches it when the node goes
 
     Callback m_onEnterCallback;
     Callback m_onExitCallback;
