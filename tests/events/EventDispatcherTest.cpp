@@ -306,6 +306,17 @@ TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothingAndForgetsTouchesTh
     tap(kPoint);
     pressBack();
     EXPECT_EQ(journal, (Lines{"n:began", "n:began", "n:ended", "key"}));
+
+    // A handler that starts a transition stops the rest of its own event too.
+    journal.clear();
+    auto* top = listen(child(scene, "top", 5), "top");
+    top->onTouchBegan = [this](Touch*, Event*) {
+        journal.push_back("top:began");
+        dispatcher().setEnabled(false);
+        return false;
+    };
+    touchBegin(kPoint, 7);
+    EXPECT_EQ(journal, (Lines{"top:began"}));
 }
 
 TEST_F(EventDispatcherTest, CloneCopiesHandlersAndSettingsNotState) {

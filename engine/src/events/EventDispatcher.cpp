@@ -228,6 +228,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::EventCode code, const std::
     for (Touch* touch : touches) {
         if (code == Code::BEGAN) {
             for (const auto& l : ordered) {
+                if (!d.enabled) break;  // a handler started a transition
                 auto& listener = static_cast<EventListenerTouchOneByOne&>(*l);
                 if (!isAvailable(listener) || !listener.onTouchBegan) continue;
                 event.setCurrentTarget(listener.m_node);
@@ -250,6 +251,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::EventCode code, const std::
             }
             if (finishing) d.forget(touch);
             for (EventListenerTouchOneByOne* listener : holders) {
+                if (!d.enabled) break;
                 if (!isAvailable(*listener)) continue;
                 const auto& handler = code == Code::MOVED   ? listener->onTouchMoved
                                       : code == Code::ENDED ? listener->onTouchEnded
@@ -274,6 +276,7 @@ void EventDispatcher::dispatchKeyEvent(KeyCode code, bool pressed) {
     const Listeners ordered = d.ordered(EventListener::Type::KEYBOARD);
     EventKeyboard event(code, pressed);
     for (const auto& l : ordered) {
+        if (!d.enabled) break;
         auto& listener = static_cast<EventListenerKeyboard&>(*l);
         if (!isAvailable(listener)) continue;
         const auto& handler = pressed ? listener.onKeyPressed : listener.onKeyReleased;
