@@ -294,11 +294,13 @@ void Scheduler::update(float dt) {
 
     // Keeps the target alive across its own callback, so a target released to
     // zero inside it (a round removing itself) dies only after the call returns.
-    // The callback is copied because the call may unschedule and reschedule it.
+    // The callback is called in place, not copied: stored callbacks are never
+    // replaced (scheduling a key again changes only its interval) and nothing
+    // is destroyed while update() runs, so a callback that unschedules or
+    // re-creates itself keeps running on intact storage.
     auto invoke = [](Ref* target, const Callback& callback, float passed) {
-        Callback copy = callback;
         if (target) target->retain();
-        copy(passed);
+        callback(passed);
         if (target) target->release();
     };
 
