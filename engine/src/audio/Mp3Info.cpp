@@ -1,0 +1,35 @@
+#include "Mp3Info.h"
+
+#include <mpg123.h>
+
+namespace vl {
+
+std::optional<double> Mp3Info::readDuration(const std::string& path) {
+    // Needed once by libmpg123 before 1.27, harmless after.
+    static const bool initialised = mpg123_init() == MPG123_OK;
+    if (!initialised) return std::nullopt;
+
+    int error = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    if (handle == nullptr) return std::nullopt;
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+
+    std::optional<double> duration;
+    if (mpg123_open(handle, path.c_str()) == MPG123_OK) {
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        // Scanning walks every frame, so the length does not rest on a header
+        // that may be missing or wrong.
+        if (mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
+            mpg123_scan(handle) == MPG123_OK) {
+            const auto samples = mpg123_length(handle);
+            if (samples > 0) duration = static_cast<double>(samples) / static_cast<double>(rate);
+        }
+        mpg123_close(handle);
+    }
+    mpg123_delete(handle);
+    return duration;
+}
+
+}  // namespace vl
