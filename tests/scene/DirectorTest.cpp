@@ -73,7 +73,8 @@ TEST_F(DirectorTest, OnlyTheLastPendingSceneIsShown) {
     director->runWithScene(TracingScene::create("a", trace));
     director->replaceScene(TracingScene::create("b", trace));
     step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.destroyed", "b.enter", "b.enterDone"}));
+    // a never ran; it goes with the frame's autorelease pool.
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.enter", "b.enterDone", "a.destroyed"}));
 }
 
 TEST_F(DirectorTest, TransitionsCallEnterAndExitInOrder) {
@@ -100,8 +101,8 @@ TEST_F(DirectorTest, TransitionsCallEnterAndExitInOrder) {
         EXPECT_EQ(trace, (std::vector<std::string>{"b.enter", "a.exitStart"})) << "both on screen";
         EXPECT_FALSE(Director::getInstance()->getEventDispatcher().isEnabled());
 
-        // 0.5 s at 60 fps: the first frame has a dt of 0, so the end comes 30 frames later.
-        step(29);
+        // 0.5 s at 60 fps: the transition ends in its 30th frame.
+        step(28);
         EXPECT_EQ(trace.size(), 2u) << "still running just before the end";
         step(1);
         EXPECT_EQ(trace, (std::vector<std::string>{"b.enter", "a.exitStart", "a.exit", "a.destroyed", "b.enterDone"}));
@@ -119,7 +120,7 @@ TEST_F(DirectorTest, ReplacingDuringATransitionTakesBothScenesOut) {
     trace.clear();
     Director::getInstance()->replaceScene(TracingScene::create("c", trace));
     step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.exit", "a.destroyed", "b.exit", "b.destroyed", "c.enter",
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.exit", "b.exit", "a.destroyed", "b.destroyed", "c.enter",
                                                "c.enterDone"}));
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher().isEnabled());
 }

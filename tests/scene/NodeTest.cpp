@@ -20,7 +20,11 @@ void expectNear(const Vec2& actual, const Vec2& expected) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
 }
 
-class NodeTest : public EngineFixture {};
+class NodeTest : public EngineFixture {
+protected:
+    // Outlives the nodes that write to it (they go when the fixture tears down).
+    std::vector<std::string> trace;
+};
 
 TEST_F(NodeTest, TransformAppliesAnchorRotationAndScale) {
     struct Case {
@@ -190,7 +194,6 @@ private:
 };
 
 TEST_F(NodeTest, LifeCycleFollowsTheRunningScene) {
-    std::vector<std::string> trace;
     Scene* scene = Scene::create();
     TracingNode* a = TracingNode::create("a", trace);
     scene->addChild(a);

@@ -107,12 +107,13 @@ void Director::setNextScene() {
         previous->cleanup();
     }
     m_runningScene = next;
+    // Let the old scene go before the new one loads what it needs.
+    previous.reset();
     // The scene that ends a transition is already running.
     if (!next->isRunning()) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
-    // `previous` goes out of scope here: the replaced scene is released after it exited.
 }
 
 void Director::mainLoop() {
@@ -131,7 +132,11 @@ void Director::mainLoop() {
 }
 
 void Director::mainLoop(float dt) {
-    if (m_ending || m_animationStopped) return;
+    if (m_ending || m_animationStopped) {
+        // No game time passes, but objects made meanwhile must not pile up.
+        m_pool.drain();
+        return;
+    }
     if (m_nextDeltaTimeZero) {
         dt = 0.f;
         m_nextDeltaTimeZero = false;

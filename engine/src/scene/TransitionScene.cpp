@@ -46,7 +46,9 @@ void TransitionScene::onEnter() {
 void TransitionScene::update(float dt) {
     if (m_finished) return;
     m_elapsed += dt;
-    if (m_elapsed >= m_duration) finish();
+    // Summing 1/60 s steps falls a hair short of round durations; do not let
+    // that cost a whole extra frame.
+    if (m_elapsed >= m_duration - 1e-4f) finish();
 }
 
 void TransitionScene::finish() {
