@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine back-ends
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libchipmunk-dev rapidjson-dev libpng-dev libtinyxml2-dev libmpg123-dev
+  libchipmunk-dev rapidjson-dev libpng-dev zlib1g-dev libtinyxml2-dev libmpg123-dev
   fonts-droid-fallback
   # content pack generator
   libcairo2-dev libmp3lame-dev

@@ -31,6 +31,7 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+    void cleanup() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 protected:

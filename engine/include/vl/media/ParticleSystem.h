@@ -151,7 +151,6 @@ public:
     void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
     [[nodiscard]] const BlendFunc& getBlendFunc() const { return m_blend; }
 
-    void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
@@ -159,7 +158,9 @@ protected:
 
 private:
     void addParticle();
+    void updateParticle(Particle& p, float dt) const;
     float randomMinus1To1();
+    bool loadTexture(const ValueMap& dictionary, const std::string& textureDirectory, const std::string& nameForLog);
 
     std::vector<Particle> m_particles;
     std::mt19937 m_random{0x5eedu};
@@ -167,7 +168,10 @@ private:
     bool m_active = true;
     bool m_autoRemoveOnFinish = false;
     double m_elapsed = 0.0;
-    double m_emitCounter = 0.0;
+    // Emission is owed per unit of active time: floor(m_emitTime x rate)
+    // particles since the reset, m_emitOwed of them already handled.
+    double m_emitTime = 0.0;
+    std::uint64_t m_emitOwed = 0;
     std::uint64_t m_emittedCount = 0;
 
     Mode m_mode = Mode::GRAVITY;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vl/base/RefPtr.h"
 #include "vl/math/Color4F.h"
@@ -20,9 +21,11 @@ class Texture2D;
 //   rt->end();              // pixels read back into the texture's image
 //   rt->saveToFile("screenshot.png", [](RenderTexture*, const std::string& path) { ... });
 //
-// The target shows world rectangle (0, 0, width, height), one texel per unit.
-// Drawing needs the director's renderer; without one begin/end draw nothing
-// and saveToFile reports the failure through its callback (empty path).
+// The target shows world rectangle (0, 0, width, height), one texel per unit;
+// every begin clears it (to transparent black unless beginWithClear says
+// otherwise). Anchor (0.5, 0.5), content size width x height. Drawing needs
+// the director's renderer; without one begin/end draw nothing and saveToFile
+// reports the failure through its callback (empty path).
 //
 // saveToFile encodes and writes on a worker thread; the callback runs on the
 // main thread in a later frame. The render texture stays alive until then
@@ -61,7 +64,8 @@ protected:
 
 private:
     struct SaveJob;
-    void deliverSave();
+    void queueSave(std::unique_ptr<SaveJob> job);
+    void deliverSaves();
 
     int m_width = 0;
     int m_height = 0;
@@ -69,7 +73,7 @@ private:
     bool m_began = false;  // begin() reached a renderer
     Color4F m_clear{0.f, 0.f, 0.f, 0.f};
     RefPtr<Texture2D> m_texture;
-    std::unique_ptr<SaveJob> m_save;
+    std::vector<std::unique_ptr<SaveJob>> m_saves;  // in request order
 };
 
 }  // namespace vl

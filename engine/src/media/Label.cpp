@@ -1,0 +1,281 @@
+#include "vl/media/Label.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "vl/base/Log.h"
+#include "vl/media/Texture2D.h"
+#include "vl/platform/FileUtils.h"
+#include "vl/render/Renderer.h"
+
+#ifndef VL_DEFAULT_FONT
+#define VL_DEFAULT_FONT "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+#endif
+
+namespace vl {
+
+namespace {
+
+bool ensureTtf() {
+    if (TTF_WasInit() > 0) return true;
+    if (TTF_Init() != 0) {
+        vlLog("Label: cannot start the font engine (%s)", TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool looksLikeFontFile(const std::string& name) {
+    auto endsWith = [&](const char* suffix) {
+        const std::string s(suffix);
+        if (name.size() < s.size()) return false;
+        return std::equal(s.begin(), s.end(), name.end() - static_cast<std::ptrdiff_t>(s.size()),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc");
+}
+
+std::string resolveFont(const std::string& name) {
+    if (looksLikeFontFile(name)) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        if (!path.empty()) return path;
+    }
+    return VL_DEFAULT_FONT;
+}
+
+// Closes the font when it goes out of scope.
+struct FontHandle {
+    TTF_Font* font = nullptr;
+    FontHandle(const std::string& path, int size) : font(TTF_OpenFont(path.c_str(), size)) {}
+    ~FontHandle() {
+        if (font) TTF_CloseFont(font);
+    }
+    FontHandle(const FontHandle&) = delete;
+    FontHandle& operator=(const FontHandle&) = delete;
+};
+
+std::size_t utf8Next(const std::string& s, std::size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0u) == 0x80u) ++i;
+    return i;
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Breaks one paragraph into lines no wider than maxWidth: at the last space
+// that fits, else between characters (CJK text has no spaces).
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
+    std::string rest = paragraph;
+    while (!rest.empty() && textWidth(font, rest) > maxWidth) {
+        std::size_t fit = 0;
+        std::size_t lastSpace = std::string::npos;
+        for (std::size_t i = 0; i < rest.size();) {
+            const std::size_t next = utf8Next(rest, i);
+            if (textWidth(font, rest.substr(0, next)) > maxWidth) break;
+            if (rest[i] == ' ') lastSpace = i;
+            fit = next;
+            i = next;
+        }
+        if (fit == 0) fit = utf8Next(rest, 0);  // a single glyph wider than the box
+        std::size_t cut = fit;
+        std::size_t resume = fit;
+        if (lastSpace != std::string::npos && fit < rest.size() && rest[fit] != ' ') {
+            cut = lastSpace;
+            resume = lastSpace + 1;
+        } else if (fit < rest.size() && rest[fit] == ' ') {
+            resume = fit + 1;
+        }
+        lines.push_back(rest.substr(0, cut));
+        rest = rest.substr(resume);
+    }
+    lines.push_back(rest);
+}
+
+}  // namespace
+
+Label* Label::create() {
+    auto* label = new Label();
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    Label* label = create();
+    if (!label) return nullptr;
+    label->m_text = text;
+    label->m_fontName = font;
+    label->m_fontSize = fontSize;
+    label->m_dimensions = dimensions;
+    label->m_hAlignment = hAlignment;
+    label->m_vAlignment = vAlignment;
+    label->render();
+    return label;
+}
+
+Label::~Label() = default;
+
+void Label::markDirty() {
+    // Rendered at once: callers read the content size right after a change.
+    m_dirty = true;
+    render();
+}
+
+void Label::setString(const std::string& text) {
+    if (text == m_text && !m_dirty) return;
+    m_text = text;
+    markDirty();
+}
+
+void Label::setSystemFontName(const std::string& font) {
+    m_fontName = font;
+    markDirty();
+}
+
+void Label::setSystemFontSize(float size) {
+    m_fontSize = size;
+    markDirty();
+}
+
+void Label::setDimensions(float width, float height) {
+    m_dimensions = Size(std::max(0.f, width), std::max(0.f, height));
+    markDirty();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    m_hAlignment = h;
+    m_vAlignment = v;
+    markDirty();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment h) {
+    m_hAlignment = h;
+    markDirty();
+}
+
+void Label::setVerticalAlignment(TextVAlignment v) {
+    m_vAlignment = v;
+    markDirty();
+}
+
+std::string Label::getResolvedFontPath() const { return resolveFont(m_fontName); }
+
+Texture2D* Label::getTexture() {
+    if (m_dirty) render();
+    return m_texture.get();
+}
+
+void Label::render() {
+    m_dirty = false;
+    m_texture.reset();
+    const int pointSize = std::clamp(static_cast<int>(std::lround(m_fontSize)), 1, 1000);
+    Size content = m_dimensions;
+    if (m_text.empty() || !ensureTtf()) {
+        setContentSize(content);
+        return;
+    }
+    const std::string path = resolveFont(m_fontName);
+    FontHandle handle(path, pointSize);
+    if (!handle.font) {
+        vlLog("Label: cannot open font %s (%s)", path.c_str(), TTF_GetError());
+        setContentSize(content);
+        return;
+    }
+    TTF_Font* font = handle.font;
+
+    std::vector<std::string> lines;
+    const int maxWidth = static_cast<int>(m_dimensions.width);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t newline = m_text.find('\n', start);
+        const std::string paragraph = m_text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        if (maxWidth > 0) wrapParagraph(font, paragraph, maxWidth, lines);
+        else lines.push_back(paragraph);
+        if (newline == std::string::npos) break;
+        start = newline + 1;
+    }
+
+    const int lineSkip = std::max(1, TTF_FontLineSkip(font));
+    int textW = 0;
+    for (const std::string& line : lines) textW = std::max(textW, textWidth(font, line));
+    const int textH = lineSkip * static_cast<int>(lines.size());
+    const int imageW = maxWidth > 0 ? maxWidth : textW;
+    const int imageH = m_dimensions.height > 0.f ? static_cast<int>(m_dimensions.height) : textH;
+    if (imageW <= 0 || imageH <= 0) {
+        setContentSize(Size(static_cast<float>(std::max(imageW, 0)), static_cast<float>(std::max(imageH, 0))));
+        return;
+    }
+
+    Image image(imageW, imageH);
+    std::vector<std::uint8_t>& pixels = image.getData();
+    int top = 0;
+    if (m_vAlignment == TextVAlignment::CENTER) top = (imageH - textH) / 2;
+    else if (m_vAlignment == TextVAlignment::BOTTOM) top = imageH - textH;
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
+        if (!rendered) continue;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
+        if (!rgba) continue;
+        int left = 0;
+        if (m_hAlignment == TextHAlignment::CENTER) left = (imageW - rgba->w) / 2;
+        else if (m_hAlignment == TextHAlignment::RIGHT) left = imageW - rgba->w;
+        const int lineTop = top + static_cast<int>(i) * lineSkip;
+        SDL_LockSurface(rgba);
+        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+        for (int y = 0; y < rgba->h; ++y) {
+            const int dy = lineTop + y;
+            if (dy < 0 || dy >= imageH) continue;
+            for (int x = 0; x < rgba->w; ++x) {
+                const int dx = left + x;
+                if (dx < 0 || dx >= imageW) continue;
+                const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * rgba->pitch + x * 4;
+                std::uint8_t* d = &pixels[(static_cast<std::size_t>(dy) * static_cast<std::size_t>(imageW) +
+                                           static_cast<std::size_t>(dx)) * 4u];
+                // Glyphs are white; coverage is the alpha. Keep the strongest
+                // where lines overlap.
+                d[0] = d[1] = d[2] = 255;
+                d[3] = std::max(d[3], s[3]);
+            }
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    }
+    m_texture = Texture2D::create(std::move(image), {});
+    setContentSize(Size(static_cast<float>(imageW), static_cast<float>(imageH)));
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& transform) {
+    Texture2D* texture = getTexture();
+    if (!texture) return;
+    const Size& size = getContentSize();
+    const Color3B tint = getDisplayedColor();
+    const Color4B color(static_cast<std::uint8_t>(m_textColor.r * tint.r / 255),
+                        static_cast<std::uint8_t>(m_textColor.g * tint.g / 255),
+                        static_cast<std::uint8_t>(m_textColor.b * tint.b / 255),
+                        static_cast<std::uint8_t>(m_textColor.a * getDisplayedOpacity() / 255));
+    Vertex quad[4] = {
+        {transform.apply({0.f, 0.f}), color, 0.f, 1.f},
+        {transform.apply({size.width, 0.f}), color, 1.f, 1.f},
+        {transform.apply({0.f, size.height}), color, 0.f, 0.f},
+        {transform.apply({size.width, size.height}), color, 1.f, 0.f},
+    };
+    static constexpr std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    renderer.drawTriangles(texture, quad, 4, indices, 6, m_blend);
+}
+
+}  // namespace vl
