@@ -1,5 +1,6 @@
 #include "vl/media/RenderTexture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,7 @@ struct RenderTexture::SaveJob {
     std::mutex mutex;
     bool done = false;   // guarded by mutex
     std::string error;   // guarded by mutex; empty on success
+    bool reported = false;  // the failure was logged when it was found
 
     ~SaveJob() {
         if (worker.joinable()) worker.join();
@@ -109,6 +111,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
               job->path.c_str());
         job->done = true;
         job->error = "nothing drawn";
+        job->reported = true;
         queueSave(std::move(job));
         return false;
     }
@@ -120,6 +123,9 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
         if (bytes.empty()) {
             error = "PNG encoding failed";
         } else {
+            std::error_code ec;
+            const std::filesystem::path parent = std::filesystem::path(raw->path).parent_path();
+            if (!parent.empty()) std::filesystem::create_directories(parent, ec);
             std::ofstream out(raw->path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             out.close();
@@ -159,7 +165,7 @@ void RenderTexture::deliverSaves() {
         m_saves.erase(m_saves.begin());
         if (finished->worker.joinable()) finished->worker.join();
         const bool ok = finished->error.empty();
-        if (!ok && finished->error != "nothing drawn")
+        if (!ok && !finished->reported)
             vlLog("RenderTexture: cannot save %s: %s", finished->path.c_str(), finished->error.c_str());
         if (finished->callback) finished->callback(this, ok ? finished->path : std::string());
     }
