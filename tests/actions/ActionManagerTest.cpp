@@ -179,6 +179,28 @@ TEST_F(ActionManagerTest, ActionAddedDuringAStepStartsOnTheNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "a-added", "b-added"}));
 }
 
+TEST_F(ActionManagerTest, CallThatStopsItsNodesActionsAndStartsALoop) {
+    Node* button = addNode();
+    button->runAction(MoveBy::create(5.f, {100.f, 0.f}));
+    button->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
+                                           button->stopAllActions();
+                                           button->runAction(vl::RepeatForever::create(
+                                               Sequence::create(MoveBy::create(0.5f, {0.f, 10.f}),
+                                                                MoveBy::create(0.5f, {0.f, -10.f}))));
+                                       }),
+                                       note("never")));
+    step();
+    advance(0.5f);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 1u);
+    const float x = button->getPositionX();
+    advance(0.5f);  // the loop, started inside a step, had its first (t = 0) step a frame later
+    EXPECT_NEAR(button->getPositionY(), 29.f / 3.f, 1e-3f);
+    step();
+    EXPECT_NEAR(button->getPositionY(), 10.f, 1e-3f);
+    EXPECT_FLOAT_EQ(button->getPositionX(), x);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ActionManagerTest, NodeReleasedInsideItsOwnActionIsDestroyedAfterTheStep) {
     bool destroyed = false;
     bool usableInside = false;

@@ -10,6 +10,7 @@
 #include "ActionFixture.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
+#include "vl/actions/EaseBackIn.h"
 #include "vl/actions/EaseBackOut.h"
 #include "vl/actions/EaseSineInOut.h"
 #include "vl/actions/Hide.h"
@@ -110,6 +111,22 @@ TEST_F(CompositeActionTest, OvershootOfAnEasedSequenceShowsOnItsLastAction) {
     EXPECT_GT(furthest, 109.f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
     EXPECT_EQ(log, (std::vector<std::string>{"go"}));
+}
+
+TEST_F(CompositeActionTest, CallsUnderAnEaseThatPullsBackFireOnceInTheirTurn) {
+    Node* node = addNode();
+    node->runAction(vl::EaseBackIn::create(vl::Spawn::create(MoveBy::create(1.f, {100.f, 0.f}), note("spawn"))));
+    node->runAction(vl::EaseBackIn::create(
+        Sequence::create(MoveBy::create(0.5f, {0.f, 100.f}), note("middle"), MoveBy::create(0.5f, {0.f, 100.f}))));
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"spawn"}));
+    advance(0.5f);
+    EXPECT_LT(node->getPositionX(), 0.f);  // still pulled back
+    EXPECT_EQ(log, (std::vector<std::string>{"spawn"}));
+    advance(0.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"spawn", "middle"}));
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 200.f);
 }
 
 TEST_F(CompositeActionTest, ReverseOfASequenceRunsTheReversesBackwards) {

@@ -1,5 +1,7 @@
 #include "vl/actions/Action.h"
 
+#include <cassert>
+
 namespace vl {
 
 Action::~Action() = default;
@@ -7,6 +9,7 @@ Action::~Action() = default;
 Action* Action::reverse() const { return nullptr; }
 
 void Action::startWithTarget(Node* target) {
+    assert(target && "an action needs a target");
     m_target = target;
     m_originalTarget = target;
 }

@@ -88,8 +88,10 @@ void Sequence::update(float t) {
             ++m_current;
             continue;
         }
-        // t == 1 exactly is the end; (now - begin) / share might round just below it.
-        action->update(t == 1.f ? 1.f : (now - begin) / share);
+        // An instant action whose moment has not come waits (an ease can send t
+        // below 0). t == 1 exactly is the end; (now - begin) / share might round
+        // just below it.
+        if (share > 0.f) action->update(t == 1.f ? 1.f : (now - begin) / share);
         return;
     }
 }

@@ -78,9 +78,9 @@ void Spawn::update(float t) {
             action->update(1.f);
             m_finished[i] = true;
             if (getTarget() && action->getTarget()) action->stop();
-        } else {
+        } else if (share > 0.f) {
             action->update(now / share);
-        }
+        }  // else an instant action before t = 0 (an ease pulling back) waits
         if (!getTarget()) return;  // stopped from inside
     }
 }
