@@ -132,6 +132,9 @@ public:
     void applyMaskState(const Target& target);
     void setProjection(const Rect& world, bool topRowFirst);
     void drawStatsOverlay();
+    void setUpState();
+    // Draws are accepted while a frame or an off-screen pass is open.
+    [[nodiscard]] bool drawing() const { return !targets.empty(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -349,6 +352,18 @@ void GLRenderer::Impl::drawStatsOverlay() {
     flush();
 }
 
+void GLRenderer::Impl::setUpState() {
+    gl.glUseProgram(program.get());
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glEnable(GL_BLEND);
+    gl.glEnableVertexAttribArray(kPositionAttrib);
+    gl.glEnableVertexAttribArray(kColorAttrib);
+    gl.glEnableVertexAttribArray(kTexCoordAttrib);
+}
+
 // ---------------------------------------------------------------------------
 
 GLRenderer::GLRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -405,15 +420,7 @@ void GLRenderer::beginFrame(const Color4F& clear) {
     s.targets.clear();
     s.targets.push_back(std::move(screen));
 
-    s.gl.glUseProgram(s.program.get());
-    s.gl.glActiveTexture(GL_TEXTURE0);
-    s.gl.glDisable(GL_DEPTH_TEST);
-    s.gl.glDisable(GL_CULL_FACE);
-    s.gl.glDisable(GL_SCISSOR_TEST);
-    s.gl.glEnable(GL_BLEND);
-    s.gl.glEnableVertexAttribArray(kPositionAttrib);
-    s.gl.glEnableVertexAttribArray(kColorAttrib);
-    s.gl.glEnableVertexAttribArray(kTexCoordAttrib);
+    s.setUpState();
     s.bindTarget(s.targets.back());
     s.gl.glClearColor(clear.r, clear.g, clear.b, clear.a);
     s.gl.glClearStencil(0);
@@ -436,13 +443,14 @@ void GLRenderer::endFrame() {
     if (Director::getInstance()->isDisplayStats()) {
         s.drawStatsOverlay();
     }
+    s.targets.clear();
     s.inFrame = false;
 }
 
 void GLRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
                                const std::uint16_t* indices, std::size_t indexCount, const BlendFunc& blend) {
     Impl& s = *m_impl;
-    if (!s.inFrame || vertexCount == 0 || indexCount == 0) {
+    if (!s.drawing() || vertexCount == 0 || indexCount == 0) {
         return;
     }
     assert(vertexCount <= kMaxBatchVertices);
@@ -478,7 +486,7 @@ void GLRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
 
 void GLRenderer::pushMask(float alphaThreshold, bool inverted) {
     Impl& s = *m_impl;
-    if (!s.inFrame) {
+    if (!s.drawing()) {
         return;
     }
     s.flush();
@@ -506,7 +514,7 @@ void GLRenderer::pushMask(float alphaThreshold, bool inverted) {
 
 void GLRenderer::beginMaskedContent() {
     Impl& s = *m_impl;
-    if (!s.inFrame) {
+    if (!s.drawing()) {
         return;
     }
     Target& target = s.targets.back();
@@ -521,7 +529,7 @@ void GLRenderer::beginMaskedContent() {
 
 void GLRenderer::popMask() {
     Impl& s = *m_impl;
-    if (!s.inFrame) {
+    if (!s.drawing()) {
         return;
     }
     Target& target = s.targets.back();
@@ -536,7 +544,10 @@ void GLRenderer::popMask() {
 
 void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect, const Color4F& clear) {
     Impl& s = *m_impl;
-    assert(s.inFrame && "pushOffscreen outside a frame");
+    // Render textures may draw between frames (from a timer, at set-up).
+    if (!s.drawing()) {
+        s.setUpState();
+    }
     s.flush();
     Target target;
     target.widthPx = std::max(widthPx, 1);
@@ -575,8 +586,9 @@ void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect,
 
 RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
     Impl& s = *m_impl;
-    assert(s.targets.size() > 1 && "popOffscreen without pushOffscreen");
-    if (s.targets.size() <= 1) {
+    const std::size_t floor = s.inFrame ? 1u : 0u;  // the screen stays while a frame runs
+    assert(s.targets.size() > floor && "popOffscreen without pushOffscreen");
+    if (s.targets.size() <= floor) {
         return {};
     }
     s.flush();
@@ -604,7 +616,11 @@ RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
     }
     // The pass's colour texture already holds the pixels: no upload needed.
     s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration(), true};
-    s.bindTarget(s.targets.back());
+    if (s.drawing()) {
+        s.bindTarget(s.targets.back());
+    } else {
+        s.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     return result;
 }
 

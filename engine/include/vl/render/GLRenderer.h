@@ -58,7 +58,8 @@ public:
     // The result draws like any straight-alpha texture: the pass keeps colour
     // premultiplied on the GPU (what blending into a transparent target
     // leaves) and draws of it with a SRC_ALPHA blend are adjusted to match.
-    // The read-back image is converted to straight alpha.
+    // The read-back image is converted to straight alpha. A pass may also run
+    // between frames (a render texture drawn from a timer).
     void pushOffscreen(int widthPx, int heightPx, const Rect& worldRect, const Color4F& clear) override;
     RefPtr<Texture2D> popOffscreen(bool readBack) override;
     void forgetTexture(const Texture2D& texture) override;

@@ -1,0 +1,89 @@
+#include "ShellOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return false;
+    }
+    return parseInt(text.substr(0, x), width) && parseInt(text.substr(x + 1), height) && width > 0 && height > 0 &&
+           width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::string& error) {
+    ShellOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else if (arg == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSize(v, options.width, options.height)) {
+                error = "--size wants WIDTHxHEIGHT in pixels, e.g. 1920x1080, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, options.frames) || options.frames <= 0) {
+                error = "--frames wants a positive count, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(options.assets)) return std::nullopt;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.headless && options.frames == 0) {
+        options.frames = 120;  // a headless run has to stop somewhere
+    }
+    if (!options.screenshot.empty() && options.frames == 0) {
+        error = "--screenshot needs --frames N (the frame to capture)";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string ShellOptions::usage(const char* program) {
+    return std::string("usage: ") + program +
+           " [options]\n"
+           "  --size WxH          window (or off-screen) size in pixels, default 1280x720\n"
+           "  --headless          render off screen (OSMesa) without any display\n"
+           "  --frames N          run N frames of the animation interval, then quit\n"
+           "                      (default 120 with --headless)\n"
+           "  --screenshot FILE   write the last frame as a PNG file (needs --frames)\n"
+           "  --demo              run the engine demo scene instead of the game\n"
+           "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
+           "  --assets DIR        asset root (default: the content pack of the build)\n"
+           "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Command-line options of the desktop shell (not of the library).
+struct ShellOptions {
+    int width = 1280;   // window or off-screen surface, pixels
+    int height = 720;
+    bool headless = false;  // OSMesa, no display
+    int frames = 0;         // 0 = until the window closes; with a count, fixed steps of the animation interval
+    std::string screenshot; // PNG written after the last frame ("" = none)
+    bool demo = false;      // the engine demo instead of the game
+    bool stats = false;     // frame-rate display from the start
+    std::string assets;     // asset root ("" = the built content pack)
+    bool help = false;
+
+    // Fills `error` and returns nothing on a malformed command line.
+    [[nodiscard]] static std::optional<ShellOptions> parse(int argc, char** argv, std::string& error);
+    [[nodiscard]] static std::string usage(const char* program);
+};

@@ -1,0 +1,277 @@
+#include "ShellRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "SdlWindowView.h"
+#include "demo/DemoApp.h"
+#include "vl/base/Log.h"
+#include "vl/events/InputRouter.h"
+#include "vl/platform/Application.h"
+#include "vl/platform/FileUtils.h"
+#include "vl/platform/GLView.h"
+#include "vl/render/GLRenderer.h"
+#include "vl/render/OffscreenContext.h"
+#include "vl/scene/Director.h"
+
+#if VL_SHELL_HAS_GAME
+#include "app/AppEntry.h"
+#endif
+
+ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
+
+ShellRunner::~ShellRunner() { shutdown(); }
+
+int ShellRunner::run() {
+    const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
+    if (std::filesystem::is_directory(assets)) {
+        vl::FileUtils::getInstance()->addSearchPath(assets);
+        vlLog("shell: assets from %s", assets.c_str());
+    } else {
+        vlLog("shell: no asset folder at %s (build the content pack, or pass --assets DIR)", assets.c_str());
+    }
+    if (!createApplication()) {
+        return 1;
+    }
+    if (!launch()) {
+        return 1;
+    }
+    if (m_options.headless) {
+        loopHeadless();
+    } else {
+        loopWindowed();
+    }
+    shutdown();
+    return m_screenshotFailed ? 1 : 0;
+}
+
+bool ShellRunner::createApplication() {
+#if VL_SHELL_HAS_GAME
+    if (!m_options.demo) {
+        vorlane_app_init();
+        m_application = vl::Application::getInstance();
+        if (m_application == nullptr) {
+            vlLog("shell: the game made no application delegate");
+            return false;
+        }
+        vlLog("shell: running the game");
+        return true;
+    }
+#else
+    if (!m_options.demo) {
+        vlLog("shell: the game's scenes are not built in yet; running the engine demo scene");
+    }
+#endif
+    m_ownedApplication = std::make_unique<DemoApp>();
+    m_application = m_ownedApplication.get();
+    vlLog("shell: running the engine demo scene (every node kind, the four transitions in turn)");
+    return true;
+}
+
+bool ShellRunner::launch() {
+    m_application->initGLContextAttrs();
+    const vl::GLContextAttrs attrs = vl::Application::getGLContextAttrs();
+    const int width = m_options.width;
+    const int height = m_options.height;
+
+    if (m_options.headless) {
+        m_offscreen = vl::OffscreenContext::create(width, height);
+        // The renderer exists before the launch, as a mobile GL context does,
+        // so that the application can draw into render textures right away.
+        if (!m_offscreen || !attachRenderer(width, height)) {
+            return false;
+        }
+        vl::GLView::setFactory([width, height](const std::string& title) {
+            vlLog("shell: headless %dx%d surface for \"%s\"", width, height, title.c_str());
+            return vl::GLView::createHeadless(static_cast<float>(width), static_cast<float>(height));
+        });
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            vlLog("shell: SDL cannot start its video subsystem: %s", SDL_GetError());
+            return false;
+        }
+        m_sdlStarted = true;
+        // A touch screen's fingers come as finger events; the mouse events SDL
+        // synthesises from them are flagged and dropped by the input router.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        vl::GLView::setFactory([this, width, height, attrs](const std::string& title) -> vl::GLView* {
+            if (m_window) {
+                return m_window.get();  // one window per run
+            }
+            m_window = SdlWindowView::create(title, width, height, attrs);
+            if (m_window) {
+                const vl::Size frame = m_window->getFrameSize();
+                if (!attachRenderer(static_cast<int>(frame.width), static_cast<int>(frame.height))) {
+                    m_window.reset();
+                }
+            }
+            return m_window.get();
+        });
+    }
+
+    if (!m_application->applicationDidFinishLaunching()) {
+        vlLog("shell: the application did not launch");
+        return false;
+    }
+
+    vl::Director* director = vl::Director::getInstance();
+    vl::GLView* current = director->getOpenGLView();
+    if (m_options.headless) {
+        // Whatever view the application set up, it shows the off-screen surface.
+        current->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    } else if (current != m_window.get()) {
+        // The application kept a view of its own: give it the window, with
+        // the same design resolution.
+        const vl::Size design = current->getDesignResolutionSize();
+        const vl::ResolutionPolicy policy = current->getResolutionPolicy();
+        const std::string title = current->getTitle().empty() ? "Vorlane" : current->getTitle();
+        vl::GLView* window = vl::GLView::create(title);
+        if (window != m_window.get() || !m_window) {
+            vlLog("shell: no window could be opened");
+            return false;
+        }
+        director->setOpenGLView(window);
+        window->setDesignResolutionSize(design.width, design.height, policy);
+    }
+    if (!m_options.headless && !m_window) {
+        vlLog("shell: no window could be opened");
+        return false;
+    }
+    if (m_window) {
+        m_window->setHooks({
+            [this] { enterBackground(); },
+            [this] { enterForeground(); },
+            [] {
+                vl::Director* d = vl::Director::getInstance();
+                d->setDisplayStats(!d->isDisplayStats());
+            },
+            [this](int w, int h) {
+                if (m_renderer) m_renderer->setSurfaceSize(w, h);
+            },
+        });
+    }
+    if (m_options.stats) {
+        director->setDisplayStats(true);
+    }
+    return m_renderer != nullptr;
+}
+
+bool ShellRunner::attachRenderer(int widthPx, int heightPx) {
+    m_renderer = vl::GLRenderer::create(m_options.headless ? &vl::OffscreenContext::getProcAddress
+                                                           : &SdlWindowView::getProcAddress);
+    if (!m_renderer) {
+        return false;
+    }
+    m_renderer->setSurfaceSize(widthPx, heightPx);
+    vl::Director::getInstance()->setRenderer(m_renderer.get());
+    vlLog("shell: %s, %dx%d pixels", m_renderer->describeContext().c_str(), m_renderer->getSurfaceWidth(),
+          m_renderer->getSurfaceHeight());
+    return true;
+}
+
+bool ShellRunner::frame(int index) {
+    vl::Director* director = vl::Director::getInstance();
+    // A run with a frame count uses fixed steps, so a windowed and a headless
+    // run of the same count show the same picture.
+    if (m_options.frames > 0) {
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    } else {
+        director->mainLoop();
+    }
+    if (m_options.frames > 0 && index + 1 >= m_options.frames) {
+        if (!m_options.screenshot.empty() && !saveScreenshot()) {
+            m_screenshotFailed = true;
+        }
+        return false;
+    }
+    return !director->isEnding();
+}
+
+bool ShellRunner::saveScreenshot() {
+    const vl::Image image = m_renderer->captureScreen();
+    if (!image.savePng(m_options.screenshot)) {
+        vlLog("shell: cannot write the screenshot %s", m_options.screenshot.c_str());
+        return false;
+    }
+    vlLog("shell: wrote %s (%dx%d)", m_options.screenshot.c_str(), image.getWidth(), image.getHeight());
+    return true;
+}
+
+void ShellRunner::loopHeadless() {
+    for (int i = 0;; ++i) {
+        if (!frame(i)) {
+            break;
+        }
+    }
+}
+
+void ShellRunner::loopWindowed() {
+    using Clock = std::chrono::steady_clock;
+    vl::Director* director = vl::Director::getInstance();
+    auto next = Clock::now();
+    for (int i = 0;;) {
+        m_window->pollEvents();
+        if (m_window->windowShouldClose() || director->isEnding()) {
+            break;
+        }
+        if (m_background) {
+            // No drawing between background and foreground.
+            m_window->waitForEvents(100);
+            next = Clock::now();
+            continue;
+        }
+        const bool more = frame(i++);
+        m_window->swapBuffers();
+        if (!more) {
+            break;
+        }
+        const auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+        next += interval;
+        const auto now = Clock::now();
+        if (next > now) {
+            std::this_thread::sleep_for(next - now);
+        } else if (now - next > interval * 4) {
+            next = now;  // fell far behind (a stall): do not race to catch up
+        }
+    }
+}
+
+void ShellRunner::enterBackground() {
+    if (m_background) return;
+    m_background = true;
+    vl::Director::getInstance()->getInputRouter().cancelAll();
+    vlLog("shell: background");
+    m_application->applicationDidEnterBackground();
+}
+
+void ShellRunner::enterForeground() {
+    if (!m_background) return;
+    m_background = false;
+    vlLog("shell: foreground");
+    m_application->applicationWillEnterForeground();
+}
+
+void ShellRunner::shutdown() {
+    if (m_application == nullptr && !m_sdlStarted && !m_offscreen) {
+        return;
+    }
+    if (vl::Director* director = vl::Director::peekInstance()) {
+        if (!director->isEnding()) director->end();
+    }
+    // Textures are forgotten while the renderer and its context still live.
+    vl::Director::destroyInstance();
+    m_renderer.reset();
+    vl::GLView::setFactory({});
+    m_ownedApplication.reset();
+    m_application = nullptr;
+    m_window.reset();
+    m_offscreen.reset();
+    if (m_sdlStarted) {
+        SDL_Quit();
+        m_sdlStarted = false;
+    }
+}

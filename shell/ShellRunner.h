@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "ShellOptions.h"
+#include "vl/base/RefPtr.h"
+
+namespace vl {
+class Application;
+class GLRenderer;
+class OffscreenContext;
+}  // namespace vl
+class SdlWindowView;
+
+// Drives the application as a mobile platform would: context attributes,
+// launch, the frame loop at the director's animation interval, background
+// and foreground, and the end. Windowed through SDL2, or headless on an
+// OSMesa context.
+//
+// Tear-down order matters: the director (and with it every texture) goes
+// while the renderer and the GL context still live, then the renderer, then
+// the window and its context.
+class ShellRunner {
+public:
+    explicit ShellRunner(ShellOptions options);
+    ~ShellRunner();
+    ShellRunner(const ShellRunner&) = delete;
+    ShellRunner& operator=(const ShellRunner&) = delete;
+
+    // Process exit code.
+    [[nodiscard]] int run();
+
+private:
+    [[nodiscard]] bool createApplication();
+    [[nodiscard]] bool launch();
+    [[nodiscard]] bool attachRenderer(int widthPx, int heightPx);
+    void loopWindowed();
+    void loopHeadless();
+    [[nodiscard]] bool frame(int index);
+    [[nodiscard]] bool saveScreenshot();
+    void enterBackground();
+    void enterForeground();
+    void shutdown();
+
+    ShellOptions m_options;
+    std::unique_ptr<vl::Application> m_ownedApplication;  // the demo's; the game's delegate owns itself
+    vl::Application* m_application = nullptr;
+    bool m_sdlStarted = false;
+    vl::RefPtr<SdlWindowView> m_window;
+    std::unique_ptr<vl::OffscreenContext> m_offscreen;
+    std::unique_ptr<vl::GLRenderer> m_renderer;
+    bool m_background = false;
+    bool m_screenshotFailed = false;
+};
