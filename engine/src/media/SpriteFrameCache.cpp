@@ -181,6 +181,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     const std::string text = files->getStringFromFile(path);
     auto sheet = PlistReader::readFromData(text.data(), text.size(), path);
     if (!sheet) return false;
+    // A sheet without frames is reported as such, not as a missing texture.
+    if (const Value* frames = find(*sheet, "frames"); !frames || frames->getType() != Value::Type::MAP) {
+        vlLog("SpriteFrameCache: %s: no 'frames' dictionary", path.c_str());
+        return false;
+    }
 
     // The texture: as given, else the sheet's metadata, else the sheet's name
     // with ".png"; a relative name is looked for next to the sheet first.
