@@ -165,10 +165,16 @@ void Actor::applyActorFile(const std::string& jsonPath) {
         else logWrongType(jsonPath, "posY");
     }
     if (const auto* v = find("size"); v && !v->IsNull()) {
-        const auto w = v->IsObject() ? v->FindMember("w") : v->MemberEnd();
-        const auto h = v->IsObject() ? v->FindMember("h") : v->MemberEnd();
-        if (v->IsObject() && w != v->MemberEnd() && h != v->MemberEnd() && w->value.IsInt() && h->value.IsInt()) {
-            setSize({static_cast<float>(w->value.GetInt()), static_cast<float>(h->value.GetInt())});
+        const rapidjson::Value* w = nullptr;
+        const rapidjson::Value* h = nullptr;
+        if (v->IsObject()) {
+            const auto wi = v->FindMember("w");
+            const auto hi = v->FindMember("h");
+            if (wi != v->MemberEnd()) w = &wi->value;
+            if (hi != v->MemberEnd()) h = &hi->value;
+        }
+        if (w && h && w->IsInt() && h->IsInt()) {
+            setSize({static_cast<float>(w->GetInt()), static_cast<float>(h->GetInt())});
         } else {
             logWrongType(jsonPath, "size");
         }
