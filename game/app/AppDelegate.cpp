@@ -1,0 +1,93 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppConfig.h"
+#include "app/AppData.h"
+#include "app/Player.h"
+#include "audio/MyAudioEngine.h"
+#include "stage/StageDataManager.h"
+#include "vl/analytics/MobClickCpp.h"
+#include "vl/analytics/MobClickCppDelegate.h"
+#include "vl/platform/GLView.h"
+#include "vl/scene/Director.h"
+#include "vl/scene/Scene.h"
+#include "vl/scene/Scheduler.h"
+
+#ifndef VL_ANALYTICS_APP_KEY
+#error "VL_ANALYTICS_APP_KEY comes from the build settings"
+#endif
+#ifndef VL_ANALYTICS_CHANNEL
+#error "VL_ANALYTICS_CHANNEL comes from the build settings"
+#endif
+
+namespace {
+constexpr int kShapeSortingType = 2;
+}
+
+AppDelegate::AppDelegate() {
+    // Nothing here needs the renderer: files and stored settings only.
+    Player::getInstance()->loadPlayerData();
+    StageDataManager::getInstance()->loadStageConfig();
+    AppData::getInstance()->loadJson();
+}
+
+void AppDelegate::initGLContextAttrs() {
+    vl::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    vl::Application::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    vl::Director* director = vl::Director::getInstance();
+    if (!director->hasOpenGLView()) director->setOpenGLView(vl::GLView::create("My Game"));
+    director->getOpenGLView()->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
+                                                       vl::ResolutionPolicy::FIXED_HEIGHT);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    // The scheduler keeps the analytics delegate alive while it serves it.
+    umeng::MobClickCppDelegate* analytics = umeng::MobClickCppDelegate::create();
+    director->getScheduler().schedule([analytics](float dt) { analytics->mainloop(dt); }, analytics, 0.f, false,
+                                      "MobClickCppDelegate::mainloop");
+    umeng::MobClickCpp::doNotCallItFromYourCode(VL_ANALYTICS_APP_KEY, VL_ANALYTICS_CHANNEL);
+
+    director->runWithScene(createFirstScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    vl::Director::getInstance()->stopAnimation();
+    MyAudioEngine::getInstance()->pauseAllAudio();
+    if (AppData::getInstance()->getCurrentGameType() == kShapeSortingType) pauseShapeSortingBodies();
+    umeng::MobClickCpp::applicationDidEnterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    vl::Director::getInstance()->startAnimation();
+    // A muted game stays silent.
+    if (!AppData::getInstance()->getMuteState()) MyAudioEngine::getInstance()->resumeAllAudio();
+    if (AppData::getInstance()->getCurrentGameType() == kShapeSortingType) resumeShapeSortingBodies();
+    umeng::MobClickCpp::applicationWillEnterForeground();
+}
+
+vl::Scene* AppDelegate::createFirstScene() {
+    // Wired when the title scene lands: return TitlesScene::createScene().
+    // Until then a launch shows an empty scene.
+    return vl::Scene::create();
+}
+
+void AppDelegate::pauseShapeSortingBodies() {
+    // Wired when the stage scene lands: only when the running scene is the
+    // stage scene Player attached (a dynamic_cast of the running scene equal
+    // to Player::getAttachStageScene(), never the stored pointer alone, which
+    // may be stale), its current round gets pauseEnabledPhysicsBodyBottlesElement().
+}
+
+void AppDelegate::resumeShapeSortingBodies() {
+    // Wired with pauseShapeSortingBodies: resumeEnabledPhysicsbodyBottleElement()
+    // on the running stage scene's current round.
+}
