@@ -6,7 +6,9 @@ target_compile_options(vl_warnings INTERFACE
   $<$<BOOL:${VL_WARNINGS_AS_ERRORS}>:-Werror>)
 
 if(VL_SANITIZE)
-  add_compile_options(-fsanitize=${VL_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # Reports stay recoverable so that the suppression files in cmake/sanitizers
+  # apply; the test presets set halt_on_error so any other report still fails.
+  add_compile_options(-fsanitize=${VL_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VL_SANITIZE})
 endif()
 
