@@ -264,4 +264,18 @@ TEST_F(CsbLoaderTest, MissingPicturesAreLoggedAndTheTreeIsStillBuilt) {
     EXPECT_EQ(log().count("nowhere2.png"), 1u);
 }
 
+TEST_F(CsbLoaderTest, NineSlicePicturesWithoutASizeTakeThePictureSize) {
+    CsbDocument doc;
+    doc.root = CsbNodeDef::node("root");
+    CsbNodeDef& view = doc.root.add(CsbNodeDef::imageView("view", CsbImage::file("pics/ok.png")));
+    view.scale9 = true;
+    CsbNodeDef& button = doc.root.add(CsbNodeDef::button("button", CsbImage::file("pics/ok.png")));
+    button.scale9 = true;
+    vl::Node* root = CsbLoader::createNodeFromData(CsbWriter::toString(doc), "slices.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildByName("view")->getContentSize(), (Size{40.f, 20.f}));
+    EXPECT_EQ(root->getChildByName("button")->getContentSize(), (Size{40.f, 20.f}));
+    EXPECT_TRUE(root->getChildByName<ImageView>("view")->isScale9Enabled());
+}
+
 }  // namespace

@@ -51,7 +51,8 @@ bool Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 bool Button::loadTextureNormal(const std::string& name, TextureResType type) {
     const bool ok = loadInto(m_normal, name, type);
-    if (m_ignoreContentAdapt) setContentSize(m_normal.getOriginalSize());
+    // A button that has no size yet takes the picture's, also with scale9 on.
+    if (m_ignoreContentAdapt || getContentSize() == Size::ZERO) setContentSize(m_normal.getOriginalSize());
     return ok;
 }
 

@@ -24,19 +24,20 @@ Node* makeNode(const CsbNodeDef& def) {
         case CsbNodeType::Sprite:
             return makeSprite(def);
         case CsbNodeType::ImageView: {
+            // Picture first, so the view takes its size before scale9 fixes the size.
             ImageView* view = ImageView::create();
+            if (!def.image.empty()) (void)view->loadTexture(def.image.path, def.image.type);
             if (def.scale9) view->setScale9Enabled(true);
             view->setCapInsets(def.capInsets);
-            if (!def.image.empty()) (void)view->loadTexture(def.image.path, def.image.type);
             return view;
         }
         case CsbNodeType::Button: {
             Button* button = Button::create();
-            if (def.scale9) button->setScale9Enabled(true);
-            button->setCapInsets(def.capInsets);
             (void)button->loadTextureNormal(def.normal.path, def.normal.type);
             (void)button->loadTexturePressed(def.pressed.path, def.pressed.type);
             (void)button->loadTextureDisabled(def.disabled.path, def.disabled.type);
+            if (def.scale9) button->setScale9Enabled(true);
+            button->setCapInsets(def.capInsets);
             if (!def.titleText.empty()) {
                 button->setTitleFontSize(def.titleFontSize);
                 button->setTitleColor(def.titleColor);
@@ -63,6 +64,7 @@ Node* makeNode(const CsbNodeDef& def) {
 
 Node* build(const CsbNodeDef& def) {
     Node* node = makeNode(def);
+    if (!node) node = Widget::create();  // a widget that failed to initialise still holds its place
     node->setName(def.name);
     node->setTag(def.tag);
     if (def.anchor) node->setAnchorPoint(*def.anchor);

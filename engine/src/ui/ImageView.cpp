@@ -31,7 +31,8 @@ bool ImageView::init() {
 bool ImageView::loadTexture(const std::string& name, TextureResType type) {
     const bool ok = loadWidgetImage(m_image, name, type, "ImageView");
     m_textureName = ok ? name : std::string();
-    if (m_ignoreContentAdapt) setContentSize(m_image.getOriginalSize());
+    // A view that has no size yet takes the picture's, also with scale9 on.
+    if (m_ignoreContentAdapt || getContentSize() == Size::ZERO) setContentSize(m_image.getOriginalSize());
     return ok && !name.empty();
 }
 

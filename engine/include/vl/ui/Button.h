@@ -25,8 +25,8 @@ namespace vl::ui {
 // normal one. The zoom only changes the drawing: node scale, hit area and
 // actions on the button are untouched.
 //
-// While content adapt is ignored (the default without scale9), the content
-// size follows the normal picture.
+// While content adapt is ignored (the default without scale9), or while the
+// button has no size yet, the content size follows the normal picture.
 class Button : public Widget {
 public:
     [[nodiscard]] static Button* create();

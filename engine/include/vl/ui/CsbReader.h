@@ -10,8 +10,8 @@
 namespace vl::ui {
 
 // Parses UI-editor scene files (docs/formats/csb.md) into a CsbDocument,
-// checking every member's type and range. Touches no engine state, so it is
-// safe on any thread.
+// checking every member's type and range. parse() touches no engine state
+// besides the one log line written on failure.
 class CsbReader {
 public:
     static constexpr int MAX_DEPTH = 64;          // nodes from the root down

@@ -14,8 +14,9 @@ namespace vl::ui {
 // Anchor (0.5, 0.5); touch disabled by default.
 //
 // While content adapt is ignored (the default without scale9), loading a
-// picture sets the content size to the picture's size. Enabling scale9 turns
-// content adapt off, so the size given with setContentSize is kept.
+// picture sets the content size to the picture's size; so does loading one
+// into a view of zero size. Enabling scale9 turns content adapt off, so the
+// size given with setContentSize is kept.
 class ImageView : public Widget {
 public:
     // An empty view (zero size, draws nothing).
