@@ -674,6 +674,11 @@ Image GLRenderer::captureScreen() {
     return image;
 }
 
+void GLRenderer::finish() {
+    m_impl->flush();
+    m_impl->gl.glFinish();
+}
+
 std::string GLRenderer::describeContext() const { return m_impl->description; }
 
 std::size_t GLRenderer::getTextureCount() const { return m_impl->textures.size(); }

@@ -73,6 +73,9 @@ public:
     // swapping buffers.
     [[nodiscard]] Image captureScreen();
 
+    // Waits until everything submitted has been drawn (benchmarks).
+    void finish();
+
     // Version, renderer and stencil depth of the context, for the log.
     [[nodiscard]] std::string describeContext() const;
 
