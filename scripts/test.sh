@@ -32,7 +32,7 @@ bash scripts/fuzz.sh "$FUZZ_SECONDS"
 
 step "tsan: build threaded tests"
 cmake --preset tsan >/dev/null
-mapfile -t THREAD_TARGETS < <(ninja -C build/tsan -t targets all | sed -n 's/^\([a-z_]*_thread_tests\): .*/\1/p' | sort -u)
+mapfile -t THREAD_TARGETS < <(ninja -C build/tsan -t targets all | sed -n 's/^\([a-z_]*_thread_tests\): .*/\1/p' | grep -v '^cmake_' | sort -u)
 if [ ${#THREAD_TARGETS[@]} -gt 0 ]; then
   cmake --build --preset tsan -j "$JOBS" --target "${THREAD_TARGETS[@]}"
   step "tsan: threaded tests"
