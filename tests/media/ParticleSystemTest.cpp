@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+
+#include "MediaTestSupport.h"
+#include "RecordingRenderer.h"
+#include "vl/media/ParticleSystem.h"
+#include "vl/scene/Scene.h"
+
+namespace vl::test {
+namespace {
+
+constexpr float FRAME = 1.f / 60.f;
+
+// A gravity emitter with no randomness unless a test adds some.
+ValueMap baseDictionary() {
+    return ValueMap{
+        {"maxParticles", Value(100)},     {"particleLifespan", Value(2.0)}, {"duration", Value(0.5)},
+        {"emitterType", Value(0)},        {"angle", Value(90.0)},           {"speed", Value(100.0)},
+        {"startParticleSize", Value(10.0)}, {"finishParticleSize", Value(30.0)},
+        {"startColorRed", Value(1.0)},    {"startColorAlpha", Value(1.0)},  {"finishColorBlue", Value(1.0)},
+        {"finishColorAlpha", Value(0.0)}, {"blendFuncSource", Value(770)},  {"blendFuncDestination", Value(1)},
+    };
+}
+
+RefPtr<ParticleSystem> make(const ValueMap& d) {
+    return RefPtr<ParticleSystem>(ParticleSystem::createWithDictionary(d, "", "test.plist"));
+}
+
+void run(ParticleSystem& system, int frames) {
+    for (int i = 0; i < frames; ++i) system.update(FRAME);
+}
+
+std::string gzip(const std::string& data) {
+    z_stream s{};
+    EXPECT_EQ(deflateInit2(&s, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&s, data.size()) + 32, '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return out;
+}
+
+std::string base64(const std::string& data) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8) |
+                           static_cast<unsigned char>(data[i + 2]);
+        for (int k = 3; k >= 0; --k) out += table[(v >> (6 * k)) & 63];
+    }
+    if (i < data.size()) {
+        unsigned v = static_cast<unsigned char>(data[i]) << 16;
+        if (i + 1 < data.size()) v |= static_cast<unsigned char>(data[i + 1]) << 8;
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += i + 1 < data.size() ? table[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+class ParticleSystemTest : public MediaFixture {};
+
+TEST_F(ParticleSystemTest, EmitsWhatTheRateAndDurationImply) {
+    RefPtr<ParticleSystem> system = make(baseDictionary());
+    ASSERT_TRUE(system);
+    EXPECT_FLOAT_EQ(system->getEmissionRate(), 50.f);  // maxParticles / lifespan
+    run(*system, 12);                                  // 0.2 s
+    EXPECT_EQ(system->getEmittedCount(), 10u);
+    EXPECT_TRUE(system->isActive());
+    run(*system, 18);  // 0.5 s: the emission window closes
+    EXPECT_EQ(system->getEmittedCount(), 25u);
+    EXPECT_FALSE(system->isActive());
+    run(*system, 60);
+    EXPECT_EQ(system->getEmittedCount(), 25u);
+    EXPECT_EQ(system->getParticleCount(), 25);  // alive for 2 s each
+    run(*system, 90);
+    EXPECT_EQ(system->getParticleCount(), 0);
+
+    system->resetSystem();
+    EXPECT_TRUE(system->isActive());
+    run(*system, 30);
+    EXPECT_EQ(system->getEmittedCount(), 25u);
+}
+
+TEST_F(ParticleSystemTest, AnEndlessSystemNeverHoldsMoreThanItsMaximum) {
+    ValueMap d = baseDictionary();
+    d["duration"] = Value(-1.0);
+    d["maxParticles"] = Value(10);
+    d["particleLifespan"] = Value(1.0);
+    d["particleLifespanVariance"] = Value(0.5);
+    RefPtr<ParticleSystem> system = make(d);
+    int most = 0;
+    for (int i = 0; i < 600; ++i) {
+        system->update(FRAME);
+        most = std::max(most, system->getParticleCount());
+    }
+    EXPECT_TRUE(system->isActive());
+    EXPECT_EQ(most, 10);
+    EXPECT_GT(system->getEmittedCount(), 40u);
+    system->stopSystem();
+    run(*system, 120);
+    EXPECT_EQ(system->getParticleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, OneSeedGivesTheSameParticles) {
+    ValueMap d = baseDictionary();
+    d["angleVariance"] = Value(180.0);
+    d["speedVariance"] = Value(50.0);
+    d["sourcePositionVariancex"] = Value(20.0);
+    d["startColorVarianceGreen"] = Value(0.5);
+    RefPtr<ParticleSystem> a = make(d), b = make(d), c = make(d);
+    c->setRandomSeed(1234);
+    run(*a, 40);
+    run(*b, 40);
+    run(*c, 40);
+    ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
+    ASSERT_GT(a->getParticleCount(), 0);
+    bool differsFromOtherSeed = false;
+    for (std::size_t i = 0; i < a->getParticles().size(); ++i) {
+        const auto& pa = a->getParticles()[i];
+        const auto& pb = b->getParticles()[i];
+        EXPECT_EQ(pa.position, pb.position);
+        EXPECT_EQ(pa.color, pb.color);
+        if (!(pa.position == c->getParticles()[i].position)) differsFromOtherSeed = true;
+    }
+    EXPECT_TRUE(differsFromOtherSeed);
+}
+
+TEST_F(ParticleSystemTest, GravityParticlesFollowTheirVelocityAndColoursAndSizesBlend) {
+    ValueMap d = baseDictionary();
+    d["maxParticles"] = Value(1);
+    d["emissionRate"] = Value(1000.0);
+    d["particleLifespan"] = Value(2.0);
+    d["gravityy"] = Value(-100.0);
+    RefPtr<ParticleSystem> system = make(d);
+    run(*system, 1);
+    ASSERT_EQ(system->getParticleCount(), 1);
+    run(*system, 60);  // one second later
+    const auto& p = system->getParticles()[0];
+    EXPECT_NEAR(p.position.x, 0.f, 1e-3f);
+    EXPECT_NEAR(p.position.y, 100.f - 50.f, 2.f);  // v t - g t^2 / 2
+    EXPECT_NEAR(p.size, 20.f, 0.5f);               // halfway from 10 to 30
+    EXPECT_NEAR(p.color.r, 0.5f, 0.02f);
+    EXPECT_NEAR(p.color.b, 0.5f, 0.02f);
+    EXPECT_NEAR(p.color.a, 0.5f, 0.02f);
+}
+
+TEST_F(ParticleSystemTest, RadialParticlesOrbitWhileTheirRadiusShrinks) {
+    ValueMap d = baseDictionary();
+    d["emitterType"] = Value(1);
+    d["maxParticles"] = Value(1);
+    d["emissionRate"] = Value(1000.0);
+    d["angle"] = Value(0.0);
+    d["maxRadius"] = Value(100.0);
+    d["minRadius"] = Value(0.0);
+    d["rotatePerSecond"] = Value(90.0);
+    RefPtr<ParticleSystem> system = make(d);
+    EXPECT_EQ(system->getEmitterMode(), ParticleSystem::Mode::RADIUS);
+    run(*system, 1);
+    ASSERT_EQ(system->getParticleCount(), 1);
+    EXPECT_NEAR(system->getParticles()[0].position.x, 100.f - 50.f * FRAME, 1.f);
+    run(*system, 60);
+    const auto& p = system->getParticles()[0];
+    EXPECT_NEAR(p.radius, 50.f - 50.f * FRAME, 0.5f);
+    EXPECT_NEAR(std::atan2(p.position.y, p.position.x) * 180.f / 3.14159265f, 90.f + 90.f * FRAME, 1.f);
+}
+
+TEST_F(ParticleSystemTest, RunsInASceneAndRemovesItselfWhenDone) {
+    ValueMap d = baseDictionary();
+    d["duration"] = Value(0.1);
+    d["particleLifespan"] = Value(0.2);
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<ParticleSystem> system = make(d);
+    system->setAutoRemoveOnFinish(true);
+    scene->addChild(system.get());
+    runScene(scene.get());
+    advance(0.05f);
+    EXPECT_GT(system->getParticleCount(), 0);
+    advance(1.f);
+    EXPECT_EQ(system->getParent(), nullptr);
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhileGroupedOnesFollow) {
+    ValueMap d = baseDictionary();
+    d["speed"] = Value(0.0);
+    d["maxParticles"] = Value(1);
+    d["emissionRate"] = Value(1000.0);
+    for (auto type : {ParticleSystem::PositionType::FREE, ParticleSystem::PositionType::GROUPED}) {
+        RefPtr<ParticleSystem> system = make(d);
+        system->setPositionType(type);
+        system->setPosition(100, 100);
+        run(*system, 1);
+        system->setPosition(300, 100);
+        RecordingRenderer renderer;
+        system->visit(renderer, AffineTransform::IDENTITY);
+        ASSERT_EQ(renderer.draws().size(), 1u);
+        const auto& v = renderer.draws()[0].vertices;
+        ASSERT_EQ(v.size(), 4u);
+        const float centreX = (v[0].position.x + v[3].position.x) / 2.f;
+        EXPECT_NEAR(centreX, type == ParticleSystem::PositionType::FREE ? 100.f : 300.f, 1e-3f);
+        EXPECT_NEAR(v[3].position.x - v[0].position.x, 10.f, 0.5f);  // the start size
+        EXPECT_EQ(renderer.draws()[0].blend, BlendFunc::additive());
+    }
+}
+
+TEST_F(ParticleSystemTest, TexturesComeFromBesideTheFileOrFromEmbeddedData) {
+    const std::string png = [&] {
+        const auto bytes = makeImage(3, 3, [](int, int) { return 0xffffffffu; }).encodePng();
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    writePng("fx/spark.png", 8, 8);
+    ValueMap d = baseDictionary();
+    d["textureFileName"] = Value("spark.png");
+    tempDir().write("fx/star.plist", "");  // only its folder matters here
+    RefPtr<ParticleSystem> fromFile = ParticleSystem::createWithDictionary(d, tempDir().path() + "fx/", "star.plist");
+    ASSERT_TRUE(fromFile && fromFile->getTexture());
+    EXPECT_EQ(fromFile->getTexture()->getPixelsWide(), 8);
+
+    for (const std::string& data : {base64(gzip(png)), base64(png)}) {
+        ValueMap e = baseDictionary();
+        e["textureFileName"] = Value("not-shipped.png");
+        e["textureImageData"] = Value(data);
+        RefPtr<ParticleSystem> embedded = make(e);
+        ASSERT_TRUE(embedded && embedded->getTexture());
+        EXPECT_EQ(embedded->getTexture()->getPixelsWide(), 3);
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    EXPECT_TRUE(log().lines().empty()) << log().lines()[0];
+}
+
+TEST_F(ParticleSystemTest, CreatesFromAPropertyListFile) {
+    tempDir().write("p.plist", plist(R"(<dict><key>maxParticles</key><integer>20</integer>
+        <key>particleLifespan</key><real>1</real><key>duration</key><real>-1</real>
+        <key>emitterType</key><integer>0</integer><key>sourcePositionx</key><real>12</real>
+        <key>sourcePositiony</key><real>34</real><key>gravityx</key><real>5</real></dict>)"));
+    RefPtr<ParticleSystem> system = ParticleSystem::create("p.plist");
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->getTotalParticles(), 20);
+    EXPECT_EQ(system->getDuration(), ParticleSystem::DURATION_INFINITY);
+    EXPECT_EQ(system->getPosition(), Vec2(12, 34));
+    EXPECT_EQ(system->getGravity(), Vec2(5, 0));
+    EXPECT_EQ(system->getBlendFunc(), BlendFunc::alphaNonPremultiplied());
+}
+
+struct BadParticleFile {
+    const char* name;
+    std::string body;  // "" = no file
+    bool created;      // a bad texture still gives a working, untextured system
+    const char* reason;
+};
+
+class ParticleBadInputTest : public MediaFixture, public ::testing::WithParamInterface<BadParticleFile> {};
+
+TEST_P(ParticleBadInputTest, LogsOneLineNamingTheFile) {
+    const BadParticleFile& c = GetParam();
+    if (!c.body.empty()) tempDir().write("bad.plist", c.body);
+    RefPtr<ParticleSystem> system = ParticleSystem::create("bad.plist");
+    EXPECT_EQ(static_cast<bool>(system), c.created);
+    ASSERT_EQ(log().lines().size(), 1u);
+    EXPECT_NE(log().lines()[0].find("bad.plist"), std::string::npos) << log().lines()[0];
+    EXPECT_NE(log().lines()[0].find(c.reason), std::string::npos) << log().lines()[0];
+    if (system) {
+        EXPECT_EQ(system->getTexture(), nullptr);
+        system->update(FRAME);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParticleBadInputTest,
+    ::testing::Values(
+        BadParticleFile{"missing", "", false, "not found"},
+        BadParticleFile{"malformed", "<plist><dict><key>maxParticles", false, "malformed XML"},
+        BadParticleFile{"noMaxParticles", MediaFixture::plist("<dict><key>angle</key><real>3</real></dict>"), false,
+                        "maxParticles missing"},
+        BadParticleFile{"tooManyParticles",
+                        MediaFixture::plist("<dict><key>maxParticles</key><integer>900000000</integer></dict>"), false,
+                        "maxParticles 900000000"},
+        BadParticleFile{"unknownEmitter",
+                        MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
+                                            "<key>emitterType</key><integer>4</integer></dict>"),
+                        false, "emitterType 4"},
+        BadParticleFile{"missingTexture",
+                        MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
+                                            "<key>textureFileName</key><string>gone.png</string></dict>"),
+                        true, "'gone.png' not found"},
+        BadParticleFile{"corruptEmbeddedTexture",
+                        MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
+                                            "<key>textureImageData</key><string>H4sIAAAAAAAAA2NkYGBgBAAA</string></dict>"),
+                        true, "embedded texture unusable"},
+        BadParticleFile{"embeddedNotBase64",
+                        MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
+                                            "<key>textureImageData</key><string>%%%</string></dict>"),
+                        true, "not base64"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace vl::test
