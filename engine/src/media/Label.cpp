@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 
 #include "vl/base/Log.h"
 #include "vl/media/Texture2D.h"
@@ -141,6 +142,7 @@ void Label::setString(const std::string& text) {
 
 void Label::setSystemFontName(const std::string& font) {
     m_fontName = font;
+    m_fontReported = false;
     markDirty();
 }
 
@@ -186,14 +188,22 @@ void Label::render() {
         setContentSize(content);
         return;
     }
-    const std::string path = resolveFont(m_fontName);
-    FontHandle handle(path, pointSize);
-    if (!handle.font) {
-        vlLog("Label: cannot open font %s (%s)", path.c_str(), TTF_GetError());
+    std::string path = resolveFont(m_fontName);
+    auto handle = std::make_unique<FontHandle>(path, pointSize);
+    if (!handle->font && path != VL_DEFAULT_FONT) {
+        if (!m_fontReported)
+            vlLog("Label: cannot open font %s (%s), using %s", path.c_str(), TTF_GetError(), VL_DEFAULT_FONT);
+        m_fontReported = true;
+        path = VL_DEFAULT_FONT;
+        handle = std::make_unique<FontHandle>(path, pointSize);
+    }
+    if (!handle->font) {
+        if (!m_fontReported) vlLog("Label: cannot open font %s (%s)", path.c_str(), TTF_GetError());
+        m_fontReported = true;
         setContentSize(content);
         return;
     }
-    TTF_Font* font = handle.font;
+    TTF_Font* font = handle->font;
 
     std::vector<std::string> lines;
     const int maxWidth = static_cast<int>(m_dimensions.width);

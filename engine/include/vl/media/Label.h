@@ -56,7 +56,8 @@ public:
     // The rendered text (null for an empty string or when no font could be
     // opened). Renders now if something changed.
     [[nodiscard]] Texture2D* getTexture();
-    // The font file in use after fallback ("" when none could be opened).
+    // The font file asked for, after resolving names (the default font for
+    // names that are not a readable font file).
     [[nodiscard]] std::string getResolvedFontPath() const;
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
@@ -78,6 +79,7 @@ private:
     BlendFunc m_blend = BlendFunc::alphaNonPremultiplied();
     RefPtr<Texture2D> m_texture;
     bool m_dirty = true;
+    bool m_fontReported = false;  // one log line per label for an unusable font
 };
 
 }  // namespace vl
