@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EngineFixture.h"
+#include "app/AppData.h"
+#include "app/Player.h"
+#include "stage/StageDataManager.h"
+#include "vl/platform/FileUtils.h"
+#include "vl/platform/UserDefault.h"
+
+namespace {
+
+using vl::test::EngineFixture;
+
+class PlayerTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        vl::FileUtils::getInstance()->setSearchPaths({tempDir().path() + "assets"});
+        AppData::getInstance()->clearTypeStarNum();
+    }
+    void TearDown() override {
+        AppData::getInstance()->clearTypeStarNum();
+        AppData::getInstance()->setCurrentGameType(-1);
+        player().setCurrentGameType(0);
+        player().setCurrentStageIndex(0);
+        EngineFixture::TearDown();
+    }
+    static Player& player() { return *Player::getInstance(); }
+};
+
+TEST_F(PlayerTest, StoredMaxStageIndexIsReadAndNothingIsWritten) {
+    player().setCurrentStageIndex(5);
+    player().loadPlayerData();
+    EXPECT_EQ(player().getMaxStageIndex(), 0) << "default without a stored value";
+    EXPECT_EQ(player().getCurrentStageIndex(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(vl::UserDefault::getInstance()->getFilePath()))
+        << "reading stores nothing";
+
+    vl::UserDefault::getInstance()->setIntegerForKey("MAX_STAGE_INDEX", 6);
+    vl::UserDefault::destroyInstance();  // as a new launch would read it
+    player().setCurrentStageIndex(2);
+    player().loadPlayerData();
+    EXPECT_EQ(player().getMaxStageIndex(), 6);
+    EXPECT_EQ(player().getCurrentStageIndex(), 0u);
+    EXPECT_EQ(vl::UserDefault::getInstance()->getIntegerForKey("MAX_STAGE_INDEX", -1), 6);
+}
+
+TEST_F(PlayerTest, EnterStageLoadsTheRecordOnceAndReusesIt) {
+    tempDir().write("assets/res/json/stage/stageConfig.json",
+                    R"([[], [{"index": 0, "file": "res/t1s0.json"}, {"index": 1, "file": "res/t1s1.json"}]])");
+    tempDir().write("assets/res/t1s1.json", R"({"typeIndex": 1, "stageIndex": 1, "roundNum": 3})");
+    StageDataManager::getInstance()->loadStageConfig();
+    player().setCurrentGameType(1);
+    player().setCurrentStageIndex(1);
+    player().enterStage();
+    StageData* record = StageDataManager::getInstance()->getStageData(1, 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getRoundNum(), 3);
+
+    // The file changes on disk; the cached record is used again.
+    tempDir().write("assets/res/t1s1.json", R"({"typeIndex": 1, "stageIndex": 1, "roundNum": 9})");
+    player().enterStage();
+    EXPECT_EQ(StageDataManager::getInstance()->getStageData(1, 1), record);
+    EXPECT_EQ(record->getRoundNum(), 3);
+}
+
+struct LastStageCase {
+    int type;
+    unsigned lastStage;
+};
+
+TEST_F(PlayerTest, NextStageAfterTheLastOfATypeJudgesTheRunAndStartsOver) {
+    for (const LastStageCase c : {LastStageCase{0, 6}, LastStageCase{1, 4}, LastStageCase{2, 3}}) {
+        AppData::getInstance()->clearTypeStarNum();
+        AppData::getInstance()->setCurrentGameType(c.type);
+        AppData::getInstance()->setGameStarLevel(0);
+        for (unsigned s = 0; s <= c.lastStage; ++s) AppData::getInstance()->updateTypeStarNum(2);
+        player().setCurrentGameType(c.type);
+        player().setCurrentStageIndex(c.lastStage);
+        player().nextStage();
+        EXPECT_EQ(player().getCurrentStageIndex(), 0u) << c.type;
+        EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 2 * (c.lastStage + 1)) << c.type;
+        EXPECT_GE(AppData::getInstance()->getGameStarLevel(), 1) << "judged";
+    }
+}
+
+TEST_F(PlayerTest, NextStageBeforeTheLastMovesOn) {
+    player().setCurrentGameType(2);
+    player().setCurrentStageIndex(2);
+    player().nextStage();
+    EXPECT_EQ(player().getCurrentStageIndex(), 3u);
+    EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 0u) << "no judgement mid-run";
+}
+
+}  // namespace
