@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace contentgen {
+
+// Encodes mono samples (-1..1) as an MP3 stream with LAME: constant bit rate,
+// no ID3 or Xing tag, so equal input gives equal bytes.
+class Mp3Encoder {
+public:
+    [[nodiscard]] static std::vector<std::uint8_t> encode(const std::vector<float>& samples, int sampleRate,
+                                                          int kbps = 96);
+};
+
+}  // namespace contentgen

@@ -1,0 +1,213 @@
+#include "SceneArt.h"
+
+#include <cmath>
+#include <tuple>
+
+#include "Painter.h"
+#include "Palette.h"
+
+namespace contentgen {
+namespace {
+
+void sky(Painter& p, const Rgb& top, const Rgb& bottom) {
+    p.roundedRect(0, 0, SceneArt::kWidth, SceneArt::kHeight, 0);
+    p.fillVertical(top, bottom, 0, SceneArt::kHeight);
+}
+
+void cloudPath(Painter& p, double x, double y, double w, double h, const Rgb& colour) {
+    const double r = h / 2;
+    for (const auto& [dx, dy, rr] : {std::tuple{0.22, 0.62, 0.55}, std::tuple{0.45, 0.42, 0.8},
+                                     std::tuple{0.7, 0.55, 0.62}, std::tuple{0.85, 0.7, 0.42}}) {
+        p.circle(x + w * dx, y + h * dy, r * rr * 1.3);
+        p.fill(colour);
+    }
+    p.roundedRect(x + w * 0.12, y + h * 0.55, w * 0.8, h * 0.42, h * 0.2);
+    p.fill(colour);
+}
+
+void hills(Painter& p, double baseY, const Rgb& back, const Rgb& front) {
+    cairo_t* cr = p.context();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, baseY);
+    cairo_curve_to(cr, 500, baseY - 260, 900, baseY - 60, 1400, baseY - 180);
+    cairo_curve_to(cr, 1900, baseY - 300, 2300, baseY - 80, 2730, baseY - 200);
+    cairo_line_to(cr, 2730, 1536);
+    cairo_line_to(cr, 0, 1536);
+    cairo_close_path(cr);
+    p.fill(back);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, baseY + 140);
+    cairo_curve_to(cr, 700, baseY - 20, 1300, baseY + 180, 1900, baseY + 60);
+    cairo_curve_to(cr, 2300, baseY - 10, 2500, baseY + 80, 2730, baseY + 40);
+    cairo_line_to(cr, 2730, 1536);
+    cairo_line_to(cr, 0, 1536);
+    cairo_close_path(cr);
+    p.fillVertical(front, front.darker(0.18), baseY, 1536);
+}
+
+void flowers(Painter& p, double y0, double y1, int count, unsigned seed) {
+    unsigned s = seed;
+    const auto next = [&s]() {
+        s = s * 1103515245u + 12345u;
+        return static_cast<double>((s >> 8) & 0xffff) / 65535.0;
+    };
+    const Rgb colours[] = {Palette::pink(), Palette::white(), Palette::gold(), Palette::purple().lighter(0.3)};
+    for (int i = 0; i < count; ++i) {
+        const double x = next() * 2730, y = y0 + next() * (y1 - y0);
+        const Rgb c = colours[i % 4];
+        for (int k = 0; k < 5; ++k) {
+            const double a = k * 1.2566;
+            p.circle(x + 11 * std::cos(a), y + 11 * std::sin(a), 9);
+            p.fill(c);
+        }
+        p.circle(x, y, 7);
+        p.fill(Palette::gold().darker(0.1));
+    }
+}
+
+void sun(Painter& p, double cx, double cy, double r) {
+    for (int i = 0; i < 12; ++i) {
+        p.save();
+        p.translate(cx, cy);
+        p.rotate(i * 30.0);
+        p.roundedRect(r * 1.15, -12, r * 0.45, 24, 12);
+        p.fill(Rgb::hex(0xffe27a, 0.85));
+        p.restore();
+    }
+    p.circle(cx, cy, r);
+    p.fillRadial(Rgb::hex(0xfff6b0), Rgb::hex(0xffcf3d), cx - r * 0.3, cy - r * 0.3, r * 1.3, true);
+    p.stroke(Rgb::hex(0xf0a830), 8);
+}
+
+}  // namespace
+
+Canvas SceneArt::meadow() {
+    Canvas c(kWidth, kHeight);
+    Painter p(c);
+    sky(p, Palette::skyTop(), Palette::skyBottom());
+    sun(p, 2350, 240, 120);
+    cloudPath(p, 300, 120, 420, 160, Rgb::hex(0xffffff, 0.9));
+    cloudPath(p, 1250, 200, 360, 130, Rgb::hex(0xffffff, 0.85));
+    hills(p, 1080, Rgb::hex(0xa6df7a), Palette::grass());
+    flowers(p, 1230, 1500, 60, 7);
+    return c;
+}
+
+Canvas SceneArt::nightSky() {
+    Canvas c(kWidth, kHeight);
+    Painter p(c);
+    sky(p, Rgb::hex(0x1d2a6b), Rgb::hex(0x4a5fb5));
+    unsigned s = 99;
+    for (int i = 0; i < 140; ++i) {
+        s = s * 1664525u + 1013904223u;
+        const double x = (s >> 8) % 2730;
+        s = s * 1664525u + 1013904223u;
+        const double y = (s >> 8) % 1300;
+        const double r = 3 + (i % 4) * 2;
+        p.star(x, y, r * 2, r * 0.9, 4, -90);
+        p.fill(Rgb::hex(0xfff6c2, 0.5 + 0.1 * (i % 5)));
+    }
+    // Moon with a sleepy smile.
+    p.circle(2380, 250, 130);
+    p.fillRadial(Rgb::hex(0xfffbe0), Rgb::hex(0xf3d27a), 2340, 210, 170, true);
+    p.stroke(Rgb::hex(0xd9a93a), 8);
+    p.arcPath(2340, 240, 26, 20, 160);
+    p.stroke(Rgb::hex(0xb7852a), 7);
+    p.arcPath(2420, 240, 26, 20, 160);
+    p.stroke(Rgb::hex(0xb7852a), 7);
+    p.arcPath(2380, 300, 34, 30, 150);
+    p.stroke(Rgb::hex(0xb7852a), 7);
+    hills(p, 1260, Rgb::hex(0x2d3f86), Rgb::hex(0x23336f));
+    return c;
+}
+
+Canvas SceneArt::kitchen() {
+    Canvas c(kWidth, kHeight);
+    Painter p(c);
+    sky(p, Rgb::hex(0xffe9c7), Rgb::hex(0xffd7a8));
+    // Wallpaper stripes.
+    for (int x = 0; x < kWidth; x += 120) {
+        p.roundedRect(x, 0, 60, kHeight, 0);
+        p.fill(Rgb::hex(0xffffff, 0.22));
+    }
+    // A window with the sky.
+    p.roundedRect(180, 160, 520, 420, 40);
+    p.fillVertical(Palette::skyTop(), Palette::skyBottom(), 160, 580, true);
+    p.stroke(Palette::wood().darker(0.2), 22);
+    p.line(440, 170, 440, 570);
+    p.stroke(Palette::wood().darker(0.2), 14);
+    cloudPath(p, 240, 260, 180, 70, Rgb::hex(0xffffff, 0.9));
+    // The shelf the bottles stand on.
+    p.roundedRect(-20, 1280, 2770, 300, 30);
+    p.fillVertical(Palette::wood().lighter(0.15), Palette::wood().darker(0.25), 1280, 1536, true);
+    p.stroke(Palette::wood().darker(0.4), 10);
+    for (int x = 200; x < kWidth; x += 420) {
+        p.roundedRect(x, 1330, 220, 20, 10);
+        p.fill(Rgb::hex(0xffffff, 0.2));
+    }
+    return c;
+}
+
+Canvas SceneArt::mapBackground() {
+    Canvas c(kWidth, kHeight);
+    Painter p(c);
+    sky(p, Rgb::hex(0x8fd6ff), Rgb::hex(0xc9f0c2));
+    cloudPath(p, 200, 90, 380, 140, Rgb::hex(0xffffff, 0.9));
+    cloudPath(p, 1900, 130, 420, 150, Rgb::hex(0xffffff, 0.9));
+    hills(p, 760, Rgb::hex(0xa6df7a), Palette::grass());
+    flowers(p, 900, 1500, 70, 21);
+    return c;
+}
+
+Canvas SceneArt::celebration() {
+    Canvas c(kWidth, kHeight);
+    Painter p(c);
+    sky(p, Rgb::hex(0xff9ec9), Rgb::hex(0xffe3a3));
+    // Sunburst behind the stage.
+    for (int i = 0; i < 24; ++i) {
+        p.save();
+        p.translate(1365, 900);
+        p.rotate(i * 15.0);
+        p.polygon({{0, 0}, {2200, -140}, {2200, 140}});
+        p.fill(Rgb::hex(0xffffff, i % 2 == 0 ? 0.18 : 0.08));
+        p.restore();
+    }
+    // Confetti.
+    unsigned s = 5;
+    const Rgb colours[] = {Palette::element(0), Palette::element(1), Palette::element(2), Palette::mint(),
+                           Palette::purple()};
+    for (int i = 0; i < 120; ++i) {
+        s = s * 1664525u + 1013904223u;
+        const double x = (s >> 8) % 2730;
+        s = s * 1664525u + 1013904223u;
+        const double y = (s >> 8) % 1536;
+        p.save();
+        p.translate(x, y);
+        p.rotate(i * 37.0);
+        p.roundedRect(-10, -5, 20, 10, 3);
+        p.fill(colours[i % 5].withAlpha(0.8));
+        p.restore();
+    }
+    p.ellipse(1365, 1500, 1300, 160);
+    p.fillVertical(Rgb::hex(0xffb347), Rgb::hex(0xe88a1a), 1340, 1536);
+    return c;
+}
+
+Canvas SceneArt::chooseSky() {
+    Canvas c(kWidth, kHeight);
+    Painter p(c);
+    sky(p, Rgb::hex(0x4fb8f0), Rgb::hex(0xbde9ff));
+    sun(p, 300, 230, 110);
+    hills(p, 1200, Rgb::hex(0xa6df7a), Palette::grass());
+    flowers(p, 1340, 1510, 50, 3);
+    return c;
+}
+
+Canvas SceneArt::cloud(int width, int height) {
+    Canvas c(width, height);
+    Painter p(c);
+    cloudPath(p, 4, 4, width - 8, height - 8, Rgb::hex(0xffffff, 0.95));
+    return c;
+}
+
+}  // namespace contentgen
