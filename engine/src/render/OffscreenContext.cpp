@@ -27,6 +27,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int widthPx, int heig
 
 OffscreenContext::~OffscreenContext() {
     if (m_context != nullptr) {
+        if (OSMesaGetCurrentContext() == m_context) {
+            OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+        }
         OSMesaDestroyContext(m_context);
     }
 }
