@@ -6,9 +6,10 @@ target_compile_options(vl_warnings INTERFACE
   $<$<BOOL:${VL_WARNINGS_AS_ERRORS}>:-Werror>)
 
 if(VL_SANITIZE)
-  # Reports stay recoverable so that the suppression files in cmake/sanitizers
-  # apply; the test presets set halt_on_error so any other report still fails.
-  add_compile_options(-fsanitize=${VL_SANITIZE} -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=${VL_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/sanitizers/ignorelist.txt)
+  endif()
   add_link_options(-fsanitize=${VL_SANITIZE})
 endif()
 
