@@ -17,6 +17,8 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev
   # headless rendering and windowed runs without a display
   libosmesa6-dev libgl1-mesa-dri xvfb xauth
+  # looking at windowed runs under Xvfb: screen captures, window state changes
+  imagemagick xdotool
 )
 
 missing=()

@@ -41,6 +41,8 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
             options.headless = true;
         } else if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--game") {
+            options.game = true;
         } else if (arg == "--stats") {
             options.stats = true;
         } else if (arg == "--size") {
@@ -64,6 +66,10 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
             return std::nullopt;
         }
     }
+    if (options.demo && options.game) {
+        error = "--demo and --game exclude each other";
+        return std::nullopt;
+    }
     if (options.headless && options.frames == 0) {
         options.frames = 120;  // a headless run has to stop somewhere
     }
@@ -83,6 +89,7 @@ std::string ShellOptions::usage(const char* program) {
            "                      (default 120 with --headless)\n"
            "  --screenshot FILE   write the last frame as a PNG file (needs --frames)\n"
            "  --demo              run the engine demo scene instead of the game\n"
+           "  --game              run the game even before its title scene exists\n"
            "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
            "  --assets DIR        asset root (default: the content pack of the build)\n"
            "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";

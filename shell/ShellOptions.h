@@ -11,6 +11,7 @@ struct ShellOptions {
     int frames = 0;         // 0 = until the window closes; with a count, fixed steps of the animation interval
     std::string screenshot; // PNG written after the last frame ("" = none)
     bool demo = false;      // the engine demo instead of the game
+    bool game = false;      // the game even before its title scene exists
     bool stats = false;     // frame-rate display from the start
     std::string assets;     // asset root ("" = the built content pack)
     bool help = false;

@@ -50,7 +50,11 @@ int ShellRunner::run() {
 
 bool ShellRunner::createApplication() {
 #if VL_SHELL_HAS_GAME
-    if (!m_options.demo) {
+    const bool game = m_options.game || (VL_SHELL_GAME_DEFAULT && !m_options.demo);
+    if (!game && !m_options.demo) {
+        vlLog("shell: the game's title scene is not built in yet; running the engine demo scene (--game runs the game)");
+    }
+    if (game) {
         vorlane_app_init();
         m_application = vl::Application::getInstance();
         if (m_application == nullptr) {
@@ -61,8 +65,12 @@ bool ShellRunner::createApplication() {
         return true;
     }
 #else
+    if (m_options.game) {
+        vlLog("shell: the game is not built in yet");
+        return false;
+    }
     if (!m_options.demo) {
-        vlLog("shell: the game's scenes are not built in yet; running the engine demo scene");
+        vlLog("shell: the game is not built in yet; running the engine demo scene");
     }
 #endif
     m_ownedApplication = std::make_unique<DemoApp>();
