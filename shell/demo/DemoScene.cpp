@@ -33,6 +33,8 @@
 #include "vl/scene/TransitionProgressRadialCW.h"
 #include "vl/ui/Button.h"
 #include "vl/ui/ImageView.h"
+#include "vl/ui/Layout.h"
+#include "vl/ui/Text.h"
 
 namespace {
 
@@ -213,6 +215,19 @@ void DemoScene::addPanelAndButton() {
             vl::Director::getInstance()->replaceScene(makeTransitionFrom(m_variant));
         });
         addChild(button, 5);
+    }
+    // A UI layout with a background colour holding a UI text.
+    vl::ui::Layout* badge = vl::ui::Layout::create();
+    vl::ui::Text* count = vl::ui::Text::create("4 transitions", kFont, 54.f);
+    if (badge != nullptr && count != nullptr) {
+        badge->setBackgroundColorEnabled(true);
+        badge->setBackgroundColor({30, 30, 60, 200});
+        badge->setContentSize({460.f, 110.f});
+        badge->setPosition(visible.width / 2.f - 230.f, 1270.f);
+        count->setPosition(230.f, 55.f);
+        count->setTextColor({255, 240, 160, 255});
+        badge->addChild(count);
+        addChild(badge, 5);
     }
 }
 
