@@ -122,15 +122,21 @@ TEST_F(TextureCacheAsyncTest, ShuttingDownWithPendingLoadsJoinsAndCallsNothing) 
     EXPECT_NE(m_deliveries[0].texture, nullptr);
 }
 
-TEST_F(TextureCacheAsyncTest, ANewDirectorStillGetsItsCallbacks) {
+TEST_F(TextureCacheAsyncTest, ANewDirectorGetsItsOwnCallbacksAndNotTheOldOnes) {
     writePng("a.png", 2, 2);
+    writePng("b.png", 2, 2);
     request("a.png");
     waitFor(1);
+    request("b.png");  // still pending when the launch ends
     Director::destroyInstance();
     setFrameSize(1024, 768);
     request("a.png");
     waitFor(2);
+    for (int i = 0; i < 5; ++i) step();
+    ASSERT_EQ(m_deliveries.size(), 2u);
+    EXPECT_EQ(m_deliveries[1].name, "a.png");
     EXPECT_EQ(m_deliveries[1].texture, m_deliveries[0].texture);
+    EXPECT_EQ(TextureCache::getInstance()->getPendingAsyncCount(), 0u);
 }
 
 }  // namespace

@@ -52,8 +52,11 @@ struct TextureCache::Impl {
     // Main thread only.
     std::deque<Request> requests;
     std::map<std::string, std::shared_ptr<Job>> inflight;
-    bool timerScheduled = false;
-    Director* timerDirector = nullptr;  // whose scheduler holds the delivery timer
+    // The delivery timer lives in the director's scheduler; its callback
+    // holds this token, so an expired token means the scheduler (and the
+    // director with it) was torn down. Pointers would not tell: a new director
+    // may be allocated at the old one's address.
+    std::weak_ptr<int> timerToken;
 
     // Shared with the worker.
     std::mutex mutex;
@@ -112,20 +115,21 @@ struct TextureCache::Impl {
     }
 
     void ensureTimer() {
-        Director* director = Director::getInstance();
-        // A director destroyed and made anew took our timer with it.
-        if (timerScheduled && timerDirector == director) return;
-        timerScheduled = true;
-        timerDirector = director;
-        director->getScheduler().schedule([this](float) { deliver(); }, nullptr, 0.f, false, DELIVERY_TIMER_KEY);
+        if (!timerToken.expired()) return;
+        // Requests made under a director that is gone belong to a finished
+        // launch: what their callbacks point at may no longer exist.
+        for (Request& request : requests) request.callback = nullptr;
+        auto token = std::make_shared<int>(0);
+        timerToken = token;
+        Director::getInstance()->getScheduler().schedule([this, token](float) { deliver(); }, nullptr, 0.f, false,
+                                                         DELIVERY_TIMER_KEY);
     }
 
     void stopTimer() {
-        if (!timerScheduled) return;
-        timerScheduled = false;
-        Director* director = Director::peekInstance();
-        if (director && director == timerDirector) director->getScheduler().unschedule(DELIVERY_TIMER_KEY, nullptr);
-        timerDirector = nullptr;
+        if (timerToken.expired()) return;
+        timerToken.reset();
+        if (Director* director = Director::peekInstance())
+            director->getScheduler().unschedule(DELIVERY_TIMER_KEY, nullptr);
     }
 
     static unsigned long currentFrame() {
@@ -241,8 +245,8 @@ void TextureCache::addImageAsync(const std::string& filename, AsyncCallback call
         }
         request.job = job;
     }
+    m_impl->ensureTimer();  // before queueing: it may drop callbacks of a finished launch
     m_impl->requests.push_back(std::move(request));
-    m_impl->ensureTimer();
 }
 
 void TextureCache::unbindImageAsync(const std::string& filename) {

@@ -23,8 +23,9 @@ namespace vl {
 // requested again while it is being decoded is decoded once.
 //
 // destroyInstance() drops pending callbacks, stops and joins the worker and
-// releases every texture; Director::destroyInstance calls it so that a new
-// launch in the same process starts empty.
+// releases every texture, so a new launch in the same process starts empty.
+// Requests still pending when the director is destroyed are never called back
+// (their callbacks belong to scenes that are gone).
 class TextureCache {
 public:
     using AsyncCallback = std::function<void(Texture2D* texture)>;
