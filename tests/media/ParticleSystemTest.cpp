@@ -188,26 +188,39 @@ TEST_F(ParticleSystemTest, RunsInASceneAndRemovesItselfWhenDone) {
     EXPECT_EQ(system->getParent(), nullptr);
 }
 
-TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhileGroupedOnesFollow) {
+TEST_F(ParticleSystemTest, PositionTypesDecideWhatParticlesFollow) {
     ValueMap d = baseDictionary();
     d["speed"] = Value(0.0);
     d["maxParticles"] = Value(1);
     d["emissionRate"] = Value(1000.0);
-    for (auto type : {ParticleSystem::PositionType::FREE, ParticleSystem::PositionType::GROUPED}) {
+    using Type = ParticleSystem::PositionType;
+    struct Case {
+        Type type;
+        float afterEmitterMoves;  // world x of the particle after the emitter moves by +200
+        float afterParentMoves;   // and then after its parent moves by +50
+    };
+    for (const Case& c : {Case{Type::FREE, 100.f, 100.f}, Case{Type::RELATIVE, 100.f, 150.f},
+                          Case{Type::GROUPED, 300.f, 350.f}}) {
+        RefPtr<Node> parent = Node::create();
         RefPtr<ParticleSystem> system = make(d);
-        system->setPositionType(type);
+        parent->addChild(system.get());
+        system->setPositionType(c.type);
         system->setPosition(100, 100);
         run(*system, 1);
+        auto centreX = [&] {
+            RecordingRenderer renderer;
+            parent->visit(renderer, AffineTransform::IDENTITY);
+            EXPECT_EQ(renderer.draws().size(), 1u);
+            if (renderer.draws().empty()) return 0.f;
+            const auto& v = renderer.draws()[0].vertices;
+            EXPECT_NEAR(v[3].position.x - v[0].position.x, 10.f, 0.5f);  // the start size
+            EXPECT_EQ(renderer.draws()[0].blend, BlendFunc::additive());
+            return (v[0].position.x + v[3].position.x) / 2.f;
+        };
         system->setPosition(300, 100);
-        RecordingRenderer renderer;
-        system->visit(renderer, AffineTransform::IDENTITY);
-        ASSERT_EQ(renderer.draws().size(), 1u);
-        const auto& v = renderer.draws()[0].vertices;
-        ASSERT_EQ(v.size(), 4u);
-        const float centreX = (v[0].position.x + v[3].position.x) / 2.f;
-        EXPECT_NEAR(centreX, type == ParticleSystem::PositionType::FREE ? 100.f : 300.f, 1e-3f);
-        EXPECT_NEAR(v[3].position.x - v[0].position.x, 10.f, 0.5f);  // the start size
-        EXPECT_EQ(renderer.draws()[0].blend, BlendFunc::additive());
+        EXPECT_NEAR(centreX(), c.afterEmitterMoves, 1e-3f) << static_cast<int>(c.type);
+        parent->setPosition(50, 0);
+        EXPECT_NEAR(centreX(), c.afterParentMoves, 1e-3f) << static_cast<int>(c.type);
     }
 }
 
