@@ -1,6 +1,7 @@
 #include "ActorFileWriter.h"
 
 #include "AnimationBuilder.h"
+#include "ContentContext.h"
 #include "OutputTree.h"
 
 namespace contentgen {
@@ -33,6 +34,21 @@ Value ActorFile::toValue() const {
 
 void ActorFileWriter::write(OutputTree& out, const std::string& path, const ActorFile& file) {
     out.writeJson(path, file.toValue());
+}
+
+void ActorFileWriter::writeAnimated(ContentContext& ctx, const AnimationBuilder& animation, const std::string& gafPath,
+                                    const std::string& jsonPath, const std::string& key, std::pair<int, int> size,
+                                    int posX, int posY) {
+    animation.write(ctx.out, gafPath);
+    ctx.previews.animation(gafPath.substr(0, gafPath.size() - 4), animation);
+    ActorFile file;
+    file.key = key;
+    file.gafFile = gafPath;
+    file.aliasAll(animation);
+    file.size = size;
+    file.posX = posX;
+    file.posY = posY;
+    write(ctx.out, jsonPath, file);
 }
 
 }  // namespace contentgen

@@ -11,6 +11,7 @@ namespace contentgen {
 
 class AnimationBuilder;
 class OutputTree;
+struct ContentContext;
 
 // An actor file: the JSON that names an animation, maps the game's sequence
 // aliases onto its sequences and places it ("key", "gafFile",
@@ -33,6 +34,12 @@ struct ActorFile {
 class ActorFileWriter {
 public:
     static void write(OutputTree& out, const std::string& path, const ActorFile& file);
+    // Writes the animation to gafPath, its preview, and an actor file at
+    // jsonPath that names it, aliases every sequence by its own name and
+    // gives the actor its size and the animation's position inside it.
+    static void writeAnimated(ContentContext& ctx, const AnimationBuilder& animation, const std::string& gafPath,
+                              const std::string& jsonPath, const std::string& key, std::pair<int, int> size,
+                              int posX = 0, int posY = 0);
 };
 
 }  // namespace contentgen

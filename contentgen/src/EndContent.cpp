@@ -6,6 +6,7 @@
 
 #include "ActorFileWriter.h"
 #include "AnimationBuilder.h"
+#include "CharacterAnimations.h"
 #include "CharacterRig.h"
 #include "EffectArt.h"
 #include "Painter.h"
@@ -21,67 +22,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 using vl::ui::CsbImage;
 using vl::ui::CsbNodeDef;
-
-void writeActor(ContentContext& ctx, const AnimationBuilder& a, const std::string& gaf, const std::string& json,
-                const std::string& key, int w, int h) {
-    a.write(ctx.out, gaf);
-    ctx.previews.animation(gaf.substr(0, gaf.size() - 4), a);
-    ActorFile file;
-    file.key = key;
-    file.gafFile = gaf;
-    file.aliasAll(a);
-    file.size = std::pair{w, h};
-    ActorFileWriter::write(ctx.out, json, file);
-}
-
-// Aimi or Beibei cheering by star level, standing at (feetX, 70) of "bg".
-AnimationBuilder cheering(Character who, double feetX) {
-    AnimationBuilder a(24, 2730, 1536);
-    CharacterRig rig(a, who);
-    const auto base = [&]() {
-        CharacterRig::Pose p;
-        p.x = feetX;
-        p.y = 70;
-        p.scale = 1.2;
-        return p;
-    };
-    a.addSequence("standby", 48, [&](int i, double t) {
-        auto p = base();
-        p.squash = 1.0 + 0.02 * std::sin(t * 2 * kPi);
-        p.expression = i >= 30 && i <= 33 ? Expression::Blink : Expression::Idle;
-        return rig.place(p);
-    });
-    a.addSequence("oneStar", 24, [&](int, double t) {
-        auto p = base();
-        p.rotation = 5 * std::sin(t * 2 * kPi);
-        p.armRight = 60 * std::sin(t * kPi);
-        p.expression = Expression::Idle;
-        return rig.place(p);
-    });
-    a.addSequence("twoStar", 24, [&](int, double t) {
-        auto p = base();
-        p.y += 60 * std::sin(t * kPi);
-        p.armLeft = p.armRight = 120 * std::sin(t * kPi);
-        p.expression = Expression::Happy;
-        return rig.place(p);
-    });
-    a.addSequence("threeStar", 36, [&](int, double t) {
-        auto p = base();
-        p.y += 160 * std::fabs(std::sin(t * 2 * kPi));
-        p.armLeft = p.armRight = 150;
-        p.expression = Expression::Happy;
-        return rig.place(p);
-    });
-    a.addSequence("threeStar2", 24, [&](int, double t) {
-        auto p = base();
-        p.rotation = 360 * t;
-        p.y += 80 * std::sin(t * kPi);
-        p.expression = Expression::Happy;
-        p.armLeft = p.armRight = 140;
-        return rig.place(p);
-    });
-    return a;
-}
 
 Canvas chest(bool open, int level) {
     Canvas c(420, 380);
@@ -110,10 +50,10 @@ Canvas chest(bool open, int level) {
 }  // namespace
 
 void EndContent::characters(ContentContext& ctx) {
-    writeActor(ctx, cheering(Character::Aimi, 480), "res/end/JS-aimi/JS-aimi.gaf", "res/json/end/aimi.json", "Aimi",
-               2730, 1536);
-    writeActor(ctx, cheering(Character::Beibei, 2250), "res/end/JS-beibei/JS-beibei.gaf", "res/json/end/beibei.json",
-               "Beibei", 2730, 1536);
+    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::cheering(Character::Aimi, 480), "res/end/JS-aimi/JS-aimi.gaf",
+                                   "res/json/end/aimi.json", "Aimi", {2730, 1536});
+    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::cheering(Character::Beibei, 2250),
+                                   "res/end/JS-beibei/JS-beibei.gaf", "res/json/end/beibei.json", "Beibei", {2730, 1536});
 
     // Jiqi, big, hanging from the top: the actor sits at the screen's centre
     // x and at y 0, and comes down by its height (600). Its screen, where the
@@ -140,7 +80,7 @@ void EndContent::characters(ContentContext& ctx) {
         p.armLeft = p.armRight = 100;
         return robot.place(p);
     });
-    writeActor(ctx, jiqi, "res/end/JS-jiqi/JS-jiqi.gaf", "res/json/end/jiqi.json", "Jiqi", 1200, 600);
+    ActorFileWriter::writeAnimated(ctx, jiqi, "res/end/JS-jiqi/JS-jiqi.gaf", "res/json/end/jiqi.json", "Jiqi", {1200, 600});
 
     // The reward chest in "bg": opens on the level's medal, then keeps shining.
     AnimationBuilder reward(24, 2730, 1536);
@@ -169,7 +109,7 @@ void EndContent::characters(ContentContext& ctx) {
         const double s = 1.0 + 0.1 * std::sin(t * 2 * kPi);
         return std::vector<Placement>{{opened[2], 1365, 120 + 30 * std::sin(t * kPi), 0, s, s, 1}};
     });
-    writeActor(ctx, reward, "res/end/JS-jiangli/JS-jiangli.gaf", "res/json/end/jiangli.json", "Jiangli", 420, 380);
+    ActorFileWriter::writeAnimated(ctx, reward, "res/end/JS-jiangli/JS-jiangli.gaf", "res/json/end/jiangli.json", "Jiangli", {420, 380});
 }
 
 void EndContent::screen(ContentContext& ctx) {
@@ -289,7 +229,7 @@ void EndContent::screen(ContentContext& ctx) {
         char gaf[64], json[64];
         std::snprintf(gaf, sizeof gaf, "res/end/fengxiang%02d-C+D/fengxiang%02d-C+D.gaf", b + 1, b + 1);
         std::snprintf(json, sizeof json, "res/json/end/fengxiang%02d-C+D.json", b + 1);
-        writeActor(ctx, a, gaf, json, "fengxiang", 220, 220);
+        ActorFileWriter::writeAnimated(ctx, a, gaf, json, "fengxiang", {220, 220});
     }
 }
 

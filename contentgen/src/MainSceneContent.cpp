@@ -6,6 +6,7 @@
 
 #include "ActorFileWriter.h"
 #include "AnimationBuilder.h"
+#include "CharacterAnimations.h"
 #include "CharacterRig.h"
 #include "ElementArt.h"
 #include "Painter.h"
@@ -21,69 +22,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 using vl::ui::CsbImage;
 using vl::ui::CsbNodeDef;
-
-double bounce(double t, double times = 1) { return std::fabs(std::sin(t * kPi * times)); }
-
-// Aimi or Beibei: walks in from one side, idles, acts, jumps for joy, walks out.
-AnimationBuilder visitor(Character who, double fromX) {
-    AnimationBuilder a(24, 420, 460);
-    CharacterRig rig(a, who);
-    const auto pose = [](double x, double y) {
-        CharacterRig::Pose p;
-        p.x = x;
-        p.y = y;
-        return p;
-    };
-    a.addSequence("enterScene", 24, [&](int, double t) {
-        auto p = pose(210 + fromX * (1 - t), 20 * bounce(t, 4));
-        p.rotation = 6 * std::sin(t * 8 * kPi);
-        p.alpha = std::min(1.0, t * 3);
-        return rig.place(p);
-    });
-    a.addSequence("standby", 48, [&](int i, double t) {
-        auto p = pose(210, 0);
-        p.squash = 1.0 + 0.02 * std::sin(t * 2 * kPi);
-        p.expression = i >= 30 && i <= 33 ? Expression::Blink : Expression::Idle;
-        p.armLeft = 8 * std::sin(t * 2 * kPi);
-        p.armRight = 8 * std::sin(t * 2 * kPi);
-        return rig.place(p);
-    });
-    a.addSequence("trigger", 24, [&](int, double t) {
-        auto p = pose(210, 0);
-        p.expression = Expression::Happy;
-        p.armRight = 150 + 25 * std::sin(t * 6 * kPi);
-        return rig.place(p);
-    });
-    a.addSequence("trigger2", 24, [&](int, double t) {
-        auto p = pose(210, 120 * std::sin(t * kPi));
-        p.expression = Expression::Happy;
-        p.squash = 1.0 + 0.06 * std::sin(t * kPi);
-        p.armLeft = 140;
-        p.armRight = 140;
-        return rig.place(p);
-    });
-    a.addSequence("exitScene", 24, [&](int, double t) {
-        auto p = pose(210 + fromX * t, 20 * bounce(t, 4));
-        p.rotation = -6 * std::sin(t * 8 * kPi);
-        p.alpha = 1.0 - std::max(0.0, t * 3 - 2);
-        return rig.place(p);
-    });
-    return a;
-}
-
-void writeActor(ContentContext& ctx, const AnimationBuilder& a, const std::string& gaf, const std::string& json,
-                const std::string& key, int w, int h, int posX = 0, int posY = 0) {
-    a.write(ctx.out, gaf);
-    ctx.previews.animation(gaf.substr(0, gaf.size() - 4), a);
-    ActorFile file;
-    file.key = key;
-    file.gafFile = gaf;
-    file.aliasAll(a);
-    file.size = std::pair{w, h};
-    file.posX = posX;
-    file.posY = posY;
-    ActorFileWriter::write(ctx.out, json, file);
-}
 
 Canvas prop(int kind) {
     switch (kind) {
@@ -228,10 +166,10 @@ void MainSceneContent::write(ContentContext& ctx) {
     doc.root.add(std::move(bg));
     SceneFileWriter::write(ctx.out, "res/main/MainScene.csb", doc);
 
-    writeActor(ctx, visitor(Character::Aimi, -700), "res/main/aimi-kaishi.gaf", "res/json/main/aimi_kaishi.json",
-               "aimi", 420, 460);
-    writeActor(ctx, visitor(Character::Beibei, 900), "res/main/beibei-kaishi.gaf", "res/json/main/beibei_kaishi.json",
-               "beibei", 420, 460);
+    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::visitor(Character::Aimi, -700), "res/main/aimi-kaishi.gaf",
+                                   "res/json/main/aimi_kaishi.json", "aimi", {420, 460});
+    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::visitor(Character::Beibei, 900), "res/main/beibei-kaishi.gaf",
+                                   "res/json/main/beibei_kaishi.json", "beibei", {420, 460});
 
     // Jiqi flies in to the top right corner (actor at (2044, 1354) in "bg"),
     // opens up and spits Tomko out at frame 40. Drawn below the actor's
@@ -273,7 +211,7 @@ void MainSceneContent::write(ContentContext& ctx) {
         p.expression = Expression::Happy;
         return robot.place(p);
     });
-    writeActor(ctx, jiqi, "res/main/jiqi-C1+D+C2.gaf", "res/json/main/jiqi.json", "jiqi", 320, 180);
+    ActorFileWriter::writeAnimated(ctx, jiqi, "res/main/jiqi-C1+D+C2.gaf", "res/json/main/jiqi.json", "jiqi", {320, 180});
 
     // Tomko pops out of Jiqi (about 950 right and 950 above his standing
     // place) and lands with a bounce; frame 5 is in the air.
@@ -301,7 +239,7 @@ void MainSceneContent::write(ContentContext& ctx) {
         p.expression = i >= 12 && i <= 15 ? Expression::Blink : Expression::Happy;
         return tomko.place(p);
     });
-    writeActor(ctx, tomkoAnim, "res/main/tomko.gaf", "res/json/main/tomko.json", "tomko", 300, 420);
+    ActorFileWriter::writeAnimated(ctx, tomkoAnim, "res/main/tomko.gaf", "res/json/main/tomko.json", "tomko", {300, 420});
 }
 
 void MainSceneContent::chooseScene(ContentContext& ctx) {

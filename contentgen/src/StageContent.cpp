@@ -186,12 +186,10 @@ void StageContent::sorting(ContentContext& ctx) {
     // Bottle walls, in the coordinates of the bottle front picture (origin at
     // its lower-left corner): a U whose inside matches the drawn glass.
     Value poses = Value::array();
-    const double h = ElementArt::kBottleFrontHeight;
     for (const Point& p : std::vector<Point>{{40, 400}, {36, 150}, {60, 80}, {120, 52}, {180, 48},
                                              {240, 52}, {300, 80}, {324, 150}, {320, 400}}) {
         poses.push(Value::object().set("posx", p.x).set("posy", p.y));
     }
-    (void)h;
     ctx.out.writeJson("res/json/stage/bottle.json", Value::object().set("poses", poses));
 
     // The bottle behind its contents: "standby" shimmers, "trigger" bounces
