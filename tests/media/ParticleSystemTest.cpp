@@ -110,6 +110,22 @@ TEST_F(ParticleSystemTest, AnEndlessSystemNeverHoldsMoreThanItsMaximum) {
     EXPECT_EQ(system->getParticleCount(), 0);
 }
 
+TEST_F(ParticleSystemTest, AbsurdRatesStayBoundedPerStep) {
+    // Trillions of particles per second, some born dead: each step does at
+    // most maxParticles emissions instead of looping for hours.
+    for (double life : {0.1, 0.0}) {
+        ValueMap d = baseDictionary();
+        d["maxParticles"] = Value(3);
+        d["particleLifespan"] = Value(life);
+        d["emissionRate"] = Value(1.5e13);
+        RefPtr<ParticleSystem> system = make(d);
+        run(*system, 30);
+        EXPECT_LE(system->getParticleCount(), 3);
+        EXPECT_LE(system->getEmittedCount(), 3u * 30u);
+        EXPECT_FALSE(system->isActive());
+    }
+}
+
 TEST_F(ParticleSystemTest, OneSeedGivesTheSameParticles) {
     ValueMap d = baseDictionary();
     d["angleVariance"] = Value(180.0);

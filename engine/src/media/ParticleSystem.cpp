@@ -368,12 +368,19 @@ void ParticleSystem::update(float dt) {
         if (m_duration != DURATION_INFINITY) window = std::clamp(m_duration - m_elapsed, 0.0, window);
         m_emitTime += window;
         // The small slack keeps 30 steps of 1/60 s at 50 per second at 25, not 24.
-        const auto owed = static_cast<std::uint64_t>(std::floor(m_emitTime * m_emissionRate + 1e-6));
-        while (m_emitOwed < owed) {
+        const double owedNow = std::floor(m_emitTime * m_emissionRate + 1e-6);
+        const std::uint64_t owed = owedNow >= 1e18 ? std::uint64_t{1000000000000000000u}
+                                                   : static_cast<std::uint64_t>(owedNow);
+        // One step emits at most maxParticles (more could not live together
+        // anyway); a full system drops what it cannot hold rather than
+        // bursting later. This bounds the work of absurd rates too.
+        std::uint64_t attempts = static_cast<std::uint64_t>(m_totalParticles);
+        while (m_emitOwed < owed && attempts > 0 && !isFull()) {
             ++m_emitOwed;
-            // A full system drops what it cannot hold rather than bursting later.
-            if (!isFull()) addParticle();
+            --attempts;
+            addParticle();
         }
+        m_emitOwed = owed;
     }
     m_elapsed += dt;
     if (m_active && m_duration != DURATION_INFINITY && m_elapsed >= m_duration) stopSystem();
