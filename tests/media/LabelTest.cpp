@@ -91,6 +91,14 @@ TEST_F(LabelTest, DrawsAQuadTintedByTextAndNodeColour) {
     EXPECT_EQ(v[0].v, 1.f);  // bottom row of the text image
 }
 
+TEST_F(LabelTest, TextTooLargeForATextureIsRefusedWithOneLine) {
+    RefPtr<Label> label = Label::createWithSystemFont(std::string(400, 'W'), "", 100);
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_GT(label->getContentSize().width, 8192.f);
+    ASSERT_EQ(log().lines().size(), 1u);
+    EXPECT_NE(log().lines()[0].find("larger than 8192"), std::string::npos);
+}
+
 TEST_F(LabelTest, AnUnreadableFontFileFallsBackToTheDefault) {
     tempDir().write("broken.ttf", "not a font");
     RefPtr<Label> label = Label::createWithSystemFont("abc", "broken.ttf", 20);

@@ -20,6 +20,9 @@ namespace vl {
 
 namespace {
 
+// Larger text images than this are refused instead of allocated.
+constexpr int MAX_TEXTURE_SIDE = 8192;
+
 bool ensureTtf() {
     if (TTF_WasInit() > 0) return true;
     if (TTF_Init() != 0) {
@@ -225,6 +228,11 @@ void Label::render() {
     const int imageH = m_dimensions.height > 0.f ? static_cast<int>(m_dimensions.height) : textH;
     if (imageW <= 0 || imageH <= 0) {
         setContentSize(Size(static_cast<float>(std::max(imageW, 0)), static_cast<float>(std::max(imageH, 0))));
+        return;
+    }
+    if (imageW > MAX_TEXTURE_SIDE || imageH > MAX_TEXTURE_SIDE) {
+        vlLog("Label: text of %dx%d pixels is larger than %d on a side; not drawn", imageW, imageH, MAX_TEXTURE_SIDE);
+        setContentSize(Size(static_cast<float>(imageW), static_cast<float>(imageH)));
         return;
     }
 
