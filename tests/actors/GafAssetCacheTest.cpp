@@ -34,8 +34,8 @@ protected:
 };
 
 TEST_F(GafAssetCacheTest, SynchronousLoadIsCachedUnderTheFullPath) {
-    EXPECT_TRUE(vl::GafShaderManager::isInitialized());
     vl::GafAsset* asset = cache()->addGafAsset("res/chars/hero.gaf");
+    EXPECT_TRUE(vl::GafShaderManager::isInitialized());  // by the cache's constructor
     ASSERT_NE(asset, nullptr);
     EXPECT_EQ(cache()->addGafAsset("res/chars/hero.gaf"), asset);
     EXPECT_EQ(cache()->addGafAsset(m_gafPath), asset);
