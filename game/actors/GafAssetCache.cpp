@@ -83,7 +83,10 @@ void GafAssetCache::addGafAssetAsync(const std::string& path, AssetCallback call
         m_pLoadingThread = std::make_unique<std::thread>(&GafAssetCache::loadGafAssetThread, this);
     }
 
-    if (m_asyncRefCount == 0) {
+    // Also when the timer is gone with pending loads: a new launch tears the
+    // director and its scheduler down, and the pending count alone would
+    // never schedule the delivery again.
+    if (m_asyncRefCount == 0 || !isDeliveryScheduled()) {
         vl::Director::getInstance()->getScheduler().schedule(
             [this](float dt) { addGafAssetAsyncCallBack(dt); }, this, 0.f, false, DELIVERY_KEY);
     }

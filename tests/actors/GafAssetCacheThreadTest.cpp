@@ -164,6 +164,17 @@ TEST_F(GafAssetCacheThreadTest, RequestsAfterWaitForQuitStartANewLoader) {
     EXPECT_NE(m_deliveries[2].asset, nullptr);
 }
 
+TEST_F(GafAssetCacheThreadTest, PendingLoadsSurviveANewLaunch) {
+    request(writeGaf("a"), "a");
+    // A new launch in the same process: the director and its timers go.
+    vl::Director::destroyInstance();
+    runScene(vl::Scene::create());
+    request(writeGaf("b"), "b");
+    stepUntilDelivered(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(cache()->isDeliveryScheduled());
+}
+
 TEST_F(GafAssetCacheThreadTest, DestroyWithPendingLoads) {
     for (int i = 0; i < 4; ++i) request(writeGaf("d" + std::to_string(i)), std::to_string(i));
     step();
