@@ -288,7 +288,11 @@ void ParticleSystem::addParticle() {
     ++m_emittedCount;
     Particle p;
     p.timeToLive = std::max(0.f, m_life + m_lifeVar * randomMinus1To1());
-    const Vec2 offset(m_posVar.x * randomMinus1To1(), m_posVar.y * randomMinus1To1());
+    // Two statements: the order of evaluation of call arguments differs between
+    // compilers, and the stream of random numbers must not.
+    const float offsetX = m_posVar.x * randomMinus1To1();
+    const float offsetY = m_posVar.y * randomMinus1To1();
+    const Vec2 offset(offsetX, offsetY);
     p.position = offset;
     switch (m_positionType) {
         case PositionType::FREE: p.startPosition = convertToWorldSpace(Vec2::ZERO); break;
