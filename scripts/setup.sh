@@ -12,7 +12,7 @@ PACKAGES=(
   # engine back-ends
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libchipmunk-dev rapidjson-dev libpng-dev zlib1g-dev libtinyxml2-dev libmpg123-dev
-  fonts-droid-fallback
+  fonts-droid-fallback fonts-dejavu-core
   # content pack generator
   libcairo2-dev libmp3lame-dev
   # headless rendering and windowed runs without a display
