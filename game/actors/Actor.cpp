@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <vl/base/Log.h>
+#include <vl/base/RefPtr.h>
 #include <vl/platform/FileUtils.h>
 
 #include "actors/GafAssetCache.h"
@@ -282,6 +283,9 @@ void Actor::setAnimationFinishedPlayDelegate(Callback fn, bool clearAfterCall) {
 
 void Actor::onAnimationFinished(vl::GafObject* /*object*/) {
     if (!m_finishedDelegate) return;
+    // The callback may remove this actor from the scene (an effect taking
+    // itself away); the scheduler keeps only the animation object alive.
+    const vl::RefPtr<Actor> keepAlive(this);
     // Copied: the callback may replace or clear itself while it runs.
     const Callback callback = m_finishedDelegate;
     const std::uint64_t generation = m_finishedDelegateGeneration;

@@ -393,6 +393,32 @@ TEST_F(ActorTest, FinishedCallbackMayInstallTheNextOne) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ActorTest, FinishedCallbackMayRemoveItsActor) {
+    // An effect that takes itself away when it has played: the scene holds
+    // the only reference, so the actor goes while its own callback runs.
+    Actor* actor = aliasActor();
+    bool removed = false;
+    actor->setAnimationFinishedPlayDelegate([&] {
+        actor->removeFromParent();
+        removed = true;
+    });
+    actor->playWithSequenceAliasName("jump", false);
+    step(4);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(m_scene->getChildrenCount(), 0u);
+
+    // The same from the end of a list play.
+    Actor* listed = aliasActor();
+    removed = false;
+    listed->playWithSequenceAliasName({"jump", "walk"}, false, 1, false, [&] {
+        listed->removeFromParent();
+        removed = true;
+    });
+    step(10);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(m_scene->getChildrenCount(), 0u);
+}
+
 TEST_F(ActorTest, SizeAndBoundingRect) {
     Actor* actor = aliasActor();
     actor->setSize({120.f, 80.f});
