@@ -57,17 +57,26 @@ void GafWriter::addPart(std::uint32_t frame, const GafPart& part) {
 std::string GafWriter::encodeHeader() const {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    // Integral values are written as integers: shorter, and exact for the
+    // common identity and whole-unit translations.
+    const auto number = [&w](float v) {
+        if (std::isfinite(v) && std::fabs(v) < 16777216.f && std::trunc(v) == v) {
+            w.Int64(static_cast<long long>(v));
+        } else {
+            w.Double(static_cast<double>(v));
+        }
+    };
     w.StartObject();
     w.Key("frameRate");
-    w.Double(static_cast<double>(m_frameRate));
+    number(m_frameRate);
     w.Key("frameCount");
     w.Uint(m_hasDeclaredFrameCount ? m_declaredFrameCount : getFrameCount());
     w.Key("stage");
     w.StartObject();
     w.Key("w");
-    w.Double(static_cast<double>(m_stageSize.width));
+    number(m_stageSize.width);
     w.Key("h");
-    w.Double(static_cast<double>(m_stageSize.height));
+    number(m_stageSize.height);
     w.EndObject();
 
     w.Key("atlases");
@@ -104,9 +113,9 @@ std::string GafWriter::encodeHeader() const {
         // The pivot is optional in the file; leaving the default out keeps headers small.
         if (r.pivot.x != 0.f || r.pivot.y != 0.f) {
             w.Key("px");
-            w.Double(static_cast<double>(r.pivot.x));
+            number(r.pivot.x);
             w.Key("py");
-            w.Double(static_cast<double>(r.pivot.y));
+            number(r.pivot.y);
         }
         w.EndObject();
     }
@@ -126,15 +135,6 @@ std::string GafWriter::encodeHeader() const {
     }
     w.EndArray();
 
-    // Integral values are written as integers: shorter, and exact for the
-    // common identity and whole-unit translations.
-    const auto number = [&w](float v) {
-        if (std::isfinite(v) && std::fabs(v) < 16777216.f && std::trunc(v) == v) {
-            w.Int64(static_cast<long long>(v));
-        } else {
-            w.Double(static_cast<double>(v));
-        }
-    };
     w.Key("frames");
     w.StartArray();
     for (const auto& frame : m_frames) {
