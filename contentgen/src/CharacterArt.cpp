@@ -1,5 +1,10 @@
 #include "CharacterArt.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "Painter.h"
 #include "Palette.h"
 
@@ -16,6 +21,9 @@ Look lookOf(Character who) {
     case Character::Aimi: return {Rgb::hex(0xfff0f5), Rgb::hex(0xffd1e3), Rgb::hex(0xff6fa8), Palette::purple()};
     case Character::Beibei: return {Rgb::hex(0xffffff), Rgb::hex(0xf2f2f2), Rgb::hex(0x43b66b), Rgb::hex(0x2b2b2b)};
     case Character::Jiqi: return {Rgb::hex(0x9fd3f2), Rgb::hex(0x20304a), Rgb::hex(0x5aa9e6), Palette::gold()};
+    case Character::Biscuit: return {Rgb::hex(0xeeaa52), Rgb::hex(0xffd98f), Rgb::hex(0x6b3e22), Rgb::hex(0xff6f91)};
+    case Character::Corn: return {Rgb::hex(0xffd23f), Rgb::hex(0xfff3b8), Rgb::hex(0x62c250), Rgb::hex(0x3f8f35)};
+    case Character::Mole: return {Rgb::hex(0x9a6a4a), Rgb::hex(0xf0d3b4), Rgb::hex(0xffc83d), Rgb::hex(0xff8fa3)};
     }
     return {};
 }
@@ -162,6 +170,112 @@ void animalFigure(Painter& p, Character who, Expression e) {
     }
 }
 
+// Legs with round shoes, feet on the bottom edge.
+void legs(Painter& p, double cx, double spread, const Rgb& colour) {
+    for (const double dx : {-spread, spread}) {
+        p.roundedRect(cx + dx - 20, 340, 40, 60, 18);
+        p.fillOutlined(colour, Palette::ink(), 6);
+        p.ellipse(cx + dx, 400, 34, 16);
+        p.fillOutlined(colour.darker(0.25), Palette::ink(), 6);
+    }
+}
+
+// A round biscuit with a wavy baked edge, chocolate chips and sugar dots.
+void biscuitFigure(Painter& p, Expression e) {
+    const Look look = lookOf(Character::Biscuit);
+    const Rgb ink = Palette::ink();
+    const double cx = 170, cy = 200;
+    p.softShadow(cx, 410, 110, 12, 0.3);
+    legs(p, cx, 50, look.clothes);
+    std::vector<Point> edge;
+    for (int k = 0; k < 28; ++k) {
+        const double a = k * 2 * std::numbers::pi / 28;
+        const double r = k % 2 == 0 ? 156 : 144;
+        edge.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    p.roundedPolygon(edge, 10);
+    p.fillRadial(look.belly, look.fur, cx - 50, cy - 60, 200, true);
+    p.stroke(ink, 7);
+    p.circle(cx, cy, 122);
+    p.stroke(look.fur.darker(0.12).withAlpha(0.6), 6);
+    for (const Point chip : {Point{95, 105}, Point{250, 112}, Point{70, 230}, Point{272, 236}, Point{130, 300},
+                             Point{222, 298}, Point{172, 78}}) {
+        p.roundedPolygon({{chip.x - 14, chip.y + 10}, {chip.x, chip.y - 14}, {chip.x + 15, chip.y + 9}}, 6);
+        p.fill(look.clothes);
+    }
+    for (const Point dot : {Point{120, 150}, Point{228, 160}, Point{110, 270}, Point{240, 276}}) {
+        p.circle(dot.x, dot.y, 5);
+        p.fill(Palette::white().withAlpha(0.8));
+    }
+    face(p, cx, cy - 2, e, ink);
+    p.gloss(cx - 60, cy - 80, 50, 24, 0.45);
+}
+
+// A corn cob with rows of kernels, a face patch and husk leaves wrapped
+// around its lower half.
+void cornFigure(Painter& p, Expression e) {
+    const Look look = lookOf(Character::Corn);
+    const Rgb ink = Palette::ink();
+    const double cx = 170;
+    p.softShadow(cx, 410, 110, 12, 0.3);
+    legs(p, cx, 40, look.accent);
+    p.ellipse(cx, 190, 100, 172);
+    p.fillRadial(look.belly, look.fur, cx - 30, 120, 220, true);
+    p.stroke(ink, 7);
+    for (int row = 0; row < 11; ++row) {
+        const double y = 44 + row * 27.0;
+        const double half = 96 * std::sqrt(std::max(0.0, 1 - std::pow((y - 190) / 172, 2)));
+        for (double x = cx - half + 14; x < cx + half - 10; x += 30) {
+            p.roundedRect(x - 11 + (row % 2) * 8, y - 10, 22, 20, 8);
+            p.fill(look.fur.darker(0.1).withAlpha(0.55));
+        }
+    }
+    p.ellipse(cx, 160, 84, 64);
+    p.fill(look.belly);
+    face(p, cx, 150, e, ink);
+    // Husk leaves from the bottom up both sides.
+    for (const double side : {-1.0, 1.0}) {
+        cairo_t* cr = p.context();
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx, 370);
+        cairo_curve_to(cr, cx + side * 150, 340, cx + side * 140, 240, cx + side * 126, 150);
+        cairo_curve_to(cr, cx + side * 90, 230, cx + side * 60, 300, cx, 370);
+        cairo_close_path(cr);
+        p.fillOutlined(look.clothes, ink, 6);
+    }
+    p.gloss(cx - 45, 70, 30, 20, 0.5);
+}
+
+// A mole with a pink nose, big front paws (the arms) and a yellow hard hat.
+void moleFigure(Painter& p, Expression e) {
+    const Look look = lookOf(Character::Mole);
+    const Rgb ink = Palette::ink();
+    const double cx = 170;
+    p.softShadow(cx, 410, 110, 12, 0.3);
+    legs(p, cx, 55, look.fur.darker(0.2));
+    p.ellipse(cx, 235, 132, 160);
+    p.fillRadial(look.fur.lighter(0.25), look.fur, cx - 50, 150, 240, true);
+    p.stroke(ink, 7);
+    p.ellipse(cx, 290, 80, 90);
+    p.fill(look.belly);
+    face(p, cx, 160, e, ink);
+    p.ellipse(cx, 170, 24, 18);
+    p.fillRadial(look.accent.lighter(0.4), look.accent, cx - 6, 164, 26, true);
+    p.stroke(ink, 5);
+    // The hard hat with its lamp.
+    cairo_t* cr = p.context();
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, 110, 98, std::numbers::pi, 2 * std::numbers::pi);
+    cairo_close_path(cr);
+    p.fillVertical(look.clothes.lighter(0.3), look.clothes, 12, 110, true);
+    p.stroke(ink, 7);
+    p.roundedRect(cx - 124, 100, 248, 24, 12);
+    p.fillOutlined(look.clothes.darker(0.1), ink, 6);
+    p.circle(cx, 56, 22);
+    p.fillRadial(Palette::white(), Rgb::hex(0xfff2a0), cx - 6, 50, 24, true);
+    p.stroke(ink, 5);
+}
+
 void robotFigure(Painter& p, Expression e) {
     const Look look = lookOf(Character::Jiqi);
     const Rgb ink = Palette::ink();
@@ -195,10 +309,12 @@ void robotFigure(Painter& p, Expression e) {
 Canvas CharacterArt::figure(Character who, Expression expression) {
     Canvas c(kWidth, kHeight);
     Painter p(c);
-    if (who == Character::Jiqi) {
-        robotFigure(p, expression);
-    } else {
-        animalFigure(p, who, expression);
+    switch (who) {
+    case Character::Jiqi: robotFigure(p, expression); break;
+    case Character::Biscuit: biscuitFigure(p, expression); break;
+    case Character::Corn: cornFigure(p, expression); break;
+    case Character::Mole: moleFigure(p, expression); break;
+    default: animalFigure(p, who, expression); break;
     }
     return c;
 }
@@ -207,7 +323,14 @@ Canvas CharacterArt::arm(Character who) {
     Canvas c(70, 150);
     Painter p(c);
     const Look look = lookOf(who);
-    const Rgb colour = who == Character::Tomko ? look.fur : who == Character::Jiqi ? look.accent : look.fur.darker(0.05);
+    Rgb colour = look.fur.darker(0.05);
+    switch (who) {
+    case Character::Tomko: colour = look.fur; break;
+    case Character::Jiqi: colour = look.accent; break;
+    case Character::Biscuit: colour = look.fur.darker(0.15); break;
+    case Character::Corn: colour = look.clothes; break;
+    default: break;
+    }
     p.roundedRect(14, 6, 42, 110, 21);
     p.fillOutlined(who == Character::Beibei ? Rgb::hex(0x2b2b2b) : colour, Palette::ink(), 6);
     p.circle(35, 118, 26);

@@ -4,13 +4,15 @@
 
 namespace contentgen {
 
-enum class Character { Tomko, Aimi, Beibei, Jiqi };
+enum class Character { Tomko, Aimi, Beibei, Jiqi, Biscuit, Corn, Mole };
 enum class Expression { Idle, Blink, Happy, Sad, Surprised };
 
 // The four characters, drawn whole (body, head and face) in one picture per
 // expression, plus a waving arm drawn apart so animations can move it.
 // Tomko is an orange fox cub in a blue scarf, Aimi a pink bunny girl, Beibei
 // a panda boy in green dungarees, Jiqi a round flying robot with a screen.
+// The themed screens add a chocolate-chip biscuit, a corn cob in its husk
+// and a mole in a yellow hard hat.
 class CharacterArt {
 public:
     // Picture of the character standing, feet at the bottom centre.

@@ -21,7 +21,14 @@ std::vector<Placement> CharacterRig::place(const Pose& pose) const {
         const double sx = lx * pose.scale, sy = ly * pose.scale * pose.squash;
         return Point{pose.x + sx * std::cos(r) + sy * std::sin(r), pose.y - sx * std::sin(r) + sy * std::cos(r)};
     };
-    const double shoulderX = m_who == Character::Jiqi ? 150 : 86;
+    double shoulderX = 86;
+    switch (m_who) {
+    case Character::Jiqi:
+    case Character::Biscuit: shoulderX = 150; break;
+    case Character::Corn: shoulderX = 96; break;
+    case Character::Mole: shoulderX = 120; break;
+    default: break;
+    }
     const double shoulderY = 190;
     std::vector<Placement> parts;
     const Point left = toStage(-shoulderX, shoulderY);

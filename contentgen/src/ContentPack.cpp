@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "AudioContent.h"
+#include "BiscuitThemeContent.h"
 #include "CommonContent.h"
+#include "CornThemeContent.h"
 #include "ContentContext.h"
 #include "EndContent.h"
 #include "MainSceneContent.h"
@@ -36,6 +38,8 @@ bool ContentPack::generate(const Options& options) {
         &StageContent::elements,    &StageContent::effects,      &StageContent::sorting,
         &StageContent::stageScreens, &StageContent::gauge,       &StageDataWriter::write,
         &MapContent::write,         &MainSceneContent::chooseScene,
+        &BiscuitThemeContent::home, &BiscuitThemeContent::result, &CornThemeContent::home,
+        &CornThemeContent::result,
     };
     std::atomic<std::size_t> next{0};
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -85,6 +86,23 @@ std::vector<std::string> filesTheGameOpens() {
                           "JS-BEBE-02", "JS-BEBE-03", "TS-LX", "TS-SP", "TS-ZBT", "miao", "fenxiang"}) {
         files.push_back(std::string("res/audio/") + s + ".mp3");
     }
+    // The themed home and result screens, under their own roots.
+    for (const char* f : {"/main/MainScene_bg.csb", "/json/main/aimi_kaishi.json", "/json/main/beibei_kaishi.json",
+                          "/json/main/binggan.json", "/main/aimi-kaishi.gaf", "/main/beibei-kaishi.gaf",
+                          "/main/SY-bingan-C+D.gaf", "/json/end/endScene.json", "/end/end_scene_star.png"}) {
+        files.push_back(std::string("res_bg") + f);
+    }
+    for (const char* t : {"01", "04", "05", "06", "08", "10", "11"}) {
+        files.push_back(std::string("res_bg/main/main_scene_") + t + ".png");
+    }
+    for (const char* f : {"/main/main_scene_01.png", "/main/main_scene_02.png", "/main/SY-yumi.gaf",
+                          "/main/SY-biaoti.gaf", "/json/end/endScene.json", "/end/end_scene_star.png"}) {
+        files.push_back(std::string("res_ym") + f);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        files.push_back(fmt("res_ym/json/main/SY_dishu%d.json", i));
+        files.push_back(fmt("res_ym/main/SY-dishu%d-C+D.gaf", i));
+    }
     for (const char* v : {"daiji/corgi_baby", "daiji/jelluffy_adult", "daiji/pruni_adult", "daiji/pruni_baby",
                           "gaoxing/angel_baby", "gaoxing/bekubeku_adult", "gaoxing/bekubeku_baby",
                           "gaoxing/lobee_adult", "guilian/corgi_baby", "guilian/jelluffy_adult", "guilian/rudol_adult",
@@ -130,6 +148,25 @@ std::set<std::string> frameNames(const std::string& relative) {
     return names;
 }
 
+// The named nodes of a scene file with their custom property text.
+std::map<std::string, std::string> sceneNodes(const std::string& relative) {
+    std::map<std::string, std::string> found;
+    const auto doc = vl::ui::CsbReader::readFile((kRoot / relative).string());
+    if (!doc) {
+        return found;
+    }
+    std::vector<const vl::ui::CsbNodeDef*> stack{&doc->root};
+    while (!stack.empty()) {
+        const auto* n = stack.back();
+        stack.pop_back();
+        found.emplace(n->name, n->customProperty);
+        for (const auto& c : n->children) {
+            stack.push_back(&c);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 TEST(ContentTreeTest, EveryFileTheGameOpensExists) {
@@ -170,19 +207,25 @@ TEST(ContentTreeTest, EveryGeneratedFileParses) {
     }
 }
 
-// Every path a generated file names (a ".gaf", ".csb", ".plist", ".png" or
-// ".json" string under "res") must be a file of the tree.
+// Every path a generated file names (a string under "res" or a themed root)
+// must be a file of the tree.
 TEST(ContentTreeTest, EveryReferencedFileExists) {
+    int named = 0;
     for (const auto& f : manifest()) {
         if (!endsWith(f, ".json") && !endsWith(f, ".csb")) {
             continue;
         }
         const std::string text = readAll(kRoot / f);
-        for (std::size_t at = text.find("\"res/"); at != std::string::npos; at = text.find("\"res/", at + 1)) {
+        for (std::size_t at = text.find("\"res"); at != std::string::npos; at = text.find("\"res", at + 1)) {
             const std::string path = text.substr(at + 1, text.find('"', at + 1) - at - 1);
+            if (path.rfind("res/", 0) != 0 && path.rfind("res_bg/", 0) != 0 && path.rfind("res_ym/", 0) != 0) {
+                continue;
+            }
+            ++named;
             EXPECT_TRUE(fs::is_regular_file(kRoot / path)) << f << " names " << path;
         }
     }
+    EXPECT_GT(named, 100);
 }
 
 TEST(ContentTreeTest, ActorAliasesExistInTheirAnimations) {
@@ -240,6 +283,12 @@ TEST(ContentTreeTest, AliasesPlayedByTheScreensExist) {
          {"oneStar", "twoStar", "threeStar", "oneStar2", "twoStar2", "threeStar2", "threeStar3"}},
         {"res/json/selStage/stars.json", {"000", "010", "011", "020", "021", "030", "031"}},
         {"res/json/selStage/marker01.json", {"state_pass", "state_complete"}},
+        {"res_bg/json/main/aimi_kaishi.json", {"enterScene", "standby", "trigger", "exitScene"}},
+        {"res_bg/json/main/beibei_kaishi.json", {"enterScene", "standby", "trigger", "exitScene"}},
+        {"res_bg/json/main/binggan.json", {"enterScene", "standby"}},
+        {"res_ym/json/main/SY_dishu1.json", {"enterScene", "standby"}},
+        {"res_ym/json/main/SY_dishu2.json", {"enterScene", "standby"}},
+        {"res_ym/json/main/SY_dishu3.json", {"enterScene", "standby"}},
     };
     for (const auto& c : cases) {
         const auto have = aliases(c.file);
@@ -280,6 +329,11 @@ TEST(ContentTreeTest, SequenceLengthsSuitTheScreens) {
     ASSERT_TRUE(tomko);
     EXPECT_GE(tomko->findSequence("enterScene")->end, 5u);
     EXPECT_NEAR(seconds("res/stage/common/GD-TX-baozha-02/GD-TX-baozha-02.gaf", "bomp"), 0.5f, 0.15f);
+    // The corn theme's start button grows once its title has played a frame
+    // past 59.
+    const auto cornTitle = vl::GafAsset::load((kRoot / "res_ym/main/SY-biaoti.gaf").string());
+    ASSERT_TRUE(cornTitle);
+    EXPECT_GT(cornTitle->getFrameCount(), 60u);
     const auto title = vl::GafAsset::load((kRoot / "res/common/piantou-putong/piantou-putong.gaf").string());
     ASSERT_TRUE(title);
     const float titleSeconds = static_cast<float>(title->getFrameCount()) / title->getFrameRate();
@@ -308,18 +362,8 @@ TEST(ContentTreeTest, ElementSheetHoldsEveryFrameTheRoundsAsk) {
 TEST(ContentTreeTest, ScenesHoldTheNodesTheGameFinds) {
     const auto names = [](const std::string& file) {
         std::set<std::string> found;
-        const auto doc = vl::ui::CsbReader::readFile((kRoot / file).string());
-        if (!doc) {
-            return found;
-        }
-        std::vector<const vl::ui::CsbNodeDef*> stack{&doc->root};
-        while (!stack.empty()) {
-            const auto* n = stack.back();
-            stack.pop_back();
-            found.insert(n->name);
-            for (const auto& c : n->children) {
-                stack.push_back(&c);
-            }
+        for (const auto& [name, property] : sceneNodes(file)) {
+            found.insert(name);
         }
         return found;
     };
@@ -331,6 +375,7 @@ TEST(ContentTreeTest, ScenesHoldTheNodesTheGameFinds) {
         {"res/choose/ChooseScene.csb", {"ModelBtnPatener", "choose_yun_1", "choose_yun_2"}},
         {"res/selStage/SelStage.csb", {"bg", "stage", "decorate", "ui"}},
         {"res/end/EndScene.csb", {"bg", "OkButton", "ShareButton"}},
+        {"res_bg/main/MainScene_bg.csb", {"bg", "main_scene_jq"}},
     };
     for (const auto& c : cases) {
         const auto have = names(c.file);
@@ -416,4 +461,117 @@ TEST(ContentTreeTest, StageFilesRespectTheRoundLimits) {
             }
         }
     }
+}
+
+// The rocking jar of the biscuit home reads its angle as an integer.
+TEST(ContentTreeTest, BiscuitHomeJarCarriesItsAngle) {
+    const auto nodes = sceneNodes("res_bg/main/MainScene_bg.csb");
+    const auto jar = nodes.find("main_scene_jq");
+    ASSERT_NE(jar, nodes.end());
+    std::size_t used = 0;
+    const int angle = std::stoi(jar->second, &used);
+    EXPECT_EQ(used, jar->second.size());
+    EXPECT_GT(angle, 0);
+    EXPECT_LE(angle, 30);
+}
+
+// The themed result screens: their scene files hold the panels the screens
+// attach characters to, "gafs" names every actor and effect they create with
+// the aliases they play, and "starData" has a path and a score range per level.
+TEST(ContentTreeTest, ThemedResultScreensFindWhatTheyUse) {
+    const auto aliases = [](const std::string& file) {
+        std::set<std::string> names;
+        const auto d = json(file);
+        if (d && d->IsObject() && d->HasMember("sequenceAlias")) {
+            for (const auto& a : (*d)["sequenceAlias"].GetArray()) {
+                names.insert(a["alias"].GetString());
+            }
+        }
+        return names;
+    };
+    const std::vector<std::string> levels{"oneStar", "twoStar", "threeStar"};
+    const struct {
+        std::string root;
+        std::vector<std::string> nodes;
+        std::vector<std::string> jiqiAliases;
+        std::vector<std::string> controlKeys;
+    } themes[] = {
+        {"res_bg", {"NpcPanel", "BingGanXiePanel", "BingGanPanel", "end_scene_light", "OkButton", "ShareButton"},
+         {"spit", "standby"}, {"controlX", "controlY"}},
+        {"res_ym", {"NpcPanel", "RewardPanel", "OkButton", "ShareButton"}, {"oneStar", "twoStar", "threeStar", "standby"},
+         {"control1X", "control1Y", "control2X", "control2Y"}},
+    };
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.root);
+        const auto scene = json(theme.root + "/json/end/endScene.json");
+        ASSERT_TRUE(scene && scene->IsObject());
+        const std::string csb = (*scene)["csb"].GetString();
+        EXPECT_EQ(csb.rfind(theme.root + "/", 0), 0u) << csb;
+        const auto nodes = sceneNodes(csb);
+        for (const auto& n : theme.nodes) {
+            EXPECT_TRUE(nodes.count(n)) << csb << " lacks " << n;
+        }
+
+        std::map<std::string, std::pair<std::string, std::string>> gafs;  // key -> file, initAnim
+        for (const auto& g : (*scene)["gafs"].GetArray()) {
+            const char* file = g.HasMember("json") ? g["json"].GetString() : g["gaf"].GetString();
+            gafs[g["key"].GetString()] = {file, g.HasMember("initAnim") ? g["initAnim"].GetString() : ""};
+        }
+        for (const char* key : {"Aimi", "Beibei", "Jiqi", "Jiangli", "Xingxing", "Number", "Bomp1", "Bomp2", "Bomp3"}) {
+            ASSERT_TRUE(gafs.count(key)) << key;
+            EXPECT_TRUE(fs::is_regular_file(kRoot / gafs[key].first)) << key;
+        }
+        // With the intro biscuit configured the screen would play the stars
+        // and then wait for ever: no reward, number or buttons.
+        EXPECT_FALSE(gafs.count("Cooky"));
+        for (const char* key : {"Aimi", "Beibei", "Jiangli"}) {
+            const auto have = aliases(gafs[key].first);
+            for (const auto& level : levels) {
+                EXPECT_TRUE(have.count(level)) << key << " lacks " << level;
+            }
+        }
+        for (const char* key : {"Aimi", "Beibei", "Jiqi"}) {
+            const auto& initAnim = gafs[key].second;
+            EXPECT_TRUE(initAnim.empty() || aliases(gafs[key].first).count(initAnim)) << key << " " << initAnim;
+        }
+        const auto jiqi = aliases(gafs["Jiqi"].first);
+        for (const auto& a : theme.jiqiAliases) {
+            EXPECT_TRUE(jiqi.count(a)) << "Jiqi lacks " << a;
+        }
+
+        std::set<std::string> keys;
+        for (const auto& entry : (*scene)["starData"].GetArray()) {
+            keys.insert(entry["key"].GetString());
+            for (const auto& k : theme.controlKeys) {
+                EXPECT_TRUE(entry.HasMember(k.c_str()) && entry[k.c_str()].IsNumber()) << k;
+            }
+            ASSERT_TRUE(entry.HasMember("endScale"));
+            EXPECT_GT(entry["endScale"].GetDouble(), 0.0);
+            // A range that truncates to -1 reads as "no range".
+            EXPECT_GE(entry["minScore"].GetDouble(), 0.0);
+            EXPECT_LE(entry["minScore"].GetDouble(), entry["maxScore"].GetDouble());
+        }
+        for (const auto& level : levels) {
+            EXPECT_TRUE(keys.count(level)) << level;
+        }
+    }
+
+    // The biscuit screen listens to Jiqi's frames 65 (stars) and 180 on
+    // (reward) while "spit" plays, so both must lie inside it.
+    const auto scene = json("res_bg/json/end/endScene.json");
+    ASSERT_TRUE(scene);
+    std::string jiqiFile;
+    for (const auto& g : (*scene)["gafs"].GetArray()) {
+        if (std::string(g["key"].GetString()) == "Jiqi") {
+            jiqiFile = g["json"].GetString();
+        }
+    }
+    const auto actor = json(jiqiFile);
+    ASSERT_TRUE(actor);
+    const auto asset = vl::GafAsset::load((kRoot / (*actor)["gafFile"].GetString()).string());
+    ASSERT_TRUE(asset);
+    const auto* spit = asset->findSequence("spit");
+    ASSERT_NE(spit, nullptr);
+    EXPECT_LE(spit->start, 65u);
+    EXPECT_GT(spit->end, 180u);
 }
