@@ -30,7 +30,8 @@ protected:
 TEST_F(LabelTest, ChineseTextRendersRealGlyphs) {
     RefPtr<Label> label = Label::createWithSystemFont("再次按下返回键退出程序", "Arial", 50);
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->getResolvedFontPath(), "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+    // The Latin default font has no Chinese glyphs; they come from the CJK fallback.
+    EXPECT_EQ(label->getResolvedFontPath(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     Texture2D* texture = label->getTexture();
     ASSERT_NE(texture, nullptr);
     EXPECT_GT(label->getContentSize().width, 11 * 40.f);  // eleven wide glyphs
@@ -43,6 +44,20 @@ TEST_F(LabelTest, ChineseTextRendersRealGlyphs) {
     ASSERT_TRUE(other && other->getTexture());
     EXPECT_NE(other->getTexture()->getImage().getData(), texture->getImage().getData());
     EXPECT_TRUE(log().lines().empty());
+}
+
+TEST_F(LabelTest, MixedLatinAndChineseTextUsesAGlyphForEveryCharacter) {
+    // Each character is drawn by the first font that has it, so neither half
+    // comes out as missing-glyph boxes: changing one character of either
+    // script changes the picture.
+    auto picture = [](const std::string& text) {
+        RefPtr<Label> label = Label::createWithSystemFont(text, "", 40);
+        return label->getTexture() ? label->getTexture()->getImage().getData() : std::vector<std::uint8_t>{};
+    };
+    const auto base = picture("Stage 3 关卡");
+    ASSERT_FALSE(base.empty());
+    EXPECT_NE(picture("Stage 8 关卡"), base);
+    EXPECT_NE(picture("Stage 3 关门"), base);
 }
 
 TEST_F(LabelTest, StringChangesResizeAndEmptyTextShowsNothing) {
@@ -106,7 +121,7 @@ TEST_F(LabelTest, AnUnreadableFontFileFallsBackToTheDefault) {
     EXPECT_NE(label->getTexture(), nullptr);
     ASSERT_EQ(log().lines().size(), 1u);
     EXPECT_NE(log().lines()[0].find("broken.ttf"), std::string::npos);
-    EXPECT_NE(log().lines()[0].find("DroidSansFallbackFull"), std::string::npos);
+    EXPECT_NE(log().lines()[0].find("DejaVuSans"), std::string::npos);
     label->setString("abcd");  // reported once per label, not per change
     EXPECT_EQ(log().lines().size(), 1u);
 }

@@ -12,8 +12,13 @@
 #include "vl/platform/FileUtils.h"
 #include "vl/render/Renderer.h"
 
+// The default font draws Latin text; glyphs it lacks (Chinese) come from the
+// fallback, which has CJK glyphs but no Latin ones.
 #ifndef VL_DEFAULT_FONT
-#define VL_DEFAULT_FONT "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+#define VL_DEFAULT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef VL_FALLBACK_FONT
+#define VL_FALLBACK_FONT "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
 #endif
 
 namespace vl {
@@ -67,22 +72,84 @@ std::size_t utf8Next(const std::string& s, std::size_t i) {
     return i;
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
+// Code point of the UTF-8 sequence at [i, next); malformed bytes give U+FFFD.
+std::uint32_t codePoint(const std::string& s, std::size_t i, std::size_t next) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t length = next - i;
+    if (length == 1) return lead < 0x80u ? lead : 0xFFFDu;
+    std::uint32_t cp = lead & (0xFFu >> (length + 1));
+    for (std::size_t k = i + 1; k < next; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3Fu);
+    return cp;
 }
+
+// The fonts a label draws with: the first that has a glyph draws it.
+class FontChain {
+public:
+    void add(std::unique_ptr<FontHandle> handle) {
+        if (handle && handle->font) m_fonts.push_back(std::move(handle));
+    }
+    [[nodiscard]] bool empty() const { return m_fonts.empty(); }
+    [[nodiscard]] TTF_Font* primary() const { return m_fonts.front()->font; }
+
+    // Splits text into runs that one font draws.
+    template <class F>
+    void forEachRun(const std::string& text, F&& f) const {
+        std::size_t runStart = 0;
+        TTF_Font* runFont = nullptr;
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t next = utf8Next(text, i);
+            TTF_Font* font = fontFor(codePoint(text, i, next));
+            if (runFont != nullptr && font != runFont) {
+                f(runFont, text.substr(runStart, i - runStart));
+                runStart = i;
+            }
+            runFont = font;
+            i = next;
+        }
+        if (runFont != nullptr) f(runFont, text.substr(runStart));
+    }
+
+    [[nodiscard]] int width(const std::string& text) const {
+        int total = 0;
+        forEachRun(text, [&](TTF_Font* font, const std::string& run) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) total += w;
+        });
+        return total;
+    }
+    [[nodiscard]] int lineSkip() const {
+        int skip = 1;
+        for (const auto& f : m_fonts) skip = std::max(skip, TTF_FontLineSkip(f->font));
+        return skip;
+    }
+    [[nodiscard]] int ascent() const {
+        int a = 0;
+        for (const auto& f : m_fonts) a = std::max(a, TTF_FontAscent(f->font));
+        return a;
+    }
+
+private:
+    [[nodiscard]] TTF_Font* fontFor(std::uint32_t cp) const {
+        if (cp < 0x20u) return primary();
+        for (const auto& f : m_fonts)
+            if (TTF_GlyphIsProvided32(f->font, cp)) return f->font;
+        return primary();
+    }
+
+    std::vector<std::unique_ptr<FontHandle>> m_fonts;
+};
 
 // Breaks one paragraph into lines no wider than maxWidth: at the last space
 // that fits, else between characters (CJK text has no spaces).
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
+void wrapParagraph(const FontChain& fonts, const std::string& paragraph, int maxWidth,
+                   std::vector<std::string>& lines) {
     std::string rest = paragraph;
-    while (!rest.empty() && textWidth(font, rest) > maxWidth) {
+    while (!rest.empty() && fonts.width(rest) > maxWidth) {
         std::size_t fit = 0;
         std::size_t lastSpace = std::string::npos;
         for (std::size_t i = 0; i < rest.size();) {
             const std::size_t next = utf8Next(rest, i);
-            if (textWidth(font, rest.substr(0, next)) > maxWidth) break;
+            if (fonts.width(rest.substr(0, next)) > maxWidth) break;
             if (rest[i] == ' ') lastSpace = i;
             fit = next;
             i = next;
@@ -100,6 +167,32 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, s
         rest = rest.substr(resume);
     }
     lines.push_back(rest);
+}
+
+// Coverage of one rendered run copied into the label's pixels at (left, top).
+void blitCoverage(SDL_Surface* rendered, std::vector<std::uint8_t>& pixels, int imageW, int imageH, int left,
+                  int top) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        const int dy = top + y;
+        if (dy < 0 || dy >= imageH) continue;
+        for (int x = 0; x < rgba->w; ++x) {
+            const int dx = left + x;
+            if (dx < 0 || dx >= imageW) continue;
+            const std::uint8_t* sp = src + static_cast<std::ptrdiff_t>(y) * rgba->pitch + x * 4;
+            std::uint8_t* d = &pixels[(static_cast<std::size_t>(dy) * static_cast<std::size_t>(imageW) +
+                                       static_cast<std::size_t>(dx)) * 4u];
+            // Glyphs are white; coverage is the alpha. Keep the strongest
+            // where lines overlap.
+            d[0] = d[1] = d[2] = 255;
+            d[3] = std::max(d[3], sp[3]);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
 }
 
 }  // namespace
@@ -191,22 +284,22 @@ void Label::render() {
         setContentSize(content);
         return;
     }
-    std::string path = resolveFont(m_fontName);
-    auto handle = std::make_unique<FontHandle>(path, pointSize);
-    if (!handle->font && path != VL_DEFAULT_FONT) {
+    const std::string path = resolveFont(m_fontName);
+    FontChain fonts;
+    fonts.add(std::make_unique<FontHandle>(path, pointSize));
+    if (fonts.empty() && path != VL_DEFAULT_FONT) {
         if (!m_fontReported)
             vlLog("Label: cannot open font %s (%s), using %s", path.c_str(), TTF_GetError(), VL_DEFAULT_FONT);
         m_fontReported = true;
-        path = VL_DEFAULT_FONT;
-        handle = std::make_unique<FontHandle>(path, pointSize);
+        fonts.add(std::make_unique<FontHandle>(VL_DEFAULT_FONT, pointSize));
     }
-    if (!handle->font) {
+    fonts.add(std::make_unique<FontHandle>(VL_FALLBACK_FONT, pointSize));
+    if (fonts.empty()) {
         if (!m_fontReported) vlLog("Label: cannot open font %s (%s)", path.c_str(), TTF_GetError());
         m_fontReported = true;
         setContentSize(content);
         return;
     }
-    TTF_Font* font = handle->font;
 
     std::vector<std::string> lines;
     const int maxWidth = static_cast<int>(m_dimensions.width);
@@ -214,15 +307,16 @@ void Label::render() {
     for (;;) {
         const std::size_t newline = m_text.find('\n', start);
         const std::string paragraph = m_text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-        if (maxWidth > 0) wrapParagraph(font, paragraph, maxWidth, lines);
+        if (maxWidth > 0) wrapParagraph(fonts, paragraph, maxWidth, lines);
         else lines.push_back(paragraph);
         if (newline == std::string::npos) break;
         start = newline + 1;
     }
 
-    const int lineSkip = std::max(1, TTF_FontLineSkip(font));
+    const int lineSkip = fonts.lineSkip();
+    const int ascent = fonts.ascent();
     int textW = 0;
-    for (const std::string& line : lines) textW = std::max(textW, textWidth(font, line));
+    for (const std::string& line : lines) textW = std::max(textW, fonts.width(line));
     const int textH = lineSkip * static_cast<int>(lines.size());
     const int imageW = maxWidth > 0 ? maxWidth : textW;
     const int imageH = m_dimensions.height > 0.f ? static_cast<int>(m_dimensions.height) : textH;
@@ -244,34 +338,19 @@ void Label::render() {
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
-        if (!rendered) continue;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(rendered);
-        if (!rgba) continue;
+        const int lineW = fonts.width(lines[i]);
         int left = 0;
-        if (m_hAlignment == TextHAlignment::CENTER) left = (imageW - rgba->w) / 2;
-        else if (m_hAlignment == TextHAlignment::RIGHT) left = imageW - rgba->w;
+        if (m_hAlignment == TextHAlignment::CENTER) left = (imageW - lineW) / 2;
+        else if (m_hAlignment == TextHAlignment::RIGHT) left = imageW - lineW;
         const int lineTop = top + static_cast<int>(i) * lineSkip;
-        SDL_LockSurface(rgba);
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-        for (int y = 0; y < rgba->h; ++y) {
-            const int dy = lineTop + y;
-            if (dy < 0 || dy >= imageH) continue;
-            for (int x = 0; x < rgba->w; ++x) {
-                const int dx = left + x;
-                if (dx < 0 || dx >= imageW) continue;
-                const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * rgba->pitch + x * 4;
-                std::uint8_t* d = &pixels[(static_cast<std::size_t>(dy) * static_cast<std::size_t>(imageW) +
-                                           static_cast<std::size_t>(dx)) * 4u];
-                // Glyphs are white; coverage is the alpha. Keep the strongest
-                // where lines overlap.
-                d[0] = d[1] = d[2] = 255;
-                d[3] = std::max(d[3], s[3]);
-            }
-        }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
+        fonts.forEachRun(lines[i], [&](TTF_Font* font, const std::string& run) {
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.c_str(), white);
+            if (!rendered) return;
+            // Runs of different fonts share one baseline.
+            blitCoverage(rendered, pixels, imageW, imageH, left, lineTop + ascent - TTF_FontAscent(font));
+            left += rendered->w;
+            SDL_FreeSurface(rendered);
+        });
     }
     m_texture = Texture2D::create(std::move(image), {});
     setContentSize(Size(static_cast<float>(imageW), static_cast<float>(imageH)));
