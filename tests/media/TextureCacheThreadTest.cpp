@@ -135,7 +135,8 @@ TEST_F(TextureCacheAsyncTest, ANewDirectorGetsItsOwnCallbacksAndNotTheOldOnes) {
     for (int i = 0; i < 5; ++i) step();
     ASSERT_EQ(m_deliveries.size(), 2u);
     EXPECT_EQ(m_deliveries[1].name, "a.png");
-    EXPECT_EQ(m_deliveries[1].texture, m_deliveries[0].texture);
+    // The old launch's textures went with it: this one is decoded afresh.
+    EXPECT_NE(m_deliveries[1].texture, nullptr);
     EXPECT_EQ(TextureCache::getInstance()->getPendingAsyncCount(), 0u);
 }
 

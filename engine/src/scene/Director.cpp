@@ -8,6 +8,8 @@
 #include "vl/events/InputRouter.h"
 #include "vl/math/AffineTransform.h"
 #include "vl/math/Color4F.h"
+#include "vl/media/SpriteFrameCache.h"
+#include "vl/media/TextureCache.h"
 #include "vl/platform/GLView.h"
 #include "vl/render/Renderer.h"
 #include "vl/scene/Scene.h"
@@ -57,6 +59,11 @@ Director::~Director() {
     }
     m_nextScene.reset();
     m_runningScene.reset();
+    m_pool.drain();
+    // The caches belong to this launch: stop the decoder and drop their textures
+    // while the renderer they notify is still reachable.
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
     m_pool.drain();
     m_inputRouter.reset();
     m_actionManager->removeAllActions();
