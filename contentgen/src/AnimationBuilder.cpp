@@ -99,9 +99,12 @@ void AnimationBuilder::write(OutputTree& out, const std::string& path) const {
 }
 
 Canvas AnimationBuilder::renderFrame(int frame) const {
-    // The canvas covers the stage and every part of every frame, so a
-    // sequence's previews line up with each other.
-    double minX = 0, minY = 0, maxX = m_stageWidth, maxY = m_stageHeight;
+    // The canvas covers every part of every frame, so a sequence's previews
+    // line up with each other, and the stage when the parts touch it. Effects
+    // drawn far off their stage (they are placed at an offset inside their
+    // actor) are framed on themselves.
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
     for (const auto& f : m_frames) {
         for (const auto& p : f) {
             const auto& part = m_parts[static_cast<std::size_t>(p.part)];
@@ -116,6 +119,13 @@ Canvas AnimationBuilder::renderFrame(int frame) const {
                 maxY = std::max(maxY, y);
             }
         }
+    }
+    const bool touchesStage = minX <= m_stageWidth && maxX >= 0 && minY <= m_stageHeight && maxY >= 0;
+    if (minX > maxX || touchesStage) {
+        minX = std::min(minX, 0.0);
+        minY = std::min(minY, 0.0);
+        maxX = std::max(maxX, m_stageWidth);
+        maxY = std::max(maxY, m_stageHeight);
     }
     const double scale = std::min(1.0, 700.0 / std::max(maxX - minX, maxY - minY));
     Canvas canvas(static_cast<int>((maxX - minX) * scale) + 1, static_cast<int>((maxY - minY) * scale) + 1);
@@ -138,6 +148,9 @@ Canvas AnimationBuilder::renderFrame(int frame) const {
         for (const auto& p : m_frames[static_cast<std::size_t>(frame)]) {
             const auto& part = m_parts[static_cast<std::size_t>(p.part)];
             const Matrix m = placementMatrix(p);
+            if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9) {
+                continue;  // a part squashed flat shows nothing (and Cairo can't invert it)
+            }
             const double h = part.picture.height();
             // picture pixel (u, v) -> pivot space (u - px, h - py - v) -> stage -> canvas.
             const double la = m.a, lb = m.b, lc = -m.c, ld = -m.d;

@@ -47,10 +47,12 @@ Canvas blob(const Rgb& colour, int size) {
 }
 
 Canvas confetti(const Rgb& colour) {
-    Canvas c(40, 24);
+    Canvas c(44, 28);
     Painter p(c);
-    p.roundedRect(2, 2, 36, 20, 6);
-    p.fill(colour);
+    p.roundedRect(3, 3, 38, 22, 7);
+    p.fillOutlined(colour, Palette::ink(), 3);
+    p.roundedRect(8, 7, 16, 5, 2);
+    p.fill(Palette::white().withAlpha(0.5));
     return c;
 }
 
@@ -159,16 +161,31 @@ AnimationBuilder EffectArt::burst(double cx, double cy, int variant) {
     for (int k = 0; k < 5; ++k) {
         pieces.push_back(a.addPart("confetti", confetti(colours[k])));
     }
-    const int st = a.addPart("star", UiArt::star(60, true));
+    const int st = a.addPart("star", UiArt::star(80, true));
+    const int small = a.addPart("small-star", UiArt::star(44, true));
+    const int flash = a.addPart("flash", UiArt::sparkle(220));
+    const int burstRing = a.addPart("ring", ring(Palette::gold()));
     a.addSequence("play", 20, [&](int, double t) {
         std::vector<Placement> parts;
-        for (int k = 0; k < 10; ++k) {
-            const double ang = k * kPi / 5 + variant;
-            const double d = 20 + 150 * t;
+        // A bright flash and a golden ring open first, then confetti and
+        // little stars fly out and fall while the middle star pops.
+        const double early = std::min(1.0, t / 0.4);
+        parts.push_back({flash, cx, cy, 30 * t + variant * 20, 0.5 + 1.1 * early, 0.5 + 1.1 * early, 1.0 - early});
+        parts.push_back({burstRing, cx, cy, 0, 0.4 + 1.8 * early, 0.4 + 1.8 * early, 1.0 - early});
+        for (int k = 0; k < 14; ++k) {
+            const double ang = k * kPi / 7 + variant;
+            const double d = 30 + (130 + 25 * (k % 3)) * std::sin(t * kPi / 2);
             parts.push_back({pieces[static_cast<std::size_t>(k % 5)], cx + d * std::cos(ang),
-                             cy + d * std::sin(ang) - 60 * t * t, 200 * t * (k % 2 ? 1 : -1), 1, 1, 1.0 - t * t});
+                             cy + d * std::sin(ang) - 90 * t * t, 280 * t * (k % 2 ? 1 : -1), 1, 1, 1.0 - t * t});
         }
-        parts.push_back({st, cx, cy, 0, 0.4 + t, 0.4 + t, 1.0 - t});
+        for (int k = 0; k < 5; ++k) {
+            const double ang = k * 2 * kPi / 5 + variant + 0.3;
+            const double d = 20 + 170 * std::sin(t * kPi / 2);
+            const double sc = 0.6 + 0.5 * std::sin(t * kPi);
+            parts.push_back({small, cx + d * std::cos(ang), cy + d * std::sin(ang) - 40 * t * t, 180 * t, sc, sc, 1.0 - t});
+        }
+        const double pop = t < 0.3 ? 0.4 + 3.0 * t : 1.3 - 0.3 * (t - 0.3);
+        parts.push_back({st, cx, cy, 0, pop, pop, t < 0.7 ? 1.0 : (1.0 - t) / 0.3});
         return parts;
     });
     return a;

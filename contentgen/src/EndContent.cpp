@@ -128,6 +128,7 @@ void EndContent::screen(ContentContext& ctx) {
     ctx.previews.animation("res/end/Xingxing", landing);
     const AnimationBuilder numberGlow = EffectArt::sparkle(1355, -800, false);
     numberGlow.write(ctx.out, "res/end/Number/Number.gaf");
+    ctx.previews.animation("res/end/Number", numberGlow);
     // Bursts around the score: the actor sits at (-x, y) of Jiqi with x in
     // 820..1860 and y in 2280..2550, the score at (0, 1547).
     for (int k = 1; k <= 3; ++k) {
@@ -135,9 +136,7 @@ void EndContent::screen(ContentContext& ctx) {
         char path[64];
         std::snprintf(path, sizeof path, "res/end/Bomp/Bomp%d.gaf", k);
         b.write(ctx.out, path);
-        if (k == 1) {
-            ctx.previews.animation("res/end/Bomp", b);
-        }
+        ctx.previews.animation("res/end/Bomp" + std::to_string(k), b);
     }
 
     auto doc = SceneFileWriter::screen();

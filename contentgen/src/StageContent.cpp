@@ -77,9 +77,7 @@ void StageContent::effects(ContentContext& ctx) {
         const AnimationBuilder boom = EffectArt::explosion(colour);
         const std::string gaf = fmt2("res/stage/common/GD-TX-baozha-%02d/GD-TX-baozha-%02d.gaf", colour + 1, colour + 1);
         boom.write(ctx.out, gaf);
-        if (colour == 0) {
-            ctx.previews.animation("res/stage/common/GD-TX-baozha", boom);
-        }
+        ctx.previews.animation(fmt2("res/stage/common/GD-TX-baozha-%02d", colour + 1), boom);
         ActorFile file;
         file.key = fmt2("GD-TX-baozha-%02d", colour + 1);
         file.gafFile = gaf;

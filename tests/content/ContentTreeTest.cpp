@@ -575,3 +575,58 @@ TEST(ContentTreeTest, ThemedResultScreensFindWhatTheyUse) {
     EXPECT_LE(spit->start, 65u);
     EXPECT_GT(spit->end, 180u);
 }
+
+// Names a screen looks up inside another node, or among the frames of the
+// sheets it has loaded.
+TEST(ContentTreeTest, NestedNodesAndSheetFramesExist) {
+    // The stage screen finds "progressLayer" inside "uiLayer".
+    const auto contains = [](const vl::ui::CsbNodeDef& node, const std::string& name) {
+        std::vector<const vl::ui::CsbNodeDef*> stack{&node};
+        while (!stack.empty()) {
+            const auto* n = stack.back();
+            stack.pop_back();
+            if (n != &node && n->name == name) {
+                return true;
+            }
+            for (const auto& c : n->children) {
+                stack.push_back(&c);
+            }
+        }
+        return false;
+    };
+    for (int t = 1; t <= 3; ++t) {
+        const auto stage = json(fmt("res/json/stage/type%02d/stage01.json", t));
+        ASSERT_TRUE(stage);
+        const auto doc = vl::ui::CsbReader::readFile((kRoot / (*stage)["csb"].GetString()).string());
+        ASSERT_TRUE(doc);
+        std::vector<const vl::ui::CsbNodeDef*> stack{&doc->root};
+        const vl::ui::CsbNodeDef* ui = nullptr;
+        while (!stack.empty() && !ui) {
+            const auto* n = stack.back();
+            stack.pop_back();
+            if (n->name == "uiLayer") {
+                ui = n;
+            }
+            for (const auto& c : n->children) {
+                stack.push_back(&c);
+            }
+        }
+        ASSERT_NE(ui, nullptr) << t;
+        EXPECT_TRUE(contains(*ui, "progressLayer")) << t;
+    }
+    // The map's end sprite is a frame of a sheet the map preloads.
+    for (int type = 1; type <= 3; ++type) {
+        const auto map = json(fmt("res/json/selStage/selStage%03d.json", type));
+        ASSERT_TRUE(map);
+        if (!map->HasMember("endSprite") || (*map)["endSprite"].IsNull()) {
+            continue;
+        }
+        std::set<std::string> frames;
+        for (const auto& sheet : (*map)["preload"]["plists"].GetArray()) {
+            const auto names = frameNames(sheet.GetString());
+            frames.insert(names.begin(), names.end());
+        }
+        const std::string sprite = (*map)["endSprite"]["spFile"].GetString();
+        EXPECT_TRUE(frames.count(sprite)) << type << " " << sprite;
+    }
+}
