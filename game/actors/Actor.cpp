@@ -115,7 +115,7 @@ void Actor::applyActorFile(const std::string& jsonPath) {
     // Members are checked before they are read: rapidjson asserts on a value
     // read as the wrong type.
     const auto find = [&doc](const char* key) -> const rapidjson::Value* {
-        const auto it = doc.FindMember(key);
+        auto it = doc.FindMember(key);
         return it == doc.MemberEnd() ? nullptr : &it->value;
     };
 
