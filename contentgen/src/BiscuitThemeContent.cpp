@@ -185,7 +185,7 @@ void BiscuitThemeContent::home(ContentContext& ctx) {
                  {"main_bunting", "/main/main_scene_08.png", 420, 1300},
                  {"main_cupcake", "/main/main_scene_04.png", 1720, 1146},
                  {"main_milk", "/main/main_scene_05.png", 2380, 1166},
-                 {"main_title", "/main/main_scene_11.png", 1050, 1240}};
+                 {"main_title", "/main/main_scene_11.png", 1020, 1160}};
     for (const auto& p : props) {
         bg.add(CsbNodeDef::imageView(p.name, CsbImage::file(kRoot + p.file), vl::Vec2{p.x, p.y}));
     }

@@ -66,7 +66,7 @@ void tablecloth(Painter& p, double y0) {
         for (int col = 0; col * cell < kW; ++col) {
             if ((row + col) % 2 == 0) {
                 p.roundedRect(col * cell, y0 + row * cell, cell, cell, 0);
-                p.fill(Rgb::hex(0xff8fb8, 0.75));
+                p.fill(Rgb::hex(0xff8fb8, 0.55));
             }
         }
     }
@@ -458,9 +458,21 @@ Canvas ThemeArt::cornParty() {
     Painter p(c);
     backdrop(p, Rgb::hex(0x8fd6ff), Rgb::hex(0xfff3b8));
     sunburst(p, 1365, 760, 24, 0.2);
+    // Popcorn puffs and little stars float in the sky.
     Scatter s(23);
-    for (int i = 0; i < 18; ++i) {
-        cob(p, s.next() * kW, 80 + s.next() * 800, 70 + s.next() * 30, s.next() * 360);
+    for (int i = 0; i < 30; ++i) {
+        const double x = s.next() * kW, y = 60 + s.next() * 820, r = 16 + s.next() * 10;
+        if (i % 3 == 0) {
+            p.star(x, y, r * 1.4, r * 0.6, 5, s.next() * 70);
+            p.fillOutlined(Palette::gold(), Palette::ink().withAlpha(0.6), 3);
+            continue;
+        }
+        for (const auto& [dx, dy] : {std::pair{-0.6, 0.2}, std::pair{0.6, 0.2}, std::pair{0.0, -0.45}}) {
+            p.circle(x + dx * r, y + dy * r, r * 0.75);
+            p.fillOutlined(Rgb::hex(0xfff8e6), Palette::ink().withAlpha(0.5), 3);
+        }
+        p.circle(x, y + r * 0.15, r * 0.3);
+        p.fill(Rgb::hex(0xffd23f));
     }
     cairo_t* cr = p.context();
     cairo_new_path(cr);

@@ -1,5 +1,7 @@
 #include "UiArt.h"
 
+#include <cairo.h>
+
 #include <cmath>
 
 #include "Painter.h"
@@ -88,7 +90,13 @@ Canvas UiArt::roundButton(const std::string& kind, int size) {
                    h - 8, true);
     p.stroke(Palette::ink(), 8);
     if (ok) {
-        p.polygon({{w * 0.36, h * 0.52}, {w * 0.46, h * 0.7}, {w * 0.66, h * 0.3}});
+        // A tick: an open path, so it reads as a check mark and not a triangle.
+        cairo_t* cr = p.context();
+        cairo_new_path(cr);
+        cairo_move_to(cr, w * 0.4, h * 0.52);
+        cairo_line_to(cr, w * 0.47, h * 0.68);
+        cairo_line_to(cr, w * 0.62, h * 0.32);
+        p.stroke(Palette::ink(), h * 0.2, true);
         p.stroke(Palette::white(), h * 0.12);
     } else {
         // Share: three linked dots.

@@ -4,6 +4,9 @@
 //
 // DIR receives "res" (and the themed roots); previews, when asked for, are
 // PNG sheets for looking at the art.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,5 +33,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s --out DIR [--previews DIR] [--threads N]\n", argv[0]);
         return 2;
     }
-    return contentgen::ContentPack::generate(options) ? 0 : 1;
+    const bool ok = contentgen::ContentPack::generate(options);
+    // Text drawing leaves Cairo's font caches and fontconfig's configuration
+    // alive; free them so a leak checker sees only real leaks.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return ok ? 0 : 1;
 }
