@@ -1,8 +1,10 @@
-# Compiler flags shared by every target of the project.
+# Compiler flags shared by every target of the project. is
+# left out: with optimisation gcc 12 reports it inside inlined standard-library
+# code where no null pointer exists.
 add_library(vl_warnings INTERFACE)
 target_compile_options(vl_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
   $<$<BOOL:${VL_WARNINGS_AS_ERRORS}>:-Werror>)
 
 if(VL_SANITIZE)

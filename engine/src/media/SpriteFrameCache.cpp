@@ -260,10 +260,9 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
     std::string firstProblem;
     std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> parsed;
     for (const auto& [name, entryValue] : framesValue->asValueMap()) {
-        std::string reason;
-        std::optional<ParsedFrame> f;
-        if (entryValue.getType() != Value::Type::MAP) reason = "not a dictionary";
-        else f = parseFrame(entryValue.asValueMap(), format, reason);
+        const bool isMap = entryValue.getType() == Value::Type::MAP;
+        std::string reason = isMap ? std::string() : std::string("not a dictionary");
+        std::optional<ParsedFrame> f = isMap ? parseFrame(entryValue.asValueMap(), format, reason) : std::nullopt;
         if (f) {
             // The texels it covers must lie inside the texture (half a texel of slack for rounding).
             const float w = f->rotated ? f->rect.size.height : f->rect.size.width;
@@ -278,9 +277,10 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
             if (skipped++ == 0) firstProblem = "'" + name + "': " + reason;
             continue;
         }
-        RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, f->rect, f->rotated, f->offset, f->originalSize);
+        const ParsedFrame& pf = f.value();
+        RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, pf.rect, pf.rotated, pf.offset, pf.originalSize);
         parsed.emplace_back(name, frame);
-        for (const std::string& alias : f->aliases) parsed.emplace_back(alias, frame);
+        for (const std::string& alias : pf.aliases) parsed.emplace_back(alias, frame);
     }
     if (skipped > 0)
         vlLog("SpriteFrameCache: %s: skipped %zu malformed frame(s), first %s", sheetKey.c_str(), skipped,
