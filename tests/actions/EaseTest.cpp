@@ -69,6 +69,8 @@ TEST_P(EaseTest, CloneEasesTheSameWay) {
 }
 
 // Back: s = 1.70158 overshoots by 10% at t = 2s / (3(s + 1)) (or its mirror).
+// Halfway values: back in 0.25 (2.70158 x 0.5 - 1.70158), back out its mirror, bounce
+// out 7.5625 (0.5 - 1.5/2.75)^2 + 0.75.
 // Bounce: the first touch of the end at t = 1/2.75, the bottom of the first
 // bounce (0.75) at t = 1.5/2.75. Sine in-out: halfway, and the cosine at a quarter.
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EaseCase{"BackIn", [](ActionInterval* a) -> ActionEase* { return vl::EaseBackIn::create(a); }, 0.41990f, -0.10002f},
         EaseCase{"BackOut", [](ActionInterval* a) -> ActionEase* { return vl::EaseBackOut::create(a); }, 0.58010f, 1.10002f},
+        EaseCase{"BackInHalf", [](ActionInterval* a) -> ActionEase* { return vl::EaseBackIn::create(a); }, 0.5f, -0.0876975f},
+        EaseCase{"BackOutHalf", [](ActionInterval* a) -> ActionEase* { return vl::EaseBackOut::create(a); }, 0.5f, 1.0876975f},
+        EaseCase{"BounceOutHalf", [](ActionInterval* a) -> ActionEase* { return vl::EaseBounceOut::create(a); }, 0.5f, 0.765625f},
         EaseCase{"BounceOutTouch", [](ActionInterval* a) -> ActionEase* { return vl::EaseBounceOut::create(a); }, 1.f / 2.75f, 1.f},
         EaseCase{"BounceOutRebound", [](ActionInterval* a) -> ActionEase* { return vl::EaseBounceOut::create(a); }, 1.5f / 2.75f, 0.75f},
         EaseCase{"BounceIn", [](ActionInterval* a) -> ActionEase* { return vl::EaseBounceIn::create(a); }, 1.f - 1.5f / 2.75f, 0.25f},
