@@ -304,32 +304,35 @@ Canvas ThemeArt::cookieStar(int size) {
 }
 
 Canvas ThemeArt::cookiePlate(int level) {
-    Canvas c(520, 420);
+    Canvas c(520, 520);
     Painter p(c);
-    p.softShadow(260, 390, 240, 24, 0.3);
-    p.ellipse(260, 350, 240, 60);
-    p.fillVertical(Palette::white(), Rgb::hex(0xd6ecff), 290, 410, true);
+    p.softShadow(260, 490, 240, 24, 0.3);
+    p.ellipse(260, 450, 240, 56);
+    p.fillVertical(Palette::white(), Rgb::hex(0xd6ecff), 394, 506, true);
     p.stroke(Palette::ink(), 8);
-    p.ellipse(260, 340, 170, 36);
+    p.ellipse(260, 442, 170, 32);
     p.stroke(Rgb::hex(0x6ec6f5), 6);
-    const int stack = 3 + level * 2;
-    for (int k = 0; k < stack; ++k) {
-        p.ellipse(260, 320 - k * 34.0, 150, 40);
-        p.fillVertical(Rgb::hex(0xffd98f), Rgb::hex(0xc9782e), 280 - k * 34.0, 360 - k * 34.0, true);
-        p.stroke(Palette::ink(), 6);
+    // A pyramid of chocolate-chip biscuits: two rows for one star, three for
+    // more, crowned by a star for three.
+    const int rows = level == 0 ? 2 : 3;
+    for (int row = 0; row < rows; ++row) {
+        const int count = rows - row;
+        for (int k = 0; k < count; ++k) {
+            biscuitDisc(p, 260 + (k - (count - 1) / 2.0) * 112, 390 - row * 92.0, 62);
+        }
     }
-    const double top = 320 - (stack - 1) * 34.0;
-    for (const double dx : {-60.0, 0.0, 60.0}) {
-        p.circle(260 + dx, top - 4, 12);
-        p.fill(Rgb::hex(0x6b3e22));
-    }
+    const double top = 390 - (rows - 1) * 92.0;
     if (level >= 1) {
-        p.roundedRect(120, top + 20, 280, 40, 14);
-        p.fillOutlined(Rgb::hex(0xff6f91), Palette::ink(), 6);
+        p.roundedPolygon({{210, top - 100}, {260, top - 80}, {210, top - 60}}, 6);
+        p.fillOutlined(Rgb::hex(0xff6f91), Palette::ink(), 5);
+        p.roundedPolygon({{310, top - 100}, {260, top - 80}, {310, top - 60}}, 6);
+        p.fillOutlined(Rgb::hex(0xff6f91), Palette::ink(), 5);
+        p.circle(260, top - 80, 12);
+        p.fillOutlined(Rgb::hex(0xffb3c8), Palette::ink(), 4);
     }
     if (level == 2) {
-        p.star(260, top - 70, 60, 26, 5);
-        p.fillRadial(Rgb::hex(0xfff7b0), Palette::gold(), 250, top - 80, 70, true);
+        p.star(260, top - 150, 50, 22, 5);
+        p.fillRadial(Rgb::hex(0xfff7b0), Palette::gold(), 250, top - 160, 60, true);
         p.stroke(Palette::ink(), 6);
     }
     return c;
