@@ -7,13 +7,8 @@
 namespace vl {
 
 TransitionFade* TransitionFade::create(float seconds, Scene* scene, const Color3B& color) {
-    auto* t = new TransitionFade();
-    if (!t->initWithDuration(seconds, scene)) {
-        delete t;
-        return nullptr;
-    }
-    t->m_color = color;
-    t->autorelease();
+    TransitionFade* t = finishCreate(new TransitionFade(), seconds, scene);
+    if (t != nullptr) t->m_color = color;
     return t;
 }
 
@@ -31,16 +26,7 @@ void TransitionFade::drawTransition(Renderer& renderer, float progress) {
     shown->visit(renderer, AffineTransform::IDENTITY);
     veil = std::min(veil, 1.f);
     if (veil <= 0.f) return;
-    const Rect r = visibleRect();
-    const Color4B color{m_color, static_cast<std::uint8_t>(std::lround(255.f * veil))};
-    const Vertex vertices[4] = {
-        {Vec2{r.getMinX(), r.getMinY()}, color},
-        {Vec2{r.getMaxX(), r.getMinY()}, color},
-        {Vec2{r.getMaxX(), r.getMaxY()}, color},
-        {Vec2{r.getMinX(), r.getMaxY()}, color},
-    };
-    static constexpr std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-    renderer.drawTriangles(nullptr, vertices, 4, indices, 6, BlendFunc::alphaNonPremultiplied());
+    drawQuad(renderer, nullptr, visibleRect(), Color4B{m_color, static_cast<std::uint8_t>(std::lround(255.f * veil))});
 }
 
 }  // namespace vl

@@ -11,13 +11,7 @@
 namespace vl {
 
 TransitionProgressRadialCW* TransitionProgressRadialCW::create(float seconds, Scene* scene) {
-    auto* t = new TransitionProgressRadialCW();
-    if (!t->initWithDuration(seconds, scene)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return finishCreate(new TransitionProgressRadialCW(), seconds, scene);
 }
 
 void TransitionProgressRadialCW::drawTransition(Renderer& renderer, float progress) {

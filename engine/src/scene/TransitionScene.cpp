@@ -108,4 +108,16 @@ RefPtr<Texture2D> TransitionScene::renderToTexture(Renderer& renderer, Scene& sc
     return renderer.popOffscreen(false);
 }
 
+void TransitionScene::drawQuad(Renderer& renderer, const Texture2D* texture, const Rect& area, const Color4B& color,
+                               float u0, float v0, float u1, float v1) {
+    const Vertex vertices[4] = {
+        {Vec2{area.getMinX(), area.getMinY()}, color, u0, v1},
+        {Vec2{area.getMaxX(), area.getMinY()}, color, u1, v1},
+        {Vec2{area.getMaxX(), area.getMaxY()}, color, u1, v0},
+        {Vec2{area.getMinX(), area.getMaxY()}, color, u0, v0},
+    };
+    static constexpr std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer.drawTriangles(texture, vertices, 4, indices, 6, BlendFunc::alphaNonPremultiplied());
+}
+
 }  // namespace vl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl/base/RefPtr.h"
+#include "vl/math/Color4B.h"
 #include "vl/scene/Scene.h"
 
 namespace vl {
@@ -42,6 +43,21 @@ protected:
     // frame, and a textured quad over the visible area.
     [[nodiscard]] RefPtr<Texture2D> renderToTexture(Renderer& renderer, Scene& scene) const;
     [[nodiscard]] Rect visibleRect() const;
+    // One quad over `area` (world units) showing the texture's (u0, v0)-(u1, v1)
+    // corner to corner (v = 0 at the top), or flat colour without a texture.
+    static void drawQuad(Renderer& renderer, const Texture2D* texture, const Rect& area, const Color4B& color,
+                         float u0 = 0.f, float v0 = 0.f, float u1 = 1.f, float v1 = 1.f);
+
+    // The create() of every transition: initialise, or delete and give null.
+    template <class T>
+    [[nodiscard]] static T* finishCreate(T* transition, float seconds, Scene* scene) {
+        if (!transition->initWithDuration(seconds, scene)) {
+            delete transition;
+            return nullptr;
+        }
+        transition->autorelease();
+        return transition;
+    }
 
 private:
     void finish();
