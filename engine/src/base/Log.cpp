@@ -20,15 +20,20 @@ LogState& state() {
 
 }  // namespace
 
-void Log::print(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string Log::vformat(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    std::string line(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
-    if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+void Log::print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = vformat(format, args);
     va_end(args);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     write(line);

@@ -1,7 +1,6 @@
 #include "vl/platform/AndroidLog.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "vl/base/Log.h"
@@ -11,12 +10,7 @@ namespace vl {
 void AndroidLog::print(Priority priority, const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    const std::string text = Log::vformat(format, args);
     va_end(args);
 
     char letter = 'D';
