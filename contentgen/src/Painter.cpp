@@ -154,27 +154,21 @@ void Painter::fillRadial(const Rgb& inner, const Rgb& outer, double cx, double c
 }
 
 void Painter::gloss(double cx, double cy, double rx, double ry, double strength) {
-    cairo_save(m_cr);
-    cairo_translate(m_cr, cx, cy);
-    cairo_scale(m_cr, rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, strength);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-    cairo_set_source(m_cr, p);
-    cairo_new_path(m_cr);
-    cairo_arc(m_cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_fill(m_cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(m_cr);
+    fadingEllipse(cx, cy, rx, ry, 1, 1, 1, strength);
 }
 
 void Painter::softShadow(double cx, double cy, double rx, double ry, double strength) {
+    fadingEllipse(cx, cy, rx, ry, 0.1, 0.1, 0.25, strength);
+}
+
+void Painter::fadingEllipse(double cx, double cy, double rx, double ry, double r, double g, double b,
+                            double strength) {
     cairo_save(m_cr);
     cairo_translate(m_cr, cx, cy);
     cairo_scale(m_cr, rx, ry);
     cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.1, 0.25, strength);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.1, 0.25, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, r, g, b, strength);
+    cairo_pattern_add_color_stop_rgba(p, 1, r, g, b, 0);
     cairo_set_source(m_cr, p);
     cairo_new_path(m_cr);
     cairo_arc(m_cr, 0, 0, 1, 0, 2 * kPi);

@@ -67,6 +67,9 @@ public:
               double outlineWidth);
 
 private:
+    // An ellipse of one colour whose alpha fades from `strength` at the centre to 0.
+    void fadingEllipse(double cx, double cy, double rx, double ry, double r, double g, double b, double strength);
+
     cairo_t* m_cr = nullptr;
 };
 

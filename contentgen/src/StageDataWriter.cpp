@@ -44,6 +44,29 @@ std::vector<Point> arc(int n, double cy, double radius) {
     return pts;
 }
 
+unsigned elementCount(const Variant& v) {
+    unsigned count = 0;
+    for (const unsigned c : v.colours) count += c;
+    return count;
+}
+
+// A timed stage of one game type with two layouts of the same elements.
+StageDesign timedStage(int type, int stage, int rounds, double seconds, const Variant& variant,
+                       std::vector<Point> positionsA, std::vector<Point> positionsB) {
+    StageDesign d;
+    d.type = type;
+    d.stage = stage;
+    d.rounds = rounds;
+    d.secondsPerRound = seconds;
+    d.elementNum = static_cast<int>(elementCount(variant));
+    Variant a = variant;
+    a.positions = std::move(positionsA);
+    Variant b = variant;
+    b.positions = std::move(positionsB);
+    d.variants = {a, b};
+    return d;
+}
+
 std::vector<StageDesign> spotTheDifference() {
     // The odd element's class is listed last with a count of one.
     const struct {
@@ -62,22 +85,10 @@ std::vector<StageDesign> spotTheDifference() {
     std::vector<StageDesign> out;
     int stage = 0;
     for (const auto& p : plan) {
-        StageDesign d;
-        d.type = 0;
-        d.stage = stage++;
-        d.rounds = p.rounds;
-        d.secondsPerRound = p.seconds;
-        unsigned count = 0;
-        for (const unsigned c : p.variant.colours) {
-            count += c;
-        }
-        d.elementNum = static_cast<int>(count);
-        Variant a = p.variant;
-        a.positions = risen(count <= 5 ? row(static_cast<int>(count), 700) : twoRows(static_cast<int>(count), 950, 480));
-        Variant b = p.variant;
-        b.positions = risen(arc(static_cast<int>(count), 800, 520));
-        d.variants = {a, b};
-        out.push_back(d);
+        const int count = static_cast<int>(elementCount(p.variant));
+        out.push_back(timedStage(0, stage++, p.rounds, p.seconds, p.variant,
+                                 risen(count <= 5 ? row(count, 700) : twoRows(count, 950, 480)),
+                                 risen(arc(count, 800, 520))));
     }
     return out;
 }
@@ -101,24 +112,7 @@ std::vector<StageDesign> connectTheDots() {
                                     {1100, 1000}, {1600, 1150}, {2100, 1100}, {1380, 320}, {900, 1200}};
     std::vector<StageDesign> out;
     int stage = 0;
-    for (const auto& p : plan) {
-        StageDesign d;
-        d.type = 1;
-        d.stage = stage++;
-        d.rounds = p.rounds;
-        d.secondsPerRound = p.seconds;
-        unsigned count = 0;
-        for (const unsigned c : p.variant.colours) {
-            count += c;
-        }
-        d.elementNum = static_cast<int>(count);
-        Variant a = p.variant;
-        a.positions = spotsA;
-        Variant b = p.variant;
-        b.positions = spotsB;
-        d.variants = {a, b};
-        out.push_back(d);
-    }
+    for (const auto& p : plan) out.push_back(timedStage(1, stage++, p.rounds, p.seconds, p.variant, spotsA, spotsB));
     return out;
 }
 
