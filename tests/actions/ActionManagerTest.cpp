@@ -2,6 +2,8 @@
 // counts, removal and addition from inside a step, pausing.
 #include <gtest/gtest.h>
 
+#include "WatchedNode.h"
+
 #include <string>
 #include <vector>
 
@@ -26,21 +28,7 @@ using vl::Node;
 using vl::RefPtr;
 using vl::Sequence;
 
-// A node that reports its destruction.
-class WatchedNode : public Node {
-public:
-    static WatchedNode* create(bool* destroyed) {
-        auto* node = new WatchedNode(destroyed);
-        node->init();
-        node->autorelease();
-        return node;
-    }
-    ~WatchedNode() override { *m_destroyed = true; }
-
-private:
-    explicit WatchedNode(bool* destroyed) : m_destroyed(destroyed) {}
-    bool* m_destroyed;
-};
+using vl::test::WatchedNode;
 
 // An action that reports its destruction; runs for a second.
 class WatchedDelay : public vl::ActionInterval {

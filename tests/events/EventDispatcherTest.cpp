@@ -2,6 +2,8 @@
 // a headless director.
 #include <gtest/gtest.h>
 
+#include "WatchedNode.h"
+
 #include <string>
 #include <vector>
 
@@ -248,20 +250,13 @@ TEST_F(EventDispatcherTest, RemovingAllListenersOfATargetFromItsOwnHandlerIsSafe
     EXPECT_TRUE(dispatcher().getListenersForTarget(element).empty());
 }
 
-class WatchedNode : public Node {
-public:
-    explicit WatchedNode(bool* destroyed) : m_destroyed(destroyed) {}
-    ~WatchedNode() override { *m_destroyed = true; }
 
-private:
-    bool* m_destroyed;
-};
+using vl::test::WatchedNode;
 
 TEST_F(EventDispatcherTest, NodeRemovedInsideItsOwnHandlerSurvivesUntilTheHandlerReturns) {
     bool destroyed = false;
     bool usable = false;
-    auto* button = new WatchedNode(&destroyed);
-    button->autorelease();
+    auto* button = WatchedNode::create(&destroyed);
     button->setTag(3);
     scene->addChild(button);
     step();  // the pool lets go: the scene is the only owner

@@ -2,6 +2,8 @@
 // ends itself from inside its own timer.
 #include <gtest/gtest.h>
 
+#include "WatchedNode.h"
+
 #include <vector>
 
 #include "EngineFixture.h"
@@ -19,20 +21,7 @@ using vl::Node;
 
 constexpr float kStep = 1.f / 60.f;
 
-class WatchedNode : public Node {
-public:
-    static WatchedNode* create(bool* destroyed) {
-        auto* node = new WatchedNode(destroyed);
-        node->init();
-        node->autorelease();
-        return node;
-    }
-    ~WatchedNode() override { *m_destroyed = true; }
-
-private:
-    explicit WatchedNode(bool* destroyed) : m_destroyed(destroyed) {}
-    bool* m_destroyed;
-};
+using vl::test::WatchedNode;
 
 class NodeScheduleTest : public vl::test::EngineFixture {
 protected:
