@@ -113,6 +113,64 @@ TEST(PlistReaderTest, MissingFileLogsItsName) {
     FileUtils::destroyInstance();
 }
 
+TEST(FileUtilsValueMapTest, ReadsAPhysicsOutlineThroughTheSearchPaths) {
+    test::TempDir dir;
+    dir.write("stage/shape.plist", wrap(R"(<dict><key>bodies</key><dict>
+        <key>01-01</key><dict><key>fixtures</key><array><dict><key>polygons</key><array>
+            <array><string>{-10, -5}</string><string>{10,-5}</string><string>{ 0 , 12.5 }</string></array>
+        </array></dict></array></dict>
+    </dict></dict>)"));
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
+    test::LogCapture log;
+    // Names with a leading '/' are relative to the asset root, as the game writes them.
+    const ValueMap map = FileUtils::getInstance()->getValueMapFromFile("/stage/shape.plist");
+    EXPECT_TRUE(log.lines().empty());
+    const ValueVector& polygons = map.at("bodies")
+                                      .asValueMap()
+                                      .at("01-01")
+                                      .asValueMap()
+                                      .at("fixtures")
+                                      .asValueVector()
+                                      .at(0)
+                                      .asValueMap()
+                                      .at("polygons")
+                                      .asValueVector();
+    ASSERT_EQ(polygons.size(), 1u);
+    const ValueVector& points = polygons[0].asValueVector();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(PlistStrings::parsePoint(points[2].asString()), Vec2(0.f, 12.5f));
+    FileUtils::destroyInstance();
+}
+
+struct BadValueMapFile {
+    const char* name;
+    const char* contents;  // null: the file does not exist
+    const char* reason;    // part of the one log line
+};
+
+class FileUtilsValueMapBadInputTest : public ::testing::TestWithParam<BadValueMapFile> {};
+
+TEST_P(FileUtilsValueMapBadInputTest, GivesAnEmptyMapAndOneLineNamingTheFile) {
+    const BadValueMapFile& c = GetParam();
+    test::TempDir dir;
+    if (c.contents) dir.write("bad.plist", c.contents);
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
+    test::LogCapture log;
+    EXPECT_TRUE(FileUtils::getInstance()->getValueMapFromFile("bad.plist").empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("bad.plist"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+    FileUtils::destroyInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileUtilsValueMapBadInputTest,
+    ::testing::Values(BadValueMapFile{"missing", nullptr, "not found"},
+                      BadValueMapFile{"empty", "", "empty"},
+                      BadValueMapFile{"truncated", "<?xml version=\"1.0\"?><plist><dict><key>a</key>", "malformed XML"},
+                      BadValueMapFile{"rootArray", "<plist><array/></plist>", "not a <dict>"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(PlistReaderTest, Base64HandlesPaddingAndRejectsGarbage) {
     EXPECT_EQ(PlistReader::decodeBase64("TQ=="), "M");
     EXPECT_EQ(PlistReader::decodeBase64("TWE="), "Ma");

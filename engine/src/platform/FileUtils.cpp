@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "vl/base/Log.h"
+#include "vl/data/PlistReader.h"
 
 namespace vl {
 
@@ -80,6 +81,17 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        vlLog("FileUtils: %s: file not found", filename.c_str());
+        return {};
+    }
+    const std::string text = getStringFromFile(path);
+    // The reader logs the file and what is wrong with it.
+    return PlistReader::readFromData(text.data(), text.size(), path).value_or(ValueMap{});
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vl/data/Value.h"
+
 namespace vl {
 
 // File access for assets and saved data (singleton).
@@ -30,6 +32,10 @@ public:
     // Whole file as text / bytes; empty when missing or unreadable.
     [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
     [[nodiscard]] std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
+    // A property-list file (XML, dictionary root) as a value map. Empty, after
+    // one log line naming the file and the reason, when it is missing or
+    // malformed.
+    [[nodiscard]] ValueMap getValueMapFromFile(const std::string& filename) const;
     [[nodiscard]] bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
 
     // Folder for saved data, with a trailing '/'. Defaults to
