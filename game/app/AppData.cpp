@@ -10,6 +10,9 @@ AppData* AppData::getInstance() {
 }
 
 void AppData::loadJson() {
+    // Loading again replaces the table: appended after the first set, the new
+    // pairs would sit past the game types' indices and never be used.
+    m_starLevelJudgeInfo.clear();
     const JsonReader json("res/json/appdata/appdata.json");
     const rapidjson::Value* levels = json.getArray(json.getDocument(), "starLevelJudgeInfo");
     if (levels == nullptr) return;

@@ -15,8 +15,8 @@ public:
     AppData(const AppData&) = delete;
     AppData& operator=(const AppData&) = delete;
 
-    // Appends the star-level thresholds of "res/json/appdata/appdata.json",
-    // one pair per game type.
+    // Fills the star-level thresholds from "res/json/appdata/appdata.json",
+    // one pair per game type; a missing or broken file leaves none.
     void loadJson();
 
     // -1 until a mode is chosen; 0, 1 or 2 after.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "app/AppData.h"
 #include "vl/platform/FileUtils.h"
@@ -9,8 +13,7 @@ namespace {
 using vl::test::EngineFixture;
 
 // AppData lives for the whole process, so each test leaves it as it found it
-// (no type, no stars, not muted). Threshold loads append to the table, so a
-// test judges with the type index at which its own pairs landed.
+// (no type, no stars, not muted).
 class AppDataTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -27,32 +30,59 @@ protected:
         data().clearTypeStarNum();
         data().setGameStarLevel(0);
     }
-    // Appends (10, 15), (6, 9), (4, 7); returns the index of the first pair.
-    int loadThresholds() {
-        const int first = static_cast<int>(data().getStarLevelJudgeInfo().size());
-        tempDir().write("assets/res/json/appdata/appdata.json", R"({"starLevelJudgeInfo": [
+    void writeThresholds(const std::string& text) {
+        tempDir().write("assets/res/json/appdata/appdata.json", text);
+    }
+    // (10, 15), (6, 9), (4, 7) for the game types 0, 1, 2.
+    void loadThresholds() {
+        writeThresholds(R"({"starLevelJudgeInfo": [
             {"standardone": 10, "standardtwo": 15}, {"standardone": 6, "standardtwo": 9},
             {"standardone": 4, "standardtwo": 7}]})");
         data().loadJson();
-        return first;
     }
     static AppData& data() { return *AppData::getInstance(); }
 };
 
+using Pairs = std::vector<std::pair<unsigned, unsigned>>;
+
+struct LevelCase {
+    int type;
+    unsigned stars;
+    int level;
+};
+
 TEST_F(AppDataTest, StarLevelFromTheTotalAndTheTypesThresholds) {
-    data().setCurrentGameType(loadThresholds());
-    for (const auto& [stars, level] : {std::pair{9u, 1}, {10u, 2}, {15u, 2}, {16u, 3}, {0u, 1}}) {
+    loadThresholds();
+    for (const LevelCase c : {LevelCase{0, 9, 1}, LevelCase{0, 10, 2}, LevelCase{0, 15, 2}, LevelCase{0, 16, 3},
+                              LevelCase{0, 0, 1}, LevelCase{1, 5, 1}, LevelCase{1, 9, 2}, LevelCase{1, 10, 3},
+                              LevelCase{2, 4, 2}, LevelCase{2, 8, 3}}) {
+        data().setCurrentGameType(c.type);
         data().clearTypeStarNum();
-        data().updateTypeStarNum(stars);
+        data().updateTypeStarNum(c.stars);
         data().makeTypeAllStarNum();
         data().makeTypeStarLevel();
-        EXPECT_EQ(data().getGameStarLevel(), level) << stars << " stars";
+        EXPECT_EQ(data().getGameStarLevel(), c.level) << "type " << c.type << ", " << c.stars << " stars";
     }
 }
 
+TEST_F(AppDataTest, LoadingAgainReplacesTheThresholds) {
+    loadThresholds();
+    loadThresholds();
+    EXPECT_EQ(data().getStarLevelJudgeInfo(), (Pairs{{10, 15}, {6, 9}, {4, 7}})) << "not a second set after the first";
+
+    writeThresholds(R"({"starLevelJudgeInfo": [{"standardone": 20, "standardtwo": 25}]})");
+    data().loadJson();
+    EXPECT_EQ(data().getStarLevelJudgeInfo(), (Pairs{{20, 25}}));
+    data().setCurrentGameType(0);
+    data().updateTypeStarNum(16);
+    data().makeTypeAllStarNum();
+    data().makeTypeStarLevel();
+    EXPECT_EQ(data().getGameStarLevel(), 1) << "judged with the pair just loaded";
+}
+
 TEST_F(AppDataTest, ATypeWithoutThresholdsGetsLevelOne) {
-    (void)loadThresholds();
-    for (const int type : {-1, 1000}) {
+    loadThresholds();
+    for (const int type : {-1, 3, 1000}) {
         data().setCurrentGameType(type);
         data().updateTypeStarNum(3);
         data().makeTypeAllStarNum();
@@ -90,29 +120,36 @@ TEST_F(AppDataTest, DemonstrationIsDueOncePerType) {
     EXPECT_FALSE(data().getIsShowOperate());
 }
 
-TEST_F(AppDataTest, BrokenThresholdFilesLeaveTheTableAsItWas) {
-    const std::size_t before = data().getStarLevelJudgeInfo().size();
-    tempDir().write("assets/res/json/appdata/appdata.json", R"({"starLevelJudgeInfo": [)");
+TEST_F(AppDataTest, BrokenThresholdFilesLeaveTheTableEmpty) {
+    struct BrokenCase {
+        const char* text;
+        const char* line;
+    };
+    for (const BrokenCase c :
+         {BrokenCase{R"({"starLevelJudgeInfo": [)", "GetParseError Invalid value."},
+          BrokenCase{"", "GetParseError The document is empty."},
+          BrokenCase{R"({"starLevelJudgeInfo": {"standardone": 1}})",
+                     "res/json/appdata/appdata.json: \"starLevelJudgeInfo\" is not an array; using the default"},
+          BrokenCase{R"([1, 2])", nullptr}, BrokenCase{R"({"other": []})", nullptr}}) {
+        loadThresholds();
+        log().clear();
+        writeThresholds(c.text);
+        data().loadJson();
+        EXPECT_TRUE(data().getStarLevelJudgeInfo().empty()) << c.text;
+        if (c.line != nullptr) {
+            EXPECT_TRUE(log().contains(c.line)) << c.text;
+        }
+    }
+    vl::FileUtils::getInstance()->setSearchPaths({tempDir().path() + "nothing"});
     data().loadJson();
-    EXPECT_TRUE(log().contains("GetParseError"));
-    tempDir().write("assets/res/json/appdata/appdata.json", R"({"starLevelJudgeInfo": {"standardone": 1}})");
-    data().loadJson();
-    EXPECT_TRUE(log().contains("appdata.json: \"starLevelJudgeInfo\" is not an array"));
-    tempDir().write("assets/res/json/appdata/appdata.json", R"([1, 2])");
-    data().loadJson();
-    EXPECT_EQ(data().getStarLevelJudgeInfo().size(), before);
+    EXPECT_TRUE(data().getStarLevelJudgeInfo().empty()) << "missing file";
 }
 
 TEST_F(AppDataTest, MistypedThresholdsReadAsZeroAndKeepTheirPlace) {
-    const std::size_t before = data().getStarLevelJudgeInfo().size();
-    tempDir().write("assets/res/json/appdata/appdata.json", R"({"starLevelJudgeInfo": [
+    writeThresholds(R"({"starLevelJudgeInfo": [
         {"standardone": "10", "standardtwo": 15}, 7, {"standardone": -1, "standardtwo": 2.5}]})");
     data().loadJson();
-    const auto& table = data().getStarLevelJudgeInfo();
-    ASSERT_EQ(table.size(), before + 3);
-    EXPECT_EQ(table[before], (std::pair<unsigned, unsigned>{0, 15}));
-    EXPECT_EQ(table[before + 1], (std::pair<unsigned, unsigned>{0, 0}));
-    EXPECT_EQ(table[before + 2], (std::pair<unsigned, unsigned>{0, 0}));
+    EXPECT_EQ(data().getStarLevelJudgeInfo(), (Pairs{{0, 15}, {0, 0}, {0, 0}}));
     EXPECT_TRUE(log().contains("appdata.json: \"standardone\" is not an unsigned integer"));
     EXPECT_TRUE(log().contains("appdata.json: \"starLevelJudgeInfo[1]\" is not an object"));
 }

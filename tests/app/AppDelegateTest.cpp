@@ -54,13 +54,13 @@ protected:
 TEST_F(AppDelegateTest, ConstructionLoadsPlayerStagesAndThresholds) {
     vl::UserDefault::getInstance()->setIntegerForKey("MAX_STAGE_INDEX", 4);
     Player::getInstance()->setCurrentStageIndex(3);
-    const std::size_t pairsBefore = AppData::getInstance()->getStarLevelJudgeInfo().size();
     makeApp();
     EXPECT_EQ(vl::Application::getInstance(), m_app.get());
     EXPECT_EQ(Player::getInstance()->getMaxStageIndex(), 4);
     EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 0u);
     EXPECT_EQ(StageDataManager::getInstance()->getStageConfigFile(0, 0), "res/s.json");
-    EXPECT_EQ(AppData::getInstance()->getStarLevelJudgeInfo().size(), pairsBefore + 1);
+    EXPECT_EQ(AppData::getInstance()->getStarLevelJudgeInfo(),
+              (std::vector<std::pair<unsigned, unsigned>>{{10, 15}}));
 }
 
 TEST_F(AppDelegateTest, ConstructionLoadsInOrder) {
@@ -81,7 +81,10 @@ TEST_F(AppDelegateTest, ContextAttributes) {
     vl::Application::setGLContextAttrs({1, 1, 1, 1, 1, 1});
     makeApp().initGLContextAttrs();
     const vl::GLContextAttrs& attrs = vl::Application::getGLContextAttrs();
-    EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
+    EXPECT_EQ(attrs.redBits, 8);
+    EXPECT_EQ(attrs.greenBits, 8);
+    EXPECT_EQ(attrs.blueBits, 8);
+    EXPECT_EQ(attrs.alphaBits, 8);
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);
 }
