@@ -132,9 +132,10 @@ StageData* StageDataManager::loadStageDataWithJson(const std::string& file) {
 
     StageData* result = record.get();
     m_records.push_back(std::move(record));
-    if (!json.isReadable()) {
+    if (!json.isReadable() || !root.IsObject()) {
         // Its defaults say type 0, stage 0: caching them there would replace
-        // the record of a real stage with an empty one.
+        // the record of a real stage with an empty one. A file that parses
+        // but holds no object names no stage either.
         vlLog("StageDataManager: %s could not be read; its default record is not cached", file.c_str());
         return result;
     }

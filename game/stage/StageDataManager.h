@@ -25,7 +25,8 @@ public:
     [[nodiscard]] StageData* getStageData(unsigned type, unsigned stage) const;
     // Reads a stage file into a new record, caches it under the file's own
     // "typeIndex" and "stageIndex" and returns it. A missing or unparsable
-    // file gives a record of defaults (no rounds), which is not cached.
+    // file, or one that holds no object, gives a record of defaults (no
+    // rounds), which is not cached.
     StageData* loadStageDataWithJson(const std::string& file);
     // Stores a record under (type, stage). The cache owns it from then on; a
     // record it replaces stays alive, since callers may still point at it.

@@ -66,6 +66,23 @@ TEST_F(PlayerTest, EnterStageLoadsTheRecordOnceAndReusesIt) {
     EXPECT_EQ(record->getRoundNum(), 3);
 }
 
+TEST_F(PlayerTest, EnterStageCachesAFileUnderItsOwnTypeAndStage) {
+    // Listed as type 0 stage 3, the file says it is type 2 stage 1.
+    tempDir().write("assets/res/json/stage/stageConfig.json",
+                    R"([[{"index": 3, "file": "res/elsewhere.json"}]])");
+    tempDir().write("assets/res/elsewhere.json", R"({"typeIndex": 2, "stageIndex": 1, "roundNum": 2})");
+    StageDataManager::getInstance()->loadStageConfig();
+    StageData* before = StageDataManager::getInstance()->getStageData(2, 1);
+    player().setCurrentGameType(0);
+    player().setCurrentStageIndex(3);
+    player().enterStage();
+    StageData* record = StageDataManager::getInstance()->getStageData(2, 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record, before);
+    EXPECT_EQ(record->getRoundNum(), 2);
+    EXPECT_EQ(StageDataManager::getInstance()->getStageData(0, 3), nullptr) << "not under its place in the index";
+}
+
 struct LastStageCase {
     int type;
     unsigned lastStage;

@@ -169,11 +169,16 @@ TEST_F(StageDataManagerTest, UnreadableStageFileGivesDefaultsWithoutReplacingACa
     StageData* real = load("res/s00.json", R"({"typeIndex": 0, "stageIndex": 0, "roundNum": 4})");
     StageData* broken = load("res/broken.json", R"({"typeIndex": 0, "roundNum": )");
     ASSERT_NE(broken, nullptr);
-    EXPECT_TRUE(log().contains("GetParseError"));
+    EXPECT_TRUE(log().contains("GetParseError Invalid value."));
     EXPECT_EQ(broken->getRoundNum(), 0);
     StageData* missing = manager().loadStageDataWithJson("res/nowhere.json");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getRoundNum(), 0);
+    for (const char* text : {"[]", "[{\"typeIndex\": 0, \"roundNum\": 2}]", "7", ""}) {
+        StageData* odd = load("res/odd-root.json", text);
+        ASSERT_NE(odd, nullptr) << text;
+        EXPECT_EQ(odd->getRoundNum(), 0) << text;
+    }
     EXPECT_EQ(manager().getStageData(0, 0), real);
     EXPECT_EQ(real->getRoundNum(), 4);
 }
