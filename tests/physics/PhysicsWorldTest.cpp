@@ -91,18 +91,22 @@ TEST_F(PhysicsWorldTest, ElasticBodyKeepsBouncingInsideEdgeBox) {
     Node* element = addBodyNode(body, {920.f, 1000.f});
     const float speed = Vec2{300.f, -240.f}.length();
 
-    const Rect inside{920.f - 275.f, 1000.f - 400.f, 550.f, 800.f};
+    // Where the square's centre can go: the box less half the border line
+    // (0.5) and half the square (40), with a unit for the solver's overlap.
+    const float reachX = 275.f - 0.5f - 40.f + 1.f;
+    const float reachY = 400.f - 0.5f - 40.f + 1.f;
     int xFlips = 0;
     float lastVx = 300.f;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         step();
         const Vec2 p = element->getPosition();
-        ASSERT_TRUE(inside.containsPoint(p)) << "left the box at frame " << frame << ": " << p.x << ", " << p.y;
+        ASSERT_LE(std::abs(p.x - 920.f), reachX) << "left the box at frame " << frame << ": " << p.x << ", " << p.y;
+        ASSERT_LE(std::abs(p.y - 1000.f), reachY) << "left the box at frame " << frame << ": " << p.x << ", " << p.y;
+        ASSERT_NEAR(body->getVelocity().length(), speed, speed * 0.02f) << "frame " << frame;
         const float vx = body->getVelocity().x;
         if ((vx > 0.f) != (lastVx > 0.f)) ++xFlips;
         lastVx = vx;
     }
-    EXPECT_NEAR(body->getVelocity().length(), speed, speed * 0.02f);
     // 470 units of free travel between the side walls at 300 per second.
     EXPECT_GE(xFlips, 36) << "it bounced between the side walls all along";
     EXPECT_FLOAT_EQ(element->getRotation(), 0.f);
