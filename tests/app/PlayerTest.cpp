@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "EngineFixture.h"
 #include "app/AppData.h"
@@ -86,10 +87,15 @@ TEST_F(PlayerTest, EnterStageCachesAFileUnderItsOwnTypeAndStage) {
 struct LastStageCase {
     int type;
     unsigned lastStage;
+    int level;  // two stars a stage against (10, 15), (6, 9), (4, 7)
 };
 
 TEST_F(PlayerTest, NextStageAfterTheLastOfATypeJudgesTheRunAndStartsOver) {
-    for (const LastStageCase c : {LastStageCase{0, 6}, LastStageCase{1, 4}, LastStageCase{2, 3}}) {
+    tempDir().write("assets/res/json/appdata/appdata.json", R"({"starLevelJudgeInfo": [
+        {"standardone": 10, "standardtwo": 15}, {"standardone": 6, "standardtwo": 9},
+        {"standardone": 4, "standardtwo": 7}]})");
+    AppData::getInstance()->loadJson();
+    for (const LastStageCase c : {LastStageCase{0, 6, 2}, LastStageCase{1, 4, 3}, LastStageCase{2, 3, 3}}) {
         AppData::getInstance()->clearTypeStarNum();
         AppData::getInstance()->setCurrentGameType(c.type);
         AppData::getInstance()->setGameStarLevel(0);
@@ -99,15 +105,19 @@ TEST_F(PlayerTest, NextStageAfterTheLastOfATypeJudgesTheRunAndStartsOver) {
         player().nextStage();
         EXPECT_EQ(player().getCurrentStageIndex(), 0u) << c.type;
         EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 2 * (c.lastStage + 1)) << c.type;
-        EXPECT_GE(AppData::getInstance()->getGameStarLevel(), 1) << "judged";
+        EXPECT_EQ(AppData::getInstance()->getGameStarLevel(), c.level) << "judged on the summed stars, type " << c.type;
     }
 }
 
 TEST_F(PlayerTest, NextStageBeforeTheLastMovesOn) {
-    player().setCurrentGameType(2);
-    player().setCurrentStageIndex(2);
-    player().nextStage();
-    EXPECT_EQ(player().getCurrentStageIndex(), 3u);
+    for (const auto& [type, stages] : {std::pair{0, 7u}, {1, 5u}, {2, 4u}}) {
+        for (unsigned stage = 0; stage + 1 < stages; ++stage) {
+            player().setCurrentGameType(type);
+            player().setCurrentStageIndex(stage);
+            player().nextStage();
+            EXPECT_EQ(player().getCurrentStageIndex(), stage + 1) << "type " << type << " stage " << stage;
+        }
+    }
     EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 0u) << "no judgement mid-run";
 }
 
