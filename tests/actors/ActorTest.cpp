@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ActorTestFiles.h"
+#include "WatchedNode.h"
 
 #include "actors/Actor.h"
 #include "vl/gaf/GafObject.h"
@@ -146,12 +147,29 @@ void expectInert(Actor* actor) {
     EXPECT_FALSE(done);
 }
 
+struct ParseErrorCase {
+    const char* text;   // the actor file
+    const char* error;  // the parser's message, as logged
+};
+
+const ParseErrorCase kParseErrors[] = {
+    {R"({"gafFile": "res/chars/hero.gaf",)", "Missing a name for object member."},
+    {"", "The document is empty."},
+    {R"({"gafFile" "res/chars/hero.gaf"})", "Missing a colon after a name of object member."},
+    {R"({"gafFile": "res/chars/hero.gaf" "key": "a"})", "Missing a comma or '}' after an object member."},
+    {R"({"gafFile": "res/chars/hero.gaf"} {})", "The document root must not be followed by other values."},
+};
+
 TEST_F(ActorTest, ActorFileThatDoesNotParseGivesAnActorWithoutAnimation) {
-    Actor* actor = Actor::createWithGafConfigFile(tempDir().write("res/json/bad.json", R"({"gafFile": "res/chars/hero.gaf",)"));
-    ASSERT_EQ(log().lines().size(), 1u);
-    EXPECT_EQ(log().lines()[0].rfind("GetParseError ", 0), 0u) << log().lines()[0];
-    expectInert(addActor(actor));
-    step(10);
+    for (const ParseErrorCase& c : kParseErrors) {
+        SCOPED_TRACE(c.text);
+        log().clear();
+        Actor* actor = Actor::createWithGafConfigFile(tempDir().write("res/json/bad.json", c.text));
+        ASSERT_EQ(log().lines().size(), 1u);
+        EXPECT_EQ(log().lines()[0], std::string("GetParseError ") + c.error);
+        expectInert(addActor(actor));
+        step(10);
+    }
 }
 
 TEST_F(ActorTest, MissingOrOddActorFilesGiveAnActorWithoutAnimation) {
@@ -207,6 +225,21 @@ TEST_F(ActorTest, CopyTakesAliasesAndWaitsForAPlayCall) {
     EXPECT_FALSE(copy->IsAnimationRunning());
     step(4);
     EXPECT_EQ(copy->getGafObject()->getCurrentFrameIndex(), 0u);
+
+    // Placement comes along; the key and the offset stay the source's own.
+    Actor* placed = Actor::createWithGafConfigFile(
+        tempDir().write("res/json/placed.json", R"({"key": "k", "gafFile": "res/chars/hero.gaf", "scaleFactor": 0.5,
+            "posX": 7, "posY": -3, "offset": {"x": 4, "y": 5}, "sequenceAlias": [{"alias": "walk", "sequence": "s_walk"}]})"));
+    Actor* placedCopy = addActor(Actor::createWithActor(placed, false));
+    EXPECT_EQ(placedCopy->getGafFile(), "res/chars/hero.gaf");
+    EXPECT_FLOAT_EQ(placedCopy->getScaleFactor(), 0.5f);
+    EXPECT_EQ(placedCopy->getPosAtNode(), vl::Vec2(7.f, -3.f));
+    EXPECT_FLOAT_EQ(placedCopy->getGafObject()->getScale(), 0.5f);
+    EXPECT_EQ(placedCopy->getGafObject()->getPosition(), vl::Vec2(7.f, -3.f));
+    EXPECT_EQ(placedCopy->getKey(), "");
+    EXPECT_EQ(placedCopy->getOffset(), vl::Vec2::ZERO);
+    EXPECT_FALSE(placedCopy->isLooped());
+    EXPECT_EQ(Actor::createWithActor(nullptr, false), nullptr);
 
     // A copy of an actor without aliases runs the whole timeline, looping.
     Actor* plain = addActor(Actor::createWithGafFile("res/chars/hero.gaf"));
@@ -316,13 +349,16 @@ TEST_F(ActorTest, ListPlayRepeatsAndLoopsTheList) {
     EXPECT_EQ(done, 1);
     EXPECT_EQ(order, (std::vector<std::string>{"s_jump", "s_walk", "s_jump", "s_walk"}));
 
-    // loopList: round and round, onDone never.
-    order.clear();
-    actor->playWithSequenceAliasName({"jump", "walk"}, false, 1, true, [&] { ++done; });
-    step(40);
-    EXPECT_EQ(done, 1);
-    EXPECT_GE(order.size(), 6u);
-    EXPECT_TRUE(actor->isScheduled("sequence"));
+    // loopList, or no pass count at all: round and round, onDone never.
+    for (const auto& [repeatTimes, loopList] : {std::pair{1u, true}, std::pair{0u, false}}) {
+        SCOPED_TRACE(repeatTimes);
+        order.clear();
+        actor->playWithSequenceAliasName({"jump", "walk"}, false, repeatTimes, loopList, [&] { ++done; });
+        step(40);
+        EXPECT_EQ(done, 1);
+        EXPECT_GE(order.size(), 6u);
+        EXPECT_TRUE(actor->isScheduled("sequence"));
+    }
 }
 
 TEST_F(ActorTest, NewListPlayReplacesARunningOne) {
@@ -395,16 +431,23 @@ TEST_F(ActorTest, FinishedCallbackMayInstallTheNextOne) {
 
 TEST_F(ActorTest, FinishedCallbackMayRemoveItsActor) {
     // An effect that takes itself away when it has played: the scene holds
-    // the only reference, so the actor goes while its own callback runs.
+    // the only reference. The actor must last until its callback is done.
     Actor* actor = aliasActor();
+    bool destroyed = false;
+    actor->addChild(vl::test::WatchedNode::create(&destroyed));
+    step();  // the creation pool lets go: the scene holds the only reference
     bool removed = false;
+    bool aliveAfterRemoval = false;
     actor->setAnimationFinishedPlayDelegate([&] {
         actor->removeFromParent();
+        aliveAfterRemoval = !destroyed;
         removed = true;
     });
     actor->playWithSequenceAliasName("jump", false);
     step(4);
     EXPECT_TRUE(removed);
+    EXPECT_TRUE(aliveAfterRemoval);
+    EXPECT_TRUE(destroyed);  // and no longer
     EXPECT_EQ(m_scene->getChildrenCount(), 0u);
 
     // The same from the end of a list play.
@@ -417,6 +460,19 @@ TEST_F(ActorTest, FinishedCallbackMayRemoveItsActor) {
     step(10);
     EXPECT_TRUE(removed);
     EXPECT_EQ(m_scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ActorTest, ListPlayEndsWhenTheActorLeavesTheScene) {
+    // An endless list must not keep a removed actor alive through its timer.
+    Actor* actor = aliasActor();
+    bool destroyed = false;
+    actor->addChild(vl::test::WatchedNode::create(&destroyed));
+    actor->playWithSequenceAliasName({"jump", "walk"}, false, 1, true, nullptr);
+    step(10);
+    ASSERT_TRUE(actor->isScheduled("sequence"));
+    actor->removeFromParent();
+    step();
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(ActorTest, SizeAndBoundingRect) {

@@ -90,6 +90,28 @@ TEST_F(GafAssetCacheTest, RemovedWhileInUseLivesUntilTheLastObjectGoes) {
     EXPECT_NE(cache()->addGafAsset("res/chars/hero.gaf"), nullptr);
 }
 
+struct RemoveCase {
+    bool fullPath;  // remove by full path rather than as the file was asked for
+    bool verbose;
+};
+
+const RemoveCase kRemoveCases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+
+TEST_F(GafAssetCacheTest, RemoveFindsBothPathsAndLogsOnlyWhenVerbose) {
+    for (const RemoveCase& c : kRemoveCases) {
+        SCOPED_TRACE(testing::Message() << "fullPath " << c.fullPath << ", verbose " << c.verbose);
+        ASSERT_NE(cache()->addGafAsset("res/chars/hero.gaf"), nullptr);
+        step();  // the cache's reference is the only one left
+        log().clear();
+        const std::string path = c.fullPath ? m_gafPath : "res/chars/hero.gaf";
+        cache()->removeGafAssetForKey(path, c.verbose);
+        EXPECT_EQ(cache()->getCachedAssetCount(), 0u);
+        // The line names the path as the caller gave it.
+        EXPECT_EQ(log().lines(), c.verbose ? std::vector<std::string>{"assetFile = " + path + " refCount = 1"}
+                                           : std::vector<std::string>{});
+    }
+}
+
 TEST_F(GafAssetCacheTest, RemoveUnusedAssetsKeepsTheOnesInUse) {
     const std::string used = writeGaf("used", 4, 4);
     const std::string unused = writeGaf("unused", 4, 4);

@@ -140,6 +140,49 @@ TEST_F(GafAssetCacheThreadTest, TwiceRequestedFileKeepsOneAsset) {
     EXPECT_EQ(m_deliveries[0].asset->getReferenceCount(), 1u);
 }
 
+struct CachedMeanwhileCase {
+    const char* name;
+    bool loadable;  // whether the loader finds a valid file
+};
+
+const CachedMeanwhileCase kCachedMeanwhile[] = {{"duplicate load", true}, {"failed load", false}};
+
+TEST_F(GafAssetCacheThreadTest, DeliveryHandsOverTheAssetCachedMeanwhile) {
+    // The file is loaded on the main thread while its asynchronous load waits
+    // for delivery: the callback gets the cached asset either way.
+    for (const CachedMeanwhileCase& c : kCachedMeanwhile) {
+        SCOPED_TRACE(c.name);
+        m_deliveries.clear();
+        const std::string name = c.loadable ? "meanwhile_ok" : "meanwhile_bad";
+        const std::string path = "res/" + name + ".gaf";
+        if (c.loadable) writeGaf(name);
+        else tempDir().write(path, "not yet");
+        request(path, "async");
+        cache()->waitForQuit();  // the load is done, not delivered
+        if (!c.loadable) writeGaf(name);
+        vl::GafAsset* cached = cache()->addGafAsset(path);
+        ASSERT_NE(cached, nullptr);
+        stepUntilDelivered(1);
+        EXPECT_EQ(m_deliveries[0].asset, cached);
+        EXPECT_EQ(cache()->getGafAssetForKey(path), cached);
+        EXPECT_EQ(cached->getReferenceCount(), 1u);  // no second reference, no duplicate kept
+    }
+}
+
+TEST_F(GafAssetCacheThreadTest, RequestFromACallbackIsDeliveredToo) {
+    const std::string a = writeGaf("a"), b = writeGaf("b");
+    cache()->addGafAssetAsync(a, [this, b](vl::GafAsset* asset) {
+        m_deliveries.push_back({"a", asset, frame(), std::this_thread::get_id()});
+        request(b, "b");
+    });
+    stepUntilDelivered(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_NE(m_deliveries[1].asset, nullptr);
+    EXPECT_GT(m_deliveries[1].frame, m_deliveries[0].frame);
+    EXPECT_EQ(cache()->getPendingAsyncCount(), 0);
+    EXPECT_FALSE(cache()->isDeliveryScheduled());
+}
+
 TEST_F(GafAssetCacheThreadTest, WaitForQuitLoadsWhatIsQueued) {
     for (int i = 0; i < 8; ++i) request(writeGaf("q" + std::to_string(i)), std::to_string(i));
     cache()->waitForQuit();  // returns once all eight are loaded
