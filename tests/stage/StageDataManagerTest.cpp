@@ -110,6 +110,11 @@ TEST_F(StageDataManagerTest, StageFileIsReadAndCachedUnderItsOwnTypeAndStage) {
     EXPECT_EQ(data->getRoundElementShapeInfoes(1), nullptr);
     EXPECT_EQ(*data->getRoundElementSizeInfoes(1), std::vector<unsigned>{9});
     EXPECT_EQ(*data->getRoundElementDecotateInfoes(1), std::vector<unsigned>{10}) << "a fifth list is ignored";
+    // A variant past the end reads as null rather than off the list.
+    EXPECT_EQ(data->getRoundElementColorInfoes(2), nullptr);
+    EXPECT_EQ(data->getRoundElementSizeInfoes(2), nullptr);
+    EXPECT_EQ(data->getRoundElementDecotateInfoes(2), nullptr);
+    EXPECT_EQ(data->getPoses(2), nullptr);
 
     ASSERT_NE(data->getPoses(1), nullptr);
     EXPECT_EQ(data->getPoses(1)->size(), 2u);
