@@ -301,6 +301,27 @@ TEST_F(GLRendererTest, GpuOnlyOffscreenResultDrawsWithoutUpload) {
     expectColor(screen, 15, 15, {0, 255, 0, 255});
 }
 
+TEST_F(GLRendererTest, ATranslucentClearOfATargetReadsBackAndDrawsAsItsStraightColour) {
+    // 0.5 alpha: read back as the colour itself, drawn over black at half strength.
+    for (const bool readBack : {true, false}) {
+        SCOPED_TRACE(readBack ? "read back" : "GPU only");
+        begin({0.f, 0.f, 0.f, 1.f});
+        renderer().pushOffscreen(8, 8, Rect{0.f, 0.f, 8.f, 8.f}, {0.2f, 0.8f, 0.4f, 0.5f});
+        RefPtr<Texture2D> result = renderer().popOffscreen(readBack);
+        ASSERT_TRUE(result);
+        quad(result.get(), 0.f, 0.f, 20.f, 20.f, {255, 255, 255, 255});
+        const Image screen = end();
+        if (readBack) {
+            const auto& px = result->getImage().getData();
+            EXPECT_NEAR(px[0], 51, 3);
+            EXPECT_NEAR(px[1], 204, 3);
+            EXPECT_NEAR(px[2], 102, 3);
+            EXPECT_NEAR(px[3], 128, 2);
+        }
+        expectColor(screen, 10, 10, {26, 102, 51, 255}, 3);
+    }
+}
+
 TEST_F(GLRendererTest, FrameRateOverlayFollowsTheDirectorSwitch) {
     const auto litPixels = [&](bool stats) {
         Director::getInstance()->setDisplayStats(stats);

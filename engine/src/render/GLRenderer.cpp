@@ -578,7 +578,9 @@ void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect,
     ++s.stats.offscreenPasses;
     s.targets.push_back(std::move(target));
     s.bindTarget(s.targets.back());
-    s.gl.glClearColor(clear.r, clear.g, clear.b, clear.a);
+    // The target holds premultiplied colour (see popOffscreen), so the
+    // straight clear colour is premultiplied too.
+    s.gl.glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     s.gl.glStencilMask(0xff);
     s.gl.glClearStencil(0);
     s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
