@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"member_of_another_type", doc(R"({"type":"Node","clipping":true})"), "for a Node"},
         BadCase{"layout_on_sprite", doc(R"({"type":"Sprite","image":{"file":"a.png"},"layout":{}})"),
                 "unknown member \"layout\" for a Sprite"},
+        // Only widgets keep the editor's text: on a Sprite it would vanish unseen.
+        BadCase{"custom_property_on_sprite",
+                doc(R"({"type":"Sprite","image":{"file":"a.png"},"customProperty":"12"})"),
+                "unknown member \"customProperty\" for a Sprite"},
         BadCase{"sprite_without_image", doc(R"({"type":"Sprite"})"), "needs an \"image\""},
         BadCase{"string_position", doc(R"({"type":"Node","position":"1,2"})"), "\"position\""},
         BadCase{"short_position", doc(R"({"type":"Node","position":[1]})"), "\"position\""},

@@ -205,7 +205,7 @@ private:
                 out.color = {c[0], c[1], c[2]};
             } else if (key == "ignoreAnchor") {
                 if (!readBool(value, "ignoreAnchor", out.ignoreAnchor)) return false;
-            } else if (key == "customProperty") {
+            } else if (widget && key == "customProperty") {
                 if (!readString(value, "customProperty", out.customProperty)) return false;
             } else if (widget && key == "touchEnabled") {
                 bool b = false;

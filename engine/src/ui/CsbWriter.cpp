@@ -110,12 +110,11 @@ void node(Writer& w, const CsbNodeDef& n) {
         key(w, "ignoreAnchor");
         w.Bool(true);
     }
-    if (!n.customProperty.empty()) {
-        key(w, "customProperty");
-        string(w, n.customProperty);
-    }
-
     if (n.type != CsbNodeType::Sprite) {
+        if (!n.customProperty.empty()) {
+            key(w, "customProperty");
+            string(w, n.customProperty);
+        }
         if (n.touchEnabled) {
             key(w, "touchEnabled");
             w.Bool(*n.touchEnabled);

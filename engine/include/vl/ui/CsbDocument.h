@@ -59,10 +59,10 @@ struct CsbNodeDef {
     std::uint8_t opacity = 255;
     Color3B color = Color3B::WHITE;
     bool ignoreAnchor = false;
-    // Free text set in the editor; the game reads numbers out of it.
-    std::string customProperty;
 
     // Widgets (every type but Sprite). Absent touchEnabled: true for Button only.
+    // customProperty: free text set in the editor; the game reads numbers out of it.
+    std::string customProperty;
     std::optional<bool> touchEnabled;
     bool swallowTouches = true;
     bool enabled = true;
