@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "WatchedNode.h"
 #include "vl/base/RefPtr.h"
 #include "vl/events/EventDispatcher.h"
 #include "vl/scene/Director.h"
@@ -120,9 +122,94 @@ TEST_F(DirectorTest, ReplacingDuringATransitionTakesBothScenesOut) {
     trace.clear();
     Director::getInstance()->replaceScene(TracingScene::create("c", trace));
     step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.exit", "b.exit", "a.destroyed", "b.destroyed", "c.enter",
-                                               "c.enterDone"}));
+    // b was on screen and now goes out too (a's transition-out started with the transition).
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.exitStart", "a.exit", "b.exit", "a.destroyed", "b.destroyed",
+                                               "c.enter", "c.enterDone"}));
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher().isEnabled());
+}
+
+TEST_F(DirectorTest, TransitionOvertakenByAnotherTakesItsNewSceneOut) {
+    // b's transition is overtaken by c's; b must stop for good whichever of
+    // the two transitions ends first, and input stays off until c's ends.
+    struct Case {
+        const char* name;
+        float firstDuration;
+        float secondDuration;
+        int framesBeforeSecond;
+    };
+    const Case cases[] = {
+        {"the first ends during the second", 0.5f, 0.5f, 20},
+        {"the second ends first", 1.f, 0.2f, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        Director::destroyInstance();
+        runScene(TracingScene::create("a", trace));
+        Scene* b = TracingScene::create("b", trace);
+        int bTicks = 0;
+        b->schedule([&](float) { ++bTicks; }, "tick");
+        Director* director = Director::getInstance();
+        director->replaceScene(TransitionProgressRadialCW::create(c.firstDuration, b));
+        step(c.framesBeforeSecond);
+        Scene* next = TracingScene::create("c", trace);
+        director->replaceScene(TransitionCrossFade::create(c.secondDuration, next));
+        step();
+        const float secondEndsIn = c.secondDuration - 2 * kFrame;
+        advance(secondEndsIn - 0.05f);
+        EXPECT_FALSE(director->getEventDispatcher().isEnabled()) << "the second transition still runs";
+        advance(0.1f);
+        EXPECT_TRUE(director->getEventDispatcher().isEnabled());
+        step();
+        EXPECT_EQ(director->getRunningScene(), next);
+        EXPECT_TRUE(next->isRunning());
+        EXPECT_FALSE(b->isRunning());
+        const int ticks = bTicks;
+        advance(1.f);
+        EXPECT_EQ(bTicks, ticks) << "b's timers stopped";
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.exitStart"), 1);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.exit"), 1);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "a.exit"), 1);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.enter"), 1);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.enterDone"), 1);
+    }
+}
+
+TEST_F(DirectorTest, FinishedTransitionReplacedBeforeItsSceneTookOver) {
+    runScene(TracingScene::create("a", trace));
+    Scene* b = TracingScene::create("b", trace);
+    Director* director = Director::getInstance();
+    director->replaceScene(TransitionCrossFade::create(0.1f, b));
+    // In the frame the transition ends, something asks for another scene.
+    b->setOnEnterTransitionDidFinishCallback(
+        [&] { director->replaceScene(TracingScene::create("c", trace)); });
+    advance(0.5f);
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_EQ(trace.back(), "c.enterDone");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.exitStart"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.exit"), 1);
+}
+
+TEST_F(DirectorTest, EndFromInsideACallbackKeepsWhatTheFrameMadeUntilItEnds) {
+    bool siblingGone = false;
+    bool madeGone = false;
+    Scene* scene = Scene::create();
+    scene->addChild(test::WatchedNode::create(&siblingGone));
+    Node* child = Node::create();
+    scene->addChild(child);
+    runScene(scene);
+    child->scheduleOnce(
+        [&](float) {
+            Node* made = test::WatchedNode::create(&madeGone);
+            Director::getInstance()->end();
+            EXPECT_FALSE(madeGone);
+            EXPECT_FALSE(siblingGone) << "the scene goes when the frame ends";
+            made->setName("still usable");
+        },
+        0.f, "quit");
+    step();
+    EXPECT_TRUE(madeGone);
+    EXPECT_TRUE(siblingGone);
 }
 
 TEST_F(DirectorTest, StoppedLoopPassesNoTimeAndRestartsWithZeroDelta) {
@@ -147,7 +234,9 @@ TEST_F(DirectorTest, EndTakesTheSceneOutAndStopsTheLoop) {
     Director::getInstance()->end();
     EXPECT_TRUE(Director::getInstance()->isEnding());
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
-    EXPECT_EQ(trace.back(), "a.destroyed");
+    EXPECT_EQ(trace.back(), "a.exit");
+    step();
+    EXPECT_EQ(trace.back(), "a.destroyed") << "released when the frame ends";
     Director::getInstance()->replaceScene(TracingScene::create("b", trace));
     step(2);
     EXPECT_EQ(trace.back(), "b.destroyed") << "no scene starts after the end";

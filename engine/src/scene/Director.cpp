@@ -49,6 +49,9 @@ Director::Director()
 Director::~Director() {
     // Scenes first (their nodes unregister from the services), then whatever
     // the services still hold, then the services themselves.
+    // A pending scene never shows; dropping it first lets a finished transition
+    // take the scene it handed over to out with it.
+    m_nextScene.reset();
     if (m_runningScene) {
         Scene* scene = m_runningScene.get();
         if (scene->isRunning()) {
@@ -57,7 +60,6 @@ Director::~Director() {
         }
         scene->cleanup();
     }
-    m_nextScene.reset();
     m_runningScene.reset();
     m_pool.drain();
     // The caches belong to this launch: stop the decoder and drop their textures
@@ -93,14 +95,19 @@ void Director::end() {
             scene->onExit();
         }
         scene->cleanup();
+        // end() may be called from a callback of a node in this scene: the
+        // frame's pool lets the scene go once that callback has returned.
+        scene->retain();
+        scene->autorelease();
         m_runningScene.reset();
     }
     if (m_view) m_view->end();
-    m_pool.drain();
 }
 
 void Director::setNextScene() {
-    RefPtr<Scene> next = std::move(m_nextScene);
+    // m_nextScene stays set while the old scene goes out, so that a finished
+    // transition can tell the scene it hands over to from one it must take out.
+    RefPtr<Scene> next = m_nextScene;
     RefPtr<Scene> previous = m_runningScene;
     const bool nextIsTransition = next->isTransition();
 
@@ -113,6 +120,8 @@ void Director::setNextScene() {
         }
         previous->cleanup();
     }
+    // Unless an exit call asked for yet another scene (it comes next frame).
+    if (m_nextScene == next) m_nextScene.reset();
     m_runningScene = next;
     // Let the old scene go before the new one loads what it needs.
     previous.reset();

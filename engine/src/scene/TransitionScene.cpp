@@ -60,10 +60,26 @@ void TransitionScene::finish() {
         m_outScene->cleanup();
         m_outScene.reset();
     }
-    m_inScene->onEnterTransitionDidFinish();
-    getEventDispatcher().setEnabled(true);
+    // Overtaken by another transition: that one still runs, keeps input off
+    // and decides what comes next.
     Director* director = Director::getInstance();
-    if (director->getRunningScene() == this) director->replaceScene(m_inScene.get());
+    const bool current = director->getRunningScene() == this;
+    // Handing over first lets a scene change asked for by the new scene's
+    // callbacks win over it.
+    if (current) director->replaceScene(m_inScene.get());
+    m_inScene->onEnterTransitionDidFinish();
+    if (current) getEventDispatcher().setEnabled(true);
+}
+
+bool TransitionScene::inSceneTakesOver() const {
+    return Director::getInstance()->getNextScene() == m_inScene.get();
+}
+
+void TransitionScene::onExitTransitionDidStart() {
+    Scene::onExitTransitionDidStart();
+    // Another scene change overtakes this transition: the new scene it shows
+    // starts going out too (the old one already is).
+    if (m_inScene && m_inScene->isRunning() && !inSceneTakesOver()) m_inScene->onExitTransitionDidStart();
 }
 
 void TransitionScene::onExit() {
@@ -77,8 +93,13 @@ void TransitionScene::onExit() {
             scene->cleanup();
         }
         m_outScene.reset();
+    } else if (m_inScene->isRunning() && !inSceneTakesOver()) {
+        // Finished, but another scene took over before the new one did.
+        m_inScene->onExit();
+        m_inScene->cleanup();
     }
-    getEventDispatcher().setEnabled(true);
+    // Exited by a later transition: that one turns input back on when it ends.
+    if (Director::getInstance()->getRunningScene() == this) getEventDispatcher().setEnabled(true);
 }
 
 void TransitionScene::cleanup() {

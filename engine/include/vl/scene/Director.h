@@ -45,7 +45,12 @@ public:
     // is released after it has exited.
     void replaceScene(Scene* scene);
     [[nodiscard]] Scene* getRunningScene() const { return m_runningScene.get(); }
+    // The scene that takes over at the next swap, null when none is waiting.
+    // While the swap takes the old scene out, the scene coming in.
+    [[nodiscard]] Scene* getNextScene() const { return m_nextScene.get(); }
     // Ends the application: the running scene exits and the loop stops for good.
+    // Safe from inside a callback: the scene and whatever was made this frame
+    // are released when the frame ends, not under the caller's feet.
     void end();
     [[nodiscard]] bool isEnding() const { return m_ending; }
 

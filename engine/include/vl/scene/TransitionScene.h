@@ -12,6 +12,8 @@ namespace vl {
 // transition-out starts; when the time is up the old scene exits, the new
 // one's transition-in finishes and the new scene replaces the transition at
 // the start of the next frame. No touch or key event is delivered meanwhile.
+// A transition overtaken by another scene change takes the scenes it still
+// shows out with it, except the one that takes over.
 //
 // Subclasses say how the two scenes are drawn for a progress from 0 to 1.
 class Texture2D;
@@ -30,6 +32,7 @@ public:
     [[nodiscard]] bool isFinished() const { return m_finished; }
 
     void onEnter() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void cleanup() override;
     void update(float dt) override;
@@ -61,6 +64,8 @@ protected:
 
 private:
     void finish();
+    // The new scene stays running when it goes on after this transition.
+    [[nodiscard]] bool inSceneTakesOver() const;
 
     RefPtr<Scene> m_inScene;
     RefPtr<Scene> m_outScene;
