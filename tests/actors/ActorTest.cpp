@@ -113,14 +113,17 @@ TEST_F(ActorTest, WrongTypesAreIgnoredWithOneLineEach) {
 
 TEST_F(ActorTest, OptionalMembersMayBeNullOrPartial) {
     const std::string path = tempDir().write("res/json/partial.json", R"({"key": null, "gafFile": "res/chars/hero.gaf",
-        "sequenceAlias": null, "size": null, "offset": {"x": 5}, "scaleFactor": 2, "posX": 3, "posY": 4})");
+        "sequenceAlias": null, "size": null, "offset": {"x": 5}, "scaleFactor": 2, "posX": 3, "posY": 4,
+        "ScaleFactor": 9, "POSX": 9, "Size": {"w": 9, "h": 9}})");
     Actor* actor = Actor::createWithGafConfigFile(path);
     ASSERT_NE(actor, nullptr);
     EXPECT_TRUE(log().lines().empty());
     // "offset" with only "x" is not applied.
     EXPECT_EQ(actor->getOffset(), vl::Vec2::ZERO);
-    EXPECT_FLOAT_EQ(actor->getScaleFactor(), 2.f);  // an integer is a number too
+    // An integer is a number too; keys differing in case are someone else's.
+    EXPECT_FLOAT_EQ(actor->getScaleFactor(), 2.f);
     EXPECT_EQ(actor->getPosAtNode(), vl::Vec2(3.f, 4.f));
+    EXPECT_EQ(actor->getActorSize(), vl::Size::ZERO);
     EXPECT_TRUE(actor->getSequenceAliasMap().empty());
 }
 
