@@ -11,9 +11,10 @@ public:
     static std::mt19937& engine();
     static void seed(std::uint32_t value);
 
-    // Uniform integer in [min, max] (both included).
+    // Uniform integer in [min, max] (both included), by rejection over equal
+    // buckets of the 32-bit output.
     static int uniformInt(int min, int max);
-    // Uniform real in [min, max).
+    // Uniform real in [min, max): one 32-bit output u gives min + u / 2^32 x (max - min).
     static float uniformReal(float min, float max);
 };
 
