@@ -4,6 +4,7 @@
 
 #include "WatchedNode.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ struct ClaimCase {
     bool topSwallows;
     Lines expected;
 };
+
+// Readable, stable test names (the default prints the bytes, addresses included).
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
 
 class EventClaimTest : public EventDispatcherTest, public ::testing::WithParamInterface<ClaimCase> {};
 

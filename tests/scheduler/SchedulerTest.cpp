@@ -2,6 +2,7 @@
 // retain rules, driven with fixed steps.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct IntervalCase {
     int firstFiringFrame;  // 1-based
 };
 
+// Readable, stable test names (the default prints the bytes).
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << "every " << c.interval << " s, steps of " << c.dt << " s";
+}
+
 class SchedulerIntervalTest : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(SchedulerIntervalTest, FiresWhenAccumulatedTimeReachesIntervalAndPassesIt) {
@@ -93,6 +99,8 @@ struct RepeatCase {
     float delay;
     std::vector<int> firingFrames;  // at 1/60 s per frame, over 5 s
 };
+
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerRepeatTest : public ::testing::TestWithParam<RepeatCase> {};
 
