@@ -57,6 +57,61 @@ TEST_F(DrawNodeTest, SegmentsAndLinesCoverTheirLength) {
     EXPECT_TRUE(node->getTriangleVertices().empty());
 }
 
+// A renderer whose pixels span `unitsPerPixel` design units.
+class CoarseRenderer : public RecordingRenderer {
+public:
+    explicit CoarseRenderer(float unitsPerPixel) : m_unitsPerPixel(unitsPerPixel) {}
+    [[nodiscard]] float getWorldUnitsPerPixel() const override { return m_unitsPerPixel; }
+
+private:
+    float m_unitsPerPixel;
+};
+
+struct HairlineCase {
+    const char* name;
+    float unitsPerPixel;
+    float nodeScale;
+    float expectedWidth;  // world units across the line
+};
+
+class DrawNodeHairlineTest : public MediaFixture, public ::testing::WithParamInterface<HairlineCase> {};
+
+TEST_P(DrawNodeHairlineTest, HairlinesAreAtLeastAPixelWide) {
+    const HairlineCase& c = GetParam();
+    RefPtr<DrawNode> node = DrawNode::create();
+    node->setScale(c.nodeScale);
+    node->drawLine(Vec2(0, 0), Vec2(100, 0), Color4F(1, 1, 1, 1));    // across = y
+    node->drawLine(Vec2(0, 10), Vec2(0, 110), Color4F(1, 1, 1, 1));   // across = x
+    node->drawSolidRect(Vec2(0, 0), Vec2(1, 1), Color4F(1, 1, 1, 1));  // filled shapes keep their size
+    CoarseRenderer renderer(c.unitsPerPixel);
+    node->visit(renderer, AffineTransform::IDENTITY);
+    ASSERT_EQ(renderer.draws().size(), 1u);
+    const auto& v = renderer.draws()[0].vertices;
+    ASSERT_EQ(v.size(), 18u);
+    const auto extent = [&](std::size_t first, bool alongY) {
+        float lo = 1e9f, hi = -1e9f;
+        for (std::size_t i = first; i < first + 6; ++i) {
+            const float p = alongY ? v[i].position.y : v[i].position.x;
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+        return hi - lo;
+    };
+    EXPECT_NEAR(extent(0, true), c.expectedWidth, 1e-3f);
+    EXPECT_NEAR(extent(0, false), 100.f * c.nodeScale, 1e-3f);
+    EXPECT_NEAR(extent(6, false), c.expectedWidth, 1e-3f);
+    EXPECT_NEAR(extent(12, false), c.nodeScale, 1e-4f);
+    // The node's own geometry is unchanged.
+    EXPECT_NEAR(node->getDrawnBounds().getMinY(), -0.5f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawNodeHairlineTest,
+                         ::testing::Values(HairlineCase{"downscaledScreen", 8.f, 1.f, 8.f},
+                                           HairlineCase{"shrunkNode", 1.f, 0.1f, 1.f},
+                                           HairlineCase{"upscaledScreenKeepsOneUnit", 0.25f, 1.f, 1.f},
+                                           HairlineCase{"grownNodeKeepsItsWidth", 1.f, 3.f, 3.f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(DrawNodeTest, PolygonsAndRectanglesFill) {
     RefPtr<DrawNode> node = DrawNode::create();
     node->drawSolidRect(Vec2(0, 0), Vec2(10, 20), Color4F(1, 1, 1, 1));

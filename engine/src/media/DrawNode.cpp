@@ -84,6 +84,7 @@ void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) 
     const Vec2 d = to - from;
     if (d.length() <= 0.f) return;
     const Vec2 n = Vec2(-d.y, d.x).normalized() * 0.5f;
+    m_hairlines.push_back(m_vertices.size());
     addQuad(from + n, from - n, to - n, to + n, color);
 }
 
@@ -109,7 +110,10 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
     addQuad(origin, {destination.x, origin.y}, destination, {origin.x, destination.y}, color);
 }
 
-void DrawNode::clear() { m_vertices.clear(); }
+void DrawNode::clear() {
+    m_vertices.clear();
+    m_hairlines.clear();
+}
 
 Rect DrawNode::getDrawnBounds() const {
     if (m_vertices.empty()) return Rect::ZERO;
@@ -127,25 +131,40 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
     if (m_vertices.empty()) return;
     const Color3B tint = getDisplayedColor();
     const unsigned opacity = getDisplayedOpacity();
+    std::vector<Vertex> world = m_vertices;
+    for (Vertex& v : world) {
+        v.position = transform.apply(v.position);
+        v.color.r = static_cast<std::uint8_t>(v.color.r * tint.r / 255u);
+        v.color.g = static_cast<std::uint8_t>(v.color.g * tint.g / 255u);
+        v.color.b = static_cast<std::uint8_t>(v.color.b * tint.b / 255u);
+        v.color.a = static_cast<std::uint8_t>(v.color.a * opacity / 255u);
+    }
+    // Hairline quads (a, b, c, a, c, d with a-b across the start and d-c
+    // across the end) widen to a pixel where the transform made them thinner.
+    const float minHalfWidth = renderer.getWorldUnitsPerPixel() * 0.5f;
+    for (const std::size_t first : m_hairlines) {
+        Vertex* q = &world[first];
+        const Vec2 from = (q[0].position + q[1].position) * 0.5f;
+        const Vec2 to = (q[2].position + q[5].position) * 0.5f;
+        const Vec2 across = q[0].position - from;
+        const float half = across.length();
+        if (!(half < minHalfWidth)) continue;
+        const Vec2 d = to - from;
+        if (half <= 0.f && d.length() <= 0.f) continue;  // collapsed to a point by the transform
+        const Vec2 n = half > 0.f ? across * (minHalfWidth / half) : Vec2(-d.y, d.x).normalized() * minHalfWidth;
+        q[0].position = q[3].position = from + n;
+        q[1].position = from - n;
+        q[2].position = q[4].position = to - n;
+        q[5].position = to + n;
+    }
     // 16-bit indices: hand over at most 65535 vertices (whole triangles) at a time.
     constexpr std::size_t CHUNK = 65535;
-    std::vector<Vertex> world;
     std::vector<std::uint16_t> indices;
-    for (std::size_t start = 0; start < m_vertices.size(); start += CHUNK) {
-        const std::size_t count = std::min(CHUNK, m_vertices.size() - start);
-        world.assign(m_vertices.begin() + static_cast<std::ptrdiff_t>(start),
-                     m_vertices.begin() + static_cast<std::ptrdiff_t>(start + count));
+    for (std::size_t start = 0; start < world.size(); start += CHUNK) {
+        const std::size_t count = std::min(CHUNK, world.size() - start);
         indices.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            Vertex& v = world[i];
-            v.position = transform.apply(v.position);
-            v.color.r = static_cast<std::uint8_t>(v.color.r * tint.r / 255u);
-            v.color.g = static_cast<std::uint8_t>(v.color.g * tint.g / 255u);
-            v.color.b = static_cast<std::uint8_t>(v.color.b * tint.b / 255u);
-            v.color.a = static_cast<std::uint8_t>(v.color.a * opacity / 255u);
-            indices[i] = static_cast<std::uint16_t>(i);
-        }
-        renderer.drawTriangles(nullptr, world.data(), count, indices.data(), count, m_blend);
+        for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint16_t>(i);
+        renderer.drawTriangles(nullptr, world.data() + start, count, indices.data(), count, m_blend);
     }
 }
 

@@ -639,6 +639,14 @@ void GLRenderer::forgetTexture(const Texture2D& texture) {
     std::erase(s.warnedTextures, &texture);
 }
 
+float GLRenderer::getWorldUnitsPerPixel() const {
+    const Impl& s = *m_impl;
+    if (s.targets.empty()) return 1.f;
+    const Target& t = s.targets.back();
+    return std::max(t.worldRect.size.width / static_cast<float>(std::max(t.widthPx, 1)),
+                    t.worldRect.size.height / static_cast<float>(std::max(t.heightPx, 1)));
+}
+
 const RenderStats& GLRenderer::getLastFrameStats() const { return m_impl->lastStats; }
 
 const RenderStats& GLRenderer::getCurrentFrameStats() {

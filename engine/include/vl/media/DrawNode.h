@@ -21,7 +21,8 @@ public:
     void drawDot(const Vec2& centre, float radius, const Color4F& color);
     // A line of width 2 x radius with round ends.
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
-    // A hairline: one unit wide, square ends.
+    // A hairline: one unit wide, square ends, and never thinner than a pixel
+    // when drawn (a scaled-down screen would otherwise lose it).
     void drawLine(const Vec2& from, const Vec2& to, const Color4F& color);
     // A convex polygon filled with `fill` and, when borderWidth > 0, outlined.
     void drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
@@ -50,6 +51,7 @@ private:
     void addFan(const Vec2& centre, float radius, float fromRadians, float spanRadians, const Color4F& color);
 
     std::vector<Vertex> m_vertices;
+    std::vector<std::size_t> m_hairlines;  // first vertex of each hairline's six
     BlendFunc m_blend = BlendFunc::alphaNonPremultiplied();
 };
 

@@ -50,6 +50,11 @@ public:
 
     // A texture is about to be destroyed: drop whatever the backend keeps for it.
     virtual void forgetTexture(const Texture2D& texture) = 0;
+
+    // Design units that one pixel of the current target spans (the larger of
+    // its two axes), so that hairlines can be kept a pixel wide. 1 when the
+    // backend has no pixels.
+    [[nodiscard]] virtual float getWorldUnitsPerPixel() const { return 1.f; }
 };
 
 }  // namespace vl
