@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "vl/actions/MoveBy.h"
 #include "vl/base/RefPtr.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Layer.h"
@@ -237,6 +238,40 @@ TEST_F(NodeTest, TimersAndActionsPauseWhileNotRunning) {
     EXPECT_EQ(fired, afterEnter + 3);
     detached->removeFromParent();
     EXPECT_FALSE(detached->isScheduled("tick")) << "clean-up stops timers";
+}
+
+TEST_F(NodeTest, RemovalWithCleanUpStopsTheWholeSubtree) {
+    struct Case {
+        const char* name;
+        bool cleanup;
+    };
+    for (const Case& c : {Case{"with clean-up", true}, Case{"without clean-up", false}}) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = Scene::create();
+        runScene(scene);
+        RefPtr<Node> branch(Node::create());
+        Node* grandChild = Node::create();
+        branch->addChild(grandChild);
+        scene->addChild(branch.get());
+        int ticks = 0;
+        grandChild->schedule([&](float) { ++ticks; }, "tick");
+        grandChild->runAction(MoveBy::create(1.f, {60.f, 0.f}));
+        step(2);
+
+        branch->removeFromParentAndCleanup(c.cleanup);
+        EXPECT_EQ(grandChild->isScheduled("tick"), !c.cleanup);
+        EXPECT_EQ(grandChild->getNumberOfRunningActions(), c.cleanup ? 0u : 1u);
+        const int ticksOut = ticks;
+        const float xOut = grandChild->getPositionX();
+        step(3);
+        EXPECT_EQ(ticks, ticksOut) << "nothing runs off the scene";
+        EXPECT_EQ(grandChild->getPositionX(), xOut);
+
+        scene->addChild(branch.get());
+        step(1);
+        EXPECT_EQ(ticks, c.cleanup ? ticksOut : ticksOut + 1) << "what was kept resumes on entry";
+        EXPECT_EQ(grandChild->getPositionX() > xOut, !c.cleanup);
+    }
 }
 
 TEST_F(NodeTest, MemberTimersAreKeyedByMemberFunction) {
