@@ -146,11 +146,12 @@ TEST_F(DirectorTest, TransitionOvertakenByAnotherTakesItsNewSceneOut) {
         trace.clear();
         Director::destroyInstance();
         runScene(TracingScene::create("a", trace));
-        Scene* b = TracingScene::create("b", trace);
+        // Held here to look at it after the director has let it go.
+        RefPtr<Scene> b(TracingScene::create("b", trace));
         int bTicks = 0;
         b->schedule([&](float) { ++bTicks; }, "tick");
         Director* director = Director::getInstance();
-        director->replaceScene(TransitionProgressRadialCW::create(c.firstDuration, b));
+        director->replaceScene(TransitionProgressRadialCW::create(c.firstDuration, b.get()));
         step(c.framesBeforeSecond);
         Scene* next = TracingScene::create("c", trace);
         director->replaceScene(TransitionCrossFade::create(c.secondDuration, next));
@@ -177,9 +178,9 @@ TEST_F(DirectorTest, TransitionOvertakenByAnotherTakesItsNewSceneOut) {
 
 TEST_F(DirectorTest, FinishedTransitionReplacedBeforeItsSceneTookOver) {
     runScene(TracingScene::create("a", trace));
-    Scene* b = TracingScene::create("b", trace);
+    RefPtr<Scene> b(TracingScene::create("b", trace));
     Director* director = Director::getInstance();
-    director->replaceScene(TransitionCrossFade::create(0.1f, b));
+    director->replaceScene(TransitionCrossFade::create(0.1f, b.get()));
     // In the frame the transition ends, something asks for another scene.
     b->setOnEnterTransitionDidFinishCallback(
         [&] { director->replaceScene(TracingScene::create("c", trace)); });
