@@ -213,6 +213,36 @@ TEST_F(NodeTest, LifeCycleFollowsTheRunningScene) {
                                                "b.exit"}));
 }
 
+TEST_F(NodeTest, NodeRemovingItselfFromItsOwnExitCallsLeavesOnce) {
+    using Install = void (Node::*)(Node::Callback);
+    struct Case {
+        const char* name;
+        Install install;
+    };
+    const Case cases[] = {
+        {"transition-out started", &Node::setOnExitTransitionDidStartCallback},
+        {"exit", &Node::setOnExitCallback},
+    };
+    Scene* scene = Scene::create();
+    runScene(scene);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = Node::create();
+        scene->addChild(node);
+        int calls = 0;
+        (node->*c.install)([&calls, node] {
+            if (++calls > 3) return;  // keeps a failing run finite
+            node->removeFromParent();
+        });
+        RefPtr<Node> keep(node);
+        node->removeFromParent();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(node->getParent(), nullptr);
+        EXPECT_FALSE(node->isRunning());
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+    }
+}
+
 TEST_F(NodeTest, TimersAndActionsPauseWhileNotRunning) {
     RefPtr<Node> detached(Node::create());
     int fired = 0;

@@ -180,12 +180,17 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    // A child that asks to be removed from its own exit calls is already on
+    // its way out; exiting it again would never end.
+    if (child->m_detaching) return;
+    child->m_detaching = true;
     // The exit calls may add or remove siblings, so look the child up again after them.
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
+    child->m_detaching = false;
     if (index >= m_children.size() || m_children[index] != child) {
         auto it = std::find(m_children.begin(), m_children.end(), child);
         if (it == m_children.end()) return;

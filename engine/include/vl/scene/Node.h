@@ -273,6 +273,7 @@ private:
     bool m_ignoreAnchorPointForPosition = false;
     bool m_running = false;
     bool m_transitionFinished = false;
+    bool m_detaching = false;  // its parent is taking it out (guards re-entry from its exit calls)
     bool m_cascadeOpacity = true;
     bool m_cascadeColor = true;
     std::uint8_t m_opacity = 255;
