@@ -61,6 +61,8 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
             if (!value(options.screenshot)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(options.assets)) return std::nullopt;
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return std::nullopt;
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;
@@ -69,6 +71,13 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
     if (options.demo && options.game) {
         error = "--demo and --game exclude each other";
         return std::nullopt;
+    }
+    if (!options.scene.empty() && options.demo) {
+        error = "--scene opens a scene of the game, not of the demo";
+        return std::nullopt;
+    }
+    if (!options.scene.empty()) {
+        options.game = true;
     }
     if (options.headless && options.frames == 0) {
         options.frames = 120;  // a headless run has to stop somewhere
@@ -92,5 +101,6 @@ std::string ShellOptions::usage(const char* program) {
            "  --game              run the game even before its title scene exists\n"
            "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
            "  --assets DIR        asset root (default: the content pack of the build)\n"
+           "  --scene NAME[:ARG]  open one scene of the game right after launch (--scene list names them)\n"
            "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";
 }

@@ -14,6 +14,7 @@ struct ShellOptions {
     bool game = false;      // the game even before its title scene exists
     bool stats = false;     // frame-rate display from the start
     std::string assets;     // asset root ("" = the built content pack)
+    std::string scene;      // --scene NAME[:ARG]: open this scene after launch ("" = the game's own first scene)
     bool help = false;
 
     // Fills `error` and returns nothing on a malformed command line.

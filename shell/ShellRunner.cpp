@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ShellSceneCatalog.h"
 #include "SdlWindowView.h"
 #include "demo/DemoApp.h"
 #include "vl/base/Log.h"
@@ -164,7 +165,29 @@ bool ShellRunner::launch() {
     if (m_options.stats) {
         director->setDisplayStats(true);
     }
+    if (!m_options.scene.empty() && !openRequestedScene()) {
+        return false;
+    }
     return m_renderer != nullptr;
+}
+
+bool ShellRunner::openRequestedScene() {
+    if (m_options.scene == "list") {
+        for (const std::string& name : ShellSceneCatalog::names()) {
+            vlLog("shell: --scene %s", name.c_str());
+        }
+        return false;
+    }
+    std::string error;
+    vl::Scene* scene = ShellSceneCatalog::create(m_options.scene, error);
+    if (scene == nullptr) {
+        vlLog("shell: --scene %s: %s", m_options.scene.c_str(), error.c_str());
+        return false;
+    }
+    // Replaces the game's first scene before its first frame is drawn.
+    vl::Director::getInstance()->replaceScene(scene);
+    vlLog("shell: opened the scene %s", m_options.scene.c_str());
+    return true;
 }
 
 bool ShellRunner::attachRenderer(int widthPx, int heightPx) {

@@ -33,6 +33,8 @@ public:
 private:
     [[nodiscard]] bool createApplication();
     [[nodiscard]] bool launch();
+    // --scene: replaces the first scene with the named one; false when there is none.
+    [[nodiscard]] bool openRequestedScene();
     [[nodiscard]] bool attachRenderer(int widthPx, int heightPx);
     void loopWindowed();
     void loopHeadless();

@@ -1,0 +1,53 @@
+#include "ShellSceneCatalog.h"
+
+#include <functional>
+#include <utility>
+
+#include "vl/scene/Scene.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    const char* help;  // what ARG means, "" when the entry takes none
+    std::function<vl::Scene*(const std::string& arg, std::string& error)> make;
+};
+
+// One line per scene; keep them in the order a player meets the scenes.
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> table = {
+        {"empty", "", [](const std::string&, std::string&) -> vl::Scene* { return vl::Scene::create(); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+vl::Scene* ShellSceneCatalog::create(const std::string& spec, std::string& error) {
+    const std::size_t colon = spec.find(':');
+    const std::string name = spec.substr(0, colon);
+    const std::string arg = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+    for (const Entry& entry : entries()) {
+        if (name == entry.name) {
+            vl::Scene* scene = entry.make(arg, error);
+            if (scene == nullptr && error.empty()) {
+                error = "the scene '" + name + "' could not be created";
+            }
+            return scene;
+        }
+    }
+    error = "no scene named '" + name + "' (known:";
+    for (const std::string& known : names()) {
+        error += " " + known;
+    }
+    error += ")";
+    return nullptr;
+}
+
+std::vector<std::string> ShellSceneCatalog::names() {
+    std::vector<std::string> out;
+    for (const Entry& entry : entries()) {
+        out.push_back(std::string(entry.name) + (entry.help[0] != '\0' ? std::string(":") + entry.help : ""));
+    }
+    return out;
+}
