@@ -22,6 +22,7 @@
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"
 #include "vl/base/RandomEngine.h"
+#include "vl/events/EventDispatcher.h"
 #include "vl/gaf/GafAsset.h"
 #include "vl/media/Sprite.h"
 #include "vl/platform/FileUtils.h"
