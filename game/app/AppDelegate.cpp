@@ -4,6 +4,7 @@
 #include "app/AppData.h"
 #include "app/Player.h"
 #include "audio/MyAudioEngine.h"
+#include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/analytics/MobClickCppDelegate.h"
@@ -74,11 +75,7 @@ void AppDelegate::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
 }
 
-vl::Scene* AppDelegate::createFirstScene() {
-    // Wired when the title scene lands: return TitlesScene::createScene().
-    // Until then a launch shows an empty scene.
-    return vl::Scene::create();
-}
+vl::Scene* AppDelegate::createFirstScene() { return TitlesScene::createScene(); }
 
 void AppDelegate::pauseShapeSortingBodies() {
     // Wired when the stage scene lands: only when the running scene is the

@@ -36,9 +36,9 @@ public:
 private:
     Player() = default;
 
-    // Open seams until the scenes exist: the stage scene for a record (with
-    // its first round started), and the loading scene before the result.
-    // Each returns null, with a log line, while its scene is not built.
+    // The stage scene for a record with its first round started (null, with a
+    // log line, while the stage scene is not built), and the loading scene
+    // before the result.
     vl::Scene* _createStageScene(const StageData* data);
     vl::Scene* _createResultLoadingScene();
 
