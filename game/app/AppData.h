@@ -32,6 +32,8 @@ public:
 
     // True once per game type per process: whether its demonstration is due.
     [[nodiscard]] bool getIsShowOperate();
+    // Every type's demonstration is due again, as after a new launch.
+    void resetShowOperate() { m_showOperate = {{0, true}, {1, true}, {2, true}}; }
 
     void clearTypeStarNum();
     void updateTypeStarNum(const unsigned& stars);

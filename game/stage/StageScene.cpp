@@ -1,5 +1,6 @@
 #include "stage/StageScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -159,6 +160,19 @@ void StageScene::buildEditorScene() {
         m_progressActor = tomko;
     }
     vl::ui::Helper::doLayout(root);
+    if (vl::Node* bg = root->findDescendantByName("bg")) coverBackground(bg, visible);
+}
+
+void StageScene::coverBackground(vl::Node* bg, const vl::Size& visible) {
+    // The background pictures are drawn for the design width; on a wider or
+    // narrower screen they are scaled, keeping their shape, until they cover
+    // it (a bar of empty screen beside the meadow looks broken to a child).
+    for (vl::Node* picture : bg->getChildren()) {
+        const vl::Size size = picture->getContentSize();
+        if (size.width <= 0.f || size.height <= 0.f) continue;
+        const float cover = std::max(visible.width / size.width, visible.height / size.height);
+        if (cover > picture->getScaleX()) picture->setScale(cover);
+    }
 }
 
 void StageScene::buildCornerButtons() {
