@@ -33,10 +33,6 @@ StageScene* Player::createCurrentStageScene() {
     if (data == nullptr) {
         const std::string file = stages->getStageConfigFile(m_curGameType, static_cast<int>(m_curStageIndex));
         data = stages->loadStageDataWithJson(file);
-        if (data != nullptr && data->getRoundNum() <= 0) {
-            vlLog("Player: %s gives no round to play (type %d stage %u)", file.c_str(), m_curGameType,
-                  m_curStageIndex);
-        }
     }
     return _createStageScene(data);
 }

@@ -85,7 +85,9 @@ bool StageScene::initWithStageData(const StageData* data) {
     umeng::MobClickCpp::startLevel(getLevelName().c_str());
 
     const int rounds = data ? data->getRoundNum() : 0;
-    const std::string file = StageDataManager::getInstance()->getStageConfigFile(m_typeIndex, m_stageIndex);
+    const std::string file = data != nullptr && !data->getFile().empty()
+                                 ? data->getFile()
+                                 : StageDataManager::getInstance()->getStageConfigFile(m_typeIndex, m_stageIndex);
     if (data == nullptr) {
         vlLog("StageScene: no stage record for type %d stage %d (%s), the stage ends at once", m_typeIndex,
               m_stageIndex, file.c_str());
