@@ -104,8 +104,12 @@ bool RoundSort::initRoundWithIndex(unsigned roundIndex, StageScene* stage) {
 }
 
 _ElementSortUnit* RoundSort::newRecord() {
-    m_records.push_back(std::make_unique<_ElementSortUnit>());
-    return m_records.back().get();
+    // The base owns every record until the round goes, so callbacks still
+    // pending when an element leaves never meet a freed one.
+    auto record = std::make_unique<_ElementSortUnit>();
+    _ElementSortUnit* element = record.get();
+    RoundBase::m_elements.push_back(std::move(record));
+    return element;
 }
 
 vl::Sprite* RoundSort::createFigureImage(int shape, int colour) {
@@ -144,7 +148,7 @@ int RoundSort::sortKeyOf(const _ElementUnit* element) const {
 }
 
 void RoundSort::createElementBGAndFace() {
-    const StageData* data = m_stageScene != nullptr ? m_stageScene->getStageData() : nullptr;
+    const StageData* data = stageData();
     if (data == nullptr) return;
     const unsigned variants = data->getFactorInfoNum();
     m_layoutIndex = variants > 0 ? randomIndex(0, static_cast<int>(variants) - 1) : 0;
@@ -205,7 +209,7 @@ void RoundSort::createElementBGAndFace() {
 }
 
 void RoundSort::setElementSize() {
-    const StageData* data = m_stageScene != nullptr ? m_stageScene->getStageData() : nullptr;
+    const StageData* data = stageData();
     const std::vector<unsigned>* sizes =
         data != nullptr ? data->getRoundElementSizeInfoes(static_cast<unsigned>(m_layoutIndex)) : nullptr;
     if (sizes == nullptr) return;
@@ -220,7 +224,7 @@ void RoundSort::setElementSize() {
 }
 
 void RoundSort::addElementDecotate() {
-    const StageData* data = m_stageScene != nullptr ? m_stageScene->getStageData() : nullptr;
+    const StageData* data = stageData();
     const std::vector<unsigned>* decorations =
         data != nullptr ? data->getRoundElementDecotateInfoes(static_cast<unsigned>(m_layoutIndex)) : nullptr;
     if (decorations == nullptr) return;
@@ -238,7 +242,7 @@ void RoundSort::addElementDecotate() {
 void RoundSort::createElementBeganRound() {
     // The engine calls this on every entry; the round is built once.
     if (!m_bottles.empty() || m_ending) return;
-    const StageData* data = m_stageScene != nullptr ? m_stageScene->getStageData() : nullptr;
+    const StageData* data = stageData();
     const int passType = data != nullptr ? data->getPassType() : 1;
     const int passFactor = data != nullptr ? data->getPassFactor() : -1;
     m_sortKind = passType;
@@ -389,7 +393,7 @@ void RoundSort::addDemonstration() {
 void RoundSort::demonstrationArrived(_ElementSortUnit* element, int slot, Actor* finger) {
     ++m_answeredCount;
     if (m_createdCount < m_targetCount) createNewElement(element->getRectIndex());
-    if (m_roundProgressCallback) m_roundProgressCallback();
+    reportRoundProgress();
     playThen(finger, "xiaoshi", [this, finger] {
         scheduleOnce(
             [finger](float) {
@@ -506,7 +510,7 @@ void RoundSort::onTouchEnded(vl::Touch* touch, vl::Event* event) {
         playCorrectAction();
         playElementVoice([] { return MyAudioPlayer::getInstance()->play_element_chenggong_effect(); });
         m_correctInFlight.push_back(serial);
-        if (m_roundProgressCallback) m_roundProgressCallback();
+        reportRoundProgress();
         m_bottleContents[slot].push_back(element);
         removeBody(target);
         for (std::size_t i = 0; i < m_bottles.size(); ++i) {
@@ -619,7 +623,7 @@ Actor* RoundSort::createBompActor(const std::string& path, const vl::Vec2& pos) 
 void RoundSort::createNewElement(int column) {
     if (m_overTime || m_ending || column < 0 || column > 2) return;
     if (m_colorList.empty() || m_shapeList.empty()) return;
-    const StageData* data = m_stageScene != nullptr ? m_stageScene->getStageData() : nullptr;
+    const StageData* data = stageData();
     _ElementSortUnit* element = newRecord();
     addElementNum();
     element->setColor(m_colorList[static_cast<std::size_t>(randomBelow(m_colorList.size()))]);
@@ -701,7 +705,7 @@ void RoundSort::changeFactorState(float /*dt*/) {
 void RoundSort::endRound() {
     if (m_ending) return;  // one path per round, whichever came first
     m_ending = true;
-    const bool overTime = m_stageScene != nullptr && m_stageScene->getIsOverTime();
+    const bool overTime = m_stageScene != nullptr && m_stageScene->isOverTime();
     if (overTime) {
         sinkRound();
     } else {
@@ -747,7 +751,7 @@ void RoundSort::finishRound() {
             element->getImage()->runAction(vl::ScaleTo::create(0.2f, 0.f));
         }
     }
-    const StageData* data = m_stageScene != nullptr ? m_stageScene->getStageData() : nullptr;
+    const StageData* data = stageData();
     const unsigned v = static_cast<unsigned>(m_layoutIndex);
     const std::vector<unsigned>* sizes = data != nullptr ? data->getRoundElementSizeInfoes(v) : nullptr;
     const bool decorated = data != nullptr && data->getRoundElementDecotateInfoes(v) != nullptr && !m_decotateList.empty();
@@ -818,9 +822,9 @@ void RoundSort::jumpElements(int slot) {
 }
 
 void RoundSort::endRoundComplete() {
-    if (m_completed) return;  // the stage scene hears of each round once
-    m_completed = true;
-    if (m_roundCompleteCallback) m_roundCompleteCallback();
+    // Once per round, whichever ending path gets here (the base guards it).
+    if (isCompleteReported()) return;
+    reportRoundComplete();
 }
 
 std::size_t RoundSort::getCelebrationCount() const {

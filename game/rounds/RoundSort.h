@@ -28,9 +28,10 @@ class Touch;
 // stage's element count has been handled, then figures jump out of the bottles
 // in celebration. When the round's time runs out the elements sink instead.
 //
-// Ownership: element records belong to the round (m_records) until it is
-// destroyed, so callbacks still pending when an element leaves never see a
-// freed record; images, faces, bottles and figures belong to the scene graph.
+// Ownership: every element record stays in the base's list until the round
+// is destroyed, so callbacks still pending when an element leaves never see a
+// freed record; m_elements only points at the live ones. Images, faces,
+// bottles and figures belong to the scene graph.
 class RoundSort : public RoundBase {
 public:
     [[nodiscard]] static RoundSort* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
@@ -157,12 +158,10 @@ private:
     int m_jumpIndexLeft = 0, m_jumpIndexCentre = 0, m_jumpIndexRight = 0;
     int m_activeTouchId = -1;
 
-    std::vector<std::unique_ptr<_ElementSortUnit>> m_records;  // every record of the round
     std::map<const vl::Node*, float> m_figureScales;  // size each celebration figure grows to
     std::vector<_ElementSortUnit*> m_sinking;  // the live elements when the time ran out
     bool m_playable = false;   // touch open
     bool m_ending = false;     // endRound has chosen its path; later calls do nothing
-    bool m_completed = false;  // the round-complete callback has run
     bool m_overTime = false;   // the sinking path: no more replacements
     bool m_grimaceStopped = false;
     unsigned m_waitSerial = 0;  // keys of the missing-animation waits

@@ -12,6 +12,7 @@
 #include "audio/MyAudioPlayer.h"
 #include "rounds/RoundBase.h"
 #include "rounds/RoundDif.h"
+#include "rounds/RoundSort.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"
 #include "vl/actions/CallFunc.h"
@@ -205,8 +206,7 @@ RoundBase* StageScene::loadRound() {
                 vlLog("StageScene: connect-the-dots round not built yet");
                 break;
             case 2:
-                // Wired to RoundSort::createRoundWithIndex when the shape-sorting round lands.
-                vlLog("StageScene: shape-sorting round not built yet");
+                round = RoundSort::createRoundWithIndex(m_roundIndex, this);
                 break;
             default:
                 vlLog("StageScene: no round for game type %d", m_typeIndex);
