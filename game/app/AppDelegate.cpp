@@ -7,9 +7,11 @@
 #include "rounds/RoundBase.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
+#include "widgets/DesktopShareHandlers.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/analytics/MobClickCppDelegate.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/JniHelper.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 #include "vl/scene/Scheduler.h"
@@ -56,6 +58,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->getScheduler().schedule([analytics](float dt) { analytics->mainloop(dt); }, analytics, 0.f, false,
                                       "MobClickCppDelegate::mainloop");
     umeng::MobClickCpp::doNotCallItFromYourCode(VL_ANALYTICS_APP_KEY, VL_ANALYTICS_CHANNEL);
+
+    // Without a Java VM (the desktop) shares are kept in the writable folder.
+    if (vl::JniHelper::getJavaVM() == nullptr) DesktopShareHandlers::install();
 
     director->runWithScene(createFirstScene());
     return true;
