@@ -109,8 +109,11 @@ void StageContent::effects(ContentContext& ctx) {
     hand.write(ctx.out, "res/stage/common/YS-shouzhi01/YS-shouzhi01.gaf");
     ctx.previews.animation("res/stage/common/YS-shouzhi01", hand);
 
-    // The finger of the other games is placed with its anchor at an element's
-    // position: its tip at the actor's origin.
+    // The finger of the other games: its tip is drawn at the animation's
+    // origin, and the animation sits 240 up in the 200 x 240 actor, so the
+    // tip lands on the actor's top-left corner. Connect the dots anchors the
+    // actor there (0, 1) at an element's centre; shape sorting puts the actor's
+    // origin beside an element's picture and the tip then rests on the picture.
     const AnimationBuilder finger = EffectArt::finger(0, 0);
     finger.write(ctx.out, "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
     ctx.previews.animation("res/stage/common/YS-shouzhi02", finger);
@@ -119,6 +122,7 @@ void StageContent::effects(ContentContext& ctx) {
     fingerFile.gafFile = "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf";
     fingerFile.aliasAll(finger);
     fingerFile.size = std::pair{200, 240};
+    fingerFile.posY = 240;
     ActorFileWriter::write(ctx.out, "res/stage/common/YS-shouzhi02.json", fingerFile);
 
     // Particles: stars left behind after a right answer, sparkles along a line.

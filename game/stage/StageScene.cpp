@@ -12,6 +12,7 @@
 #include "audio/MyAudioPlayer.h"
 #include "rounds/RoundBase.h"
 #include "rounds/RoundDif.h"
+#include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"
@@ -202,8 +203,7 @@ RoundBase* StageScene::loadRound() {
                 round = RoundDif::createRoundWithIndex(m_roundIndex, this);
                 break;
             case 1:
-                // Wired to RoundLine::createRoundWithIndex when the connect-the-dots round lands.
-                vlLog("StageScene: connect-the-dots round not built yet");
+                round = RoundLine::createRoundWithIndex(m_roundIndex, this);
                 break;
             case 2:
                 round = RoundSort::createRoundWithIndex(m_roundIndex, this);
