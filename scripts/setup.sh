@@ -19,6 +19,8 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev
   # headless rendering and windowed runs without a display
   libosmesa6-dev libgl1-mesa-dri xvfb xauth
+  # the Java bridge: jni.h, a JVM and javac for the tests of the share calls
+  default-jdk-headless
   # looking at windowed runs under Xvfb: screen captures, window state changes
   imagemagick xdotool
 )

@@ -12,6 +12,8 @@
 #include "audio/MyAudioPlayer.h"
 #include "rounds/RoundBase.h"
 #include "rounds/RoundDif.h"
+#include "rounds/RoundLine.h"
+#include "rounds/RoundSort.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"
 #include "vl/actions/CallFunc.h"
@@ -201,12 +203,10 @@ RoundBase* StageScene::loadRound() {
                 round = RoundDif::createRoundWithIndex(m_roundIndex, this);
                 break;
             case 1:
-                // Wired to RoundLine::createRoundWithIndex when the connect-the-dots round lands.
-                vlLog("StageScene: connect-the-dots round not built yet");
+                round = RoundLine::createRoundWithIndex(m_roundIndex, this);
                 break;
             case 2:
-                // Wired to RoundSort::createRoundWithIndex when the shape-sorting round lands.
-                vlLog("StageScene: shape-sorting round not built yet");
+                round = RoundSort::createRoundWithIndex(m_roundIndex, this);
                 break;
             default:
                 vlLog("StageScene: no round for game type %d", m_typeIndex);
