@@ -1,5 +1,6 @@
 #include "ShellSceneCatalog.h"
 
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
+#include "stage/StageScene.h"
 #include "vl/scene/Scene.h"
 
 namespace {
@@ -48,6 +50,23 @@ struct Entry {
     std::function<vl::Scene*(const std::string& arg, std::string& error)> make;
 };
 
+// A stage as the game opens it: the mode chosen (game type 0-2), then
+// Player's stage scene for the stage index (from 0).
+vl::Scene* makeStage(const std::string& arg, std::string& error) {
+    int type = 0;
+    int stage = 0;
+    char tail = 0;
+    if (std::sscanf(arg.c_str(), "%d:%d%c", &type, &stage, &tail) != 2 || type < 0 || type > 2 || stage < 0 ||
+        stage >= StageDataManager::getTypeStageNumber(type)) {
+        error = "stage wants TYPE:STAGE with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" + arg + "'";
+        return nullptr;
+    }
+    AppData::getInstance()->setCurrentGameType(type);
+    Player::getInstance()->setCurrentGameType(type);
+    Player::getInstance()->setCurrentStageIndex(static_cast<unsigned>(stage));
+    return Player::getInstance()->createCurrentStageScene();
+}
+
 // One line per scene; keep them in the order a player meets the scenes.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
@@ -71,6 +90,7 @@ const std::vector<Entry>& entries() {
              return LoadingScene::createWithIndex(LoadingScene::kIndexFirstStage,
                                                   "res/json/load/type_0" + std::to_string(type + 1) + ".json");
          }},
+        {"stage", "TYPE:STAGE", makeStage},
         // The map right after STAGE of TYPE was played, the stages so far with 3, 2, 1, 3, ... stars.
         {"selstage", "TYPE:STAGE",
          [](const std::string& arg, std::string& error) -> vl::Scene* {
