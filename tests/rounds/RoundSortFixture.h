@@ -216,6 +216,37 @@ protected:
         return true;
     }
 
+    // Plays the round to its end (after countReports) with a correct drop
+    // where a bottle takes the element and a wrong one otherwise; false when
+    // it stalls.
+    bool playToTheEnd() {
+        for (int guard = 0; guard < 40 && m_completeCount == 0; ++guard) {
+            _ElementSortUnit* e = nullptr;
+            const bool found = until(
+                [&] {
+                    if (m_completeCount > 0 || round()->getAnsweredCount() >= round()->getTargetCount()) return true;
+                    const auto free = touchable();
+                    e = free.empty() ? nullptr : free.front();
+                    return e != nullptr;
+                },
+                5.f);
+            if (!found) return false;
+            if (e == nullptr) break;
+            if (!dropCorrect(e) && !dropWrong(e)) return false;
+        }
+        return until([&] { return m_completeCount > 0; }, 20.f);
+    }
+
+    // The live elements that can be dragged now (floating, not on their way anywhere).
+    [[nodiscard]] std::vector<_ElementSortUnit*> touchable() const {
+        std::vector<_ElementSortUnit*> out;
+        for (_ElementSortUnit* l : live()) {
+            const PhysicsBody* body = l->getImage()->getPhysicsBody();
+            if (body != nullptr && body->isEnabled() && !l->getIsOpenBack()) out.push_back(l);
+        }
+        return out;
+    }
+
     [[nodiscard]] std::size_t played(const std::string& name) const {
         std::size_t n = 0;
         for (const std::string& ev : m_audio->getEvents()) {

@@ -263,9 +263,9 @@ TEST_F(SortPlay, LastAnswerWrongEndsOneSecondAfterTheExplosionBegan) {
     openCustomStage(90, c);
     untilPlayable();
     countReports();
-    ASSERT_TRUE(dropCorrect(live()[0]));
-    ASSERT_TRUE(dropCorrect(live()[1]));
-    _ElementSortUnit* last = live().back();
+    ASSERT_TRUE(dropCorrect(touchable().at(0)));
+    ASSERT_TRUE(dropCorrect(touchable().at(0)));
+    _ElementSortUnit* last = touchable().at(0);
     ASSERT_TRUE(dropWrong(last));
     ASSERT_TRUE(until([&] { return !last->getImage()->isVisible(); }, 5.f));
     const float exploded = m_clock;
@@ -283,7 +283,7 @@ TEST_F(SortPlay, TheGrimaceStopsForGoodAtTheFirstTouch) {
     EXPECT_FALSE(round()->isScheduled("guilian"));
     touchEnd(at(e));
     const std::size_t grimaces = played("guilian");
-    ASSERT_TRUE(dropCorrect(live()[1]));
+    ASSERT_TRUE(dropCorrect(touchable().at(1)));
     seconds(20.f);
     EXPECT_FALSE(round()->isScheduled("guilian"));
     EXPECT_EQ(played("guilian"), grimaces) << "no grimace after the first touch";
@@ -348,13 +348,13 @@ TEST_F(SortPlay, AnswerInFlightAtTheTimeOutReportsOnceAndBringsNoReplacement) {
     openCustomStage(90, c);
     untilPlayable();
     countReports();
-    ASSERT_TRUE(dropCorrect(live()[0]));
-    ASSERT_TRUE(dropCorrect(live()[0]));
+    ASSERT_TRUE(dropCorrect(touchable().at(0)));
+    ASSERT_TRUE(dropCorrect(touchable().at(0)));
     // The last correct drop 0.3 s before the time runs out: its arrival (and
     // "delayEnd") come after the sinking has begun.
     ASSERT_TRUE(until([&] { return m_stage->getRoundTime() >= 5.f; }, 8.f));
     seconds(0.7f);
-    ASSERT_TRUE(dropCorrect(live()[0]));
+    ASSERT_TRUE(dropCorrect(touchable().at(0)));
     ASSERT_TRUE(until([&] { return m_completeCount > 0; }, 10.f));
     seconds(5.f);
     EXPECT_EQ(m_completeCount, 1);
@@ -362,9 +362,28 @@ TEST_F(SortPlay, AnswerInFlightAtTheTimeOutReportsOnceAndBringsNoReplacement) {
     EXPECT_EQ(round()->getCelebrationCount(), 0u) << "the round ended by the time-out path only";
 }
 
+TEST_F(SortPlay, NoReplacementForAnArrivalAfterTheTimeOut) {
+    Custom c;
+    c.seconds = 6.f;
+    c.elementNum = 9;
+    openCustomStage(90, c);
+    untilPlayable();
+    countReports();
+    ASSERT_TRUE(until([&] { return m_stage->getRoundTime() >= 5.f; }, 8.f));
+    seconds(0.7f);
+    _ElementSortUnit* late = touchable().at(0);
+    ASSERT_TRUE(dropCorrect(late));
+    ASSERT_TRUE(until([&] { return m_stage->isOverTime(); }, 2.f));
+    EXPECT_TRUE(isLive(late)) << "still jumping when the time ran out";
+    ASSERT_TRUE(until([&] { return !isLive(late); }, 2.f));
+    EXPECT_EQ(round()->getCreatedCount(), 3);
+    ASSERT_TRUE(until([&] { return m_completeCount > 0; }, 10.f));
+    EXPECT_EQ(round()->getCreatedCount(), 3);
+    EXPECT_EQ(m_completeCount, 1);
+}
+
 TEST_F(SortPlay, DemonstrationSortsOneElementThenOpensPlay) {
-    wantDemonstration = true;
-    RoundSortFixture::SetUp();
+    AppData::getInstance()->resetShowOperate();  // the demonstration runs
     openCustomStage(90, {});
     countReports();
     ASSERT_TRUE(until([&] { return round()->getAnsweredCount() == 1; }, 6.f)) << "the finger answers one";
