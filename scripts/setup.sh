@@ -9,12 +9,14 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # threaded tests under load (scripts/stress-threads.sh)
+  stress-ng
   # engine back-ends
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libchipmunk-dev rapidjson-dev libpng-dev zlib1g-dev libtinyxml2-dev libmpg123-dev
   fonts-droid-fallback fonts-dejavu-core
   # content pack generator
-  libcairo2-dev libmp3lame-dev
+  libcairo2-dev libmp3lame-dev libebur128-dev
   # headless rendering and windowed runs without a display
   libosmesa6-dev libgl1-mesa-dri xvfb xauth
   # the Java bridge: jni.h, a JVM and javac for the tests of the share calls
