@@ -428,5 +428,52 @@ TEST_F(SortPlay, BackgroundKeepsRestingElementsInPlace) {
     app.applicationWillEnterForeground();
 }
 
+TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
+    AppData::getInstance()->loadJson();
+    Player::getInstance()->enterStage();
+    const int stages = StageDataManager::getTypeStageNumber(2);
+    ASSERT_EQ(stages, 4);
+    StageScene* previous = nullptr;
+    for (int stage = 0; stage < stages; ++stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(until([&] {
+            auto* running = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
+            return running != nullptr && running != previous && running->getStageIndex() == stage;
+        }, 30.f)) << "the stage scene of stage " << stage << " never came";
+        m_stage = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
+        const RefPtr<StageScene> hold(m_stage);  // looked at until its stage has ended
+        EXPECT_EQ(Player::getInstance()->getAttachStageScene(), m_stage);
+        // Every round of the stage, each element into its own bottle.
+        while (!m_stage->isStageEnded()) {
+            untilPlayable();
+            RoundSort* current = round();
+            while (round() == current && !m_stage->isStageEnded()) {
+                _ElementSortUnit* e = nullptr;
+                ASSERT_TRUE(until([&] {
+                    if (round() != current || m_stage->isStageEnded()) return true;
+                    const auto free = touchable();
+                    e = free.empty() || round()->getAnsweredCount() >= round()->getTargetCount() ? nullptr
+                                                                                                  : free.front();
+                    return e != nullptr || round()->getAnsweredCount() >= round()->getTargetCount();
+                }, 10.f));
+                if (e != nullptr) {
+                    ASSERT_TRUE(dropCorrect(e));
+                } else {
+                    frames(1);
+                }
+            }
+        }
+        EXPECT_EQ(m_stage->getErrorTimes(), 0);
+        EXPECT_EQ(AppData::getInstance()->getStageStarNum(static_cast<unsigned>(stage)), 3);
+        previous = m_stage;
+    }
+    m_stage = nullptr;
+    // After the last stage the run is judged and the way to the result opens.
+    ASSERT_TRUE(until([&] { return dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene()) == nullptr; },
+                      30.f));
+    EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 0u);
+    EXPECT_EQ(AppData::getInstance()->getGameStarLevel(), 3);
+}
+
 }  // namespace
 }  // namespace vl::test
