@@ -218,6 +218,7 @@ void EndScene::initSceneObject() {
         vlLog("EndScene: %s has no \"bg\"", m_csbFile.c_str());
     }
     vl::ui::Helper::doLayout(m_pRoot);
+    if (bg != nullptr) fitToScreen(bg);
 
     setOnEnterTransitionDidFinishCallback([this] {
         if (m_pJiqi == nullptr) {
@@ -232,6 +233,28 @@ void EndScene::initSceneObject() {
                                                 vl::DelayTime::create(0.25f),
                                                 vl::CallFunc::create([this] { playStarAnim(); })));
     });
+}
+
+void EndScene::fitToScreen(vl::Node* bg) {
+    const vl::Size visible = vl::Director::getInstance()->getVisibleSize();
+    const vl::Size design = m_pRoot->getContentSize();
+    if (design.width <= 0.f || design.height <= 0.f) return;
+    // A backdrop made for the design size covers a wider or taller screen too,
+    // instead of leaving bars at the sides.
+    const float cover = std::max(visible.width / design.width, visible.height / design.height);
+    if (cover > 1.f) {
+        for (vl::Node* child : bg->getChildren()) {
+            const vl::Size& size = child->getContentSize();
+            if (dynamic_cast<Actor*>(child) == nullptr && size.width >= 0.9f * design.width) child->setScale(cover);
+        }
+    }
+    // On a narrower screen the characters at the sides step in as far as the
+    // screen's edges did, so no one is cut off.
+    const float inset = (design.width - visible.width) / 2.f;
+    if (inset > 0.f) {
+        if (m_pAimi != nullptr) m_pAimi->setPositionX(m_pAimi->getPositionX() + inset);
+        if (m_pBeibei != nullptr) m_pBeibei->setPositionX(m_pBeibei->getPositionX() - inset);
+    }
 }
 
 vl::ui::Button* EndScene::makeFallbackOkButton() {

@@ -119,6 +119,8 @@ private:
     // stars beside the last one it has.
     [[nodiscard]] vl::Vec2 starEnd(std::size_t index) const;
     vl::ui::Button* makeFallbackOkButton();
+    // Fits the scene file's design area to the screen's shape.
+    void fitToScreen(vl::Node* bg);
     void riseButton(vl::ui::Button* button, float delay, float distance, Callback done);
 
     Actor* m_pAimi = nullptr;  // children (of "bg" or of this layer), non-owning
