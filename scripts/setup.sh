@@ -9,6 +9,8 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # threaded tests under load (scripts/stress-threads.sh)
+  stress-ng
   # engine back-ends
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libchipmunk-dev rapidjson-dev libpng-dev zlib1g-dev libtinyxml2-dev libmpg123-dev

@@ -4,7 +4,10 @@
 #include "app/AppData.h"
 #include "app/Player.h"
 #include "audio/MyAudioEngine.h"
+#include "rounds/RoundBase.h"
+#include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
+#include "stage/StageScene.h"
 #include "widgets/DesktopShareHandlers.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/analytics/MobClickCppDelegate.h"
@@ -79,20 +82,28 @@ void AppDelegate::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
 }
 
-vl::Scene* AppDelegate::createFirstScene() {
-    // Wired when the title scene lands: return TitlesScene::createScene().
-    // Until then a launch shows an empty scene.
-    return vl::Scene::create();
+vl::Scene* AppDelegate::createFirstScene() { return TitlesScene::createScene(); }
+
+namespace {
+
+// The current round of the stage scene Player attached, only while that scene
+// is the one running: the stored pointer alone may name a scene long gone
+// (Player never clears it), so it is only compared, never followed first.
+RoundBase* runningShapeSortingRound() {
+    StageScene* attached = Player::getInstance()->getAttachStageScene();
+    vl::Scene* running = vl::Director::getInstance()->getRunningScene();
+    if (attached == nullptr || running == nullptr) return nullptr;
+    auto* stage = dynamic_cast<StageScene*>(running);
+    if (stage != attached || stage->getTypeIndex() != kShapeSortingType) return nullptr;
+    return stage->getCurRound();
 }
 
+}  // namespace
+
 void AppDelegate::pauseShapeSortingBodies() {
-    // Wired when the stage scene lands: only when the running scene is the
-    // stage scene Player attached (a dynamic_cast of the running scene equal
-    // to Player::getAttachStageScene(), never the stored pointer alone, which
-    // may be stale), its current round gets pauseEnabledPhysicsBodyBottlesElement().
+    if (RoundBase* round = runningShapeSortingRound()) round->pauseEnabledPhysicsBodyBottlesElement();
 }
 
 void AppDelegate::resumeShapeSortingBodies() {
-    // Wired with pauseShapeSortingBodies: resumeEnabledPhysicsbodyBottleElement()
-    // on the running stage scene's current round.
+    if (RoundBase* round = runningShapeSortingRound()) round->resumeEnabledPhysicsbodyBottleElement();
 }
