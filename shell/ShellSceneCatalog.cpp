@@ -9,6 +9,7 @@
 #include "app/AppData.h"
 #include "app/Player.h"
 #include "rounds/RoundDif.h"
+#include "scenes/EndScene.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
@@ -93,6 +94,26 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
     return scene;
 }
 
+// The result of a run of spot the difference at star level 1-3: the run's
+// stage stars set up as a run ending there would leave them.
+vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+    int level = 0;
+    char tail = 0;
+    if (std::sscanf(arg.c_str(), "%d%c", &level, &tail) != 1 || level < 1 || level > 3) {
+        error = "end wants LEVEL 1, 2 or 3, not '" + arg + "'";
+        return nullptr;
+    }
+    AppData* data = AppData::getInstance();
+    data->setCurrentGameType(0);
+    data->clearTypeStarNum();
+    for (int stage = 0; stage < StageDataManager::getTypeStageNumber(0); ++stage) {
+        data->updateTypeStarNum(static_cast<unsigned>(level));
+    }
+    data->makeTypeAllStarNum();
+    data->setGameStarLevel(level);
+    return EndScene::create();
+}
+
 // One line per scene; keep them in the order a player meets the scenes.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
@@ -132,6 +153,7 @@ const std::vector<Entry>& entries() {
              return SelStageScene::createWithStageConfig("res/json/selStage/selStage00" + std::to_string(type + 1) +
                                                          ".json");
          }},
+        {"end", "LEVEL", makeEnd},
     };
     return table;
 }
