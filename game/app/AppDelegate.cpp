@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppData.h"
+#include "app/GameTheme.h"
 #include "app/Player.h"
 #include "audio/MyAudioEngine.h"
 #include "stage/StageDataManager.h"
@@ -28,6 +29,7 @@ AppDelegate::AppDelegate() {
     Player::getInstance()->loadPlayerData();
     StageDataManager::getInstance()->loadStageConfig();
     AppData::getInstance()->loadJson();
+    AppData::getInstance()->setGameTheme(GameTheme::readSetting());
 }
 
 void AppDelegate::initGLContextAttrs() {
