@@ -63,6 +63,10 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
             if (!value(options.assets)) return std::nullopt;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return std::nullopt;
+        } else if (arg == "--stage") {
+            // Shorthand for --scene stage:TYPE:INDEX.
+            if (!value(v)) return std::nullopt;
+            options.scene = "stage:" + v;
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;
@@ -102,5 +106,6 @@ std::string ShellOptions::usage(const char* program) {
            "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
            "  --assets DIR        asset root (default: the content pack of the build)\n"
            "  --scene NAME[:ARG]  open one scene of the game right after launch (--scene list names them)\n"
+           "  --stage TYPE:INDEX  open a stage directly (game type 0-2, stage index from 0)\n"
            "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";
 }

@@ -1,8 +1,13 @@
 #include "ShellSceneCatalog.h"
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
+#include "app/AppData.h"
+#include "app/Player.h"
+#include "stage/StageDataManager.h"
+#include "stage/StageScene.h"
 #include "vl/scene/Scene.h"
 
 namespace {
@@ -13,10 +18,28 @@ struct Entry {
     std::function<vl::Scene*(const std::string& arg, std::string& error)> make;
 };
 
+// A stage as the game opens it: the mode chosen (game type 0-2), then
+// Player's stage scene for the stage index (from 0).
+vl::Scene* makeStage(const std::string& arg, std::string& error) {
+    int type = 0;
+    int stage = 0;
+    char tail = 0;
+    if (std::sscanf(arg.c_str(), "%d:%d%c", &type, &stage, &tail) != 2 || type < 0 || type > 2 || stage < 0 ||
+        stage >= StageDataManager::getTypeStageNumber(type)) {
+        error = "stage wants TYPE:STAGE with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" + arg + "'";
+        return nullptr;
+    }
+    AppData::getInstance()->setCurrentGameType(type);
+    Player::getInstance()->setCurrentGameType(type);
+    Player::getInstance()->setCurrentStageIndex(static_cast<unsigned>(stage));
+    return Player::getInstance()->createCurrentStageScene();
+}
+
 // One line per scene; keep them in the order a player meets the scenes.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
         {"empty", "", [](const std::string&, std::string&) -> vl::Scene* { return vl::Scene::create(); }},
+        {"stage", "TYPE:STAGE", makeStage},
     };
     return table;
 }

@@ -1,7 +1,7 @@
 #include "actors/Actor.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <vl/data/JsonParser.h>
 
 #include <vl/base/Log.h>
 #include <vl/base/RefPtr.h>
@@ -103,9 +103,9 @@ void Actor::applyActorFile(const std::string& jsonPath) {
     const std::string text = files->getStringFromFile(files->fullPathForFilename(jsonPath));
 
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        vlLog("GetParseError %s\n", rapidjson::GetParseError_En(doc.GetParseError()));
+    const vl::JsonParser::Result parsed = vl::JsonParser::parse(doc, text);
+    if (!parsed.ok) {
+        vlLog("GetParseError %s\n", parsed.message.c_str());
         return;  // nothing to apply: the actor gets no animation
     }
     if (!doc.IsObject()) {

@@ -1,8 +1,7 @@
 #include "app/JsonReader.h"
 
-#include <rapidjson/error/en.h>
-
 #include "vl/base/Log.h"
+#include "vl/data/JsonParser.h"
 #include "vl/platform/FileUtils.h"
 
 JsonReader::JsonReader(const std::string& file) : m_file(file) {
@@ -14,12 +13,11 @@ JsonReader::JsonReader(const std::string& file) : m_file(file) {
     }
     m_found = true;
     const std::string text = files->getStringFromFile(path);
-    m_document.Parse(text.c_str(), text.size());
-    if (m_document.HasParseError()) {
-        vlLog("GetParseError %s\n", rapidjson::GetParseError_En(m_document.GetParseError()));
+    const vl::JsonParser::Result parsed = vl::JsonParser::parse(m_document, text);
+    if (!parsed.ok) {
+        vlLog("GetParseError %s\n", parsed.message.c_str());
+        // The root is left null after an error: nothing was read.
         m_parseError = true;
-        // rapidjson leaves the root null after an error: nothing was read.
-        m_document.SetNull();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppData.h"
 #include "stage/StageDataManager.h"
+#include "stage/StageScene.h"
 #include "vl/base/Log.h"
 #include "vl/platform/UserDefault.h"
 #include "vl/scene/Director.h"
@@ -21,15 +22,19 @@ void Player::loadPlayerData() {
 }
 
 void Player::enterStage() {
+    StageScene* scene = createCurrentStageScene();
+    if (scene == nullptr) return;
+    vl::Director::getInstance()->replaceScene(vl::TransitionCrossFade::create(0.2f, scene));
+}
+
+StageScene* Player::createCurrentStageScene() {
     StageDataManager* stages = StageDataManager::getInstance();
     StageData* data = stages->getStageData(static_cast<unsigned>(m_curGameType), m_curStageIndex);
     if (data == nullptr) {
         const std::string file = stages->getStageConfigFile(m_curGameType, static_cast<int>(m_curStageIndex));
         data = stages->loadStageDataWithJson(file);
     }
-    vl::Scene* scene = _createStageScene(data);
-    if (scene == nullptr) return;
-    vl::Director::getInstance()->replaceScene(vl::TransitionCrossFade::create(0.2f, scene));
+    return _createStageScene(data);
 }
 
 void Player::nextStage() {
@@ -44,12 +49,15 @@ void Player::nextStage() {
     if (vl::Scene* loading = _createResultLoadingScene()) vl::Director::getInstance()->replaceScene(loading);
 }
 
-vl::Scene* Player::_createStageScene(const StageData* data) {
-    // Wired when the stage scene lands: StageScene::createSceneWithStageData(data),
-    // startRound() on it, attachStageScene(scene), then return it.
-    vlLog("Player: stage scene for type %d stage %u not available yet (%d rounds)", m_curGameType, m_curStageIndex,
-          data != nullptr ? data->getRoundNum() : 0);
-    return nullptr;
+StageScene* Player::_createStageScene(const StageData* data) {
+    StageScene* scene = StageScene::createSceneWithStageData(data);
+    if (scene == nullptr) {
+        vlLog("Player: no stage scene for type %d stage %u", m_curGameType, m_curStageIndex);
+        return nullptr;
+    }
+    scene->startRound();
+    attachStageScene(scene);
+    return scene;
 }
 
 vl::Scene* Player::_createResultLoadingScene() {

@@ -25,6 +25,10 @@ public:
     // Loads (or takes from the cache) the current stage's record and shows
     // its stage scene with a cross-fade of 0.2 s.
     void enterStage();
+    // What enterStage shows: the record fetched or loaded, the stage scene
+    // made with its first round started, attached. Null only when the engine
+    // can't make a scene.
+    [[nodiscard]] StageScene* createCurrentStageScene();
     // The next stage of the type, or after the last one the star judgement
     // and the loading scene that leads to the result.
     void nextStage();
@@ -36,10 +40,10 @@ public:
 private:
     Player() = default;
 
-    // Open seams until the scenes exist: the stage scene for a record (with
-    // its first round started), and the loading scene before the result.
-    // Each returns null, with a log line, while its scene is not built.
-    vl::Scene* _createStageScene(const StageData* data);
+    // The stage scene for a record, with its first round started.
+    StageScene* _createStageScene(const StageData* data);
+    // Open seam until the loading scene exists: returns null, with a log
+    // line, while it is not built.
     vl::Scene* _createResultLoadingScene();
 
     static Player* m_pInstance;

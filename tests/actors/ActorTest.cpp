@@ -151,7 +151,7 @@ void expectInert(Actor* actor) {
 }
 
 struct ParseErrorCase {
-    const char* text;   // the actor file
+    std::string text;   // the actor file
     const char* error;  // the parser's message, as logged
 };
 
@@ -161,11 +161,17 @@ const ParseErrorCase kParseErrors[] = {
     {R"({"gafFile" "res/chars/hero.gaf"})", "Missing a colon after a name of object member."},
     {R"({"gafFile": "res/chars/hero.gaf" "key": "a"})", "Missing a comma or '}' after an object member."},
     {R"({"gafFile": "res/chars/hero.gaf"} {})", "The document root must not be followed by other values."},
+    // Hostile files: nesting that would overflow a recursive parser, text after
+    // a NUL, a byte-order mark missing its first byte.
+    {std::string(100000, '[') + std::string(100000, ']'), "Nesting deeper than 512 levels."},
+    {std::string(R"({"gafFile": "res/chars/hero.gaf"})") + std::string(1, '\0') + "{",
+     "The document root must not be followed by other values."},
+    {"\xBB\xBF{}", "Invalid value."},
 };
 
 TEST_F(ActorTest, ActorFileThatDoesNotParseGivesAnActorWithoutAnimation) {
     for (const ParseErrorCase& c : kParseErrors) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         log().clear();
         Actor* actor = Actor::createWithGafConfigFile(tempDir().write("res/json/bad.json", c.text));
         ASSERT_EQ(log().lines().size(), 1u);

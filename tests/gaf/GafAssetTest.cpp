@@ -166,7 +166,7 @@ const BrokenCase kBroken[] = {
     {"header not JSON", [] { return withHeader("{\"frameRate\": 30,"); }, "header JSON"},
     {"header an array", [] { return withHeader("[1, 2]"); }, "not a JSON object"},
     {"deeply nested header",
-     [] { return withHeader(std::string(200000, '[') + std::string(200000, ']')); }, "not a JSON object"},
+     [] { return withHeader(std::string(200000, '[') + std::string(200000, ']')); }, "Nesting deeper than 512 levels"},
     {"frame rate zero", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":0")); }, "\"frameRate\""},
     {"frame rate text", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":\"30\"")); }, "\"frameRate\""},
     {"frame rate too high", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":5000")); }, "\"frameRate\""},

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "vl/data/JsonParser.h"
 
 #include "GafFormat.h"
 
@@ -137,11 +137,8 @@ bool GafAssetParser::parse(GafAsset& asset) {
 
     // --- header -----------------------------------------------------------------
     rapidjson::Document doc;
-    // Iterative parsing: deeply nested input must not exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(headerText, headerSize);
-    if (doc.HasParseError())
-        return fail("header JSON: %s (offset %zu)", rapidjson::GetParseError_En(doc.GetParseError()),
-                    doc.GetErrorOffset());
+    const JsonParser::Result parsed = JsonParser::parse(doc, std::string_view(headerText, headerSize));
+    if (!parsed.ok) return fail("header JSON: %s (offset %zu)", parsed.message.c_str(), parsed.offset);
     if (!doc.IsObject()) return fail("header is not a JSON object");
 
     const Value* v = member(doc, "frameRate");

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
+#include "physics/ConvexDecomposition.h"
 #include "vl/base/Log.h"
 #include "vl/physics/PhysicsWorld.h"
 #include "vl/scene/Node.h"
@@ -52,6 +54,16 @@ PhysicsBody* PhysicsBody::createPolygon(const std::vector<Vec2>& points, const P
     return body;
 }
 
+PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& material, const Vec2& offset) {
+    auto* body = new PhysicsBody(true);
+    if (!body->addCircle(radius, material, offset)) {
+        delete body;
+        return nullptr;
+    }
+    body->autorelease();
+    return body;
+}
+
 PhysicsBody* PhysicsBody::createBox(const Size& size, const PhysicsMaterial& material, const Vec2& offset) {
     const float hw = size.width * 0.5f;
     const float hh = size.height * 0.5f;
@@ -88,22 +100,63 @@ bool PhysicsBody::addPolygon(const std::vector<Vec2>& points, const PhysicsMater
         vlLog("PhysicsBody: polygon refused: edge bodies are static and take edges only");
         return false;
     }
-    std::vector<cpVect> verts;
-    verts.reserve(points.size());
-    for (const Vec2& p : points) verts.push_back(toCp(p + offset));
-    if (verts.size() < 3) {
-        vlLog("PhysicsBody: polygon refused: %zu points, at least 3 needed", verts.size());
+    if (points.size() < 3) {
+        vlLog("PhysicsBody: polygon refused: %zu points, at least 3 needed", points.size());
         return false;
     }
-    // Chipmunk keeps the convex hull of what it is given; a hull without area
-    // would give a shape without mass and a body that cannot move.
-    std::vector<cpVect> hull(verts.size());
-    const int hullCount = cpConvexHull(static_cast<int>(verts.size()), verts.data(), hull.data(), nullptr, 0.0);
-    if (hullCount < 3 || std::abs(cpAreaForPoly(hullCount, hull.data(), 0.0)) <= 1e-6) {
-        vlLog("PhysicsBody: polygon refused: its %zu points enclose no area", verts.size());
+    std::vector<Vec2> moved;
+    moved.reserve(points.size());
+    for (const Vec2& p : points) moved.push_back(p + offset);
+    // Chipmunk would keep the convex hull of a concave outline, which changes
+    // the shape (and its mass) without a word: split it instead.
+    std::vector<std::vector<Vec2>> pieces;
+    std::string error;
+    if (!ConvexDecomposition::decompose(moved, pieces, error)) {
+        vlLog("PhysicsBody: polygon of %zu points refused: %s", points.size(), error.c_str());
         return false;
     }
-    addShape(cpPolyShapeNewRaw(m_body, hullCount, hull.data(), 0.0), material);
+    for (const auto& piece : pieces) {
+        std::vector<cpVect> verts;
+        verts.reserve(piece.size());
+        for (const Vec2& p : piece) verts.push_back(toCp(p));
+        addShape(cpPolyShapeNewRaw(m_body, static_cast<int>(verts.size()), verts.data(), 0.0), material);
+    }
+    return true;
+}
+
+bool PhysicsBody::addCircle(float radius, const PhysicsMaterial& material, const Vec2& offset) {
+    if (!m_dynamic) {
+        vlLog("PhysicsBody: circle refused: edge bodies are static and take edges only");
+        return false;
+    }
+    if (!std::isfinite(radius) || !(radius > 0.f) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+        vlLog("PhysicsBody: circle refused: radius %g is not a positive number", static_cast<double>(radius));
+        return false;
+    }
+    addShape(cpCircleShapeNew(m_body, radius, toCp(offset)), material);
+    return true;
+}
+
+bool PhysicsBody::addEdgeChain(const std::vector<Vec2>& points, const PhysicsMaterial& material, float borderWidth) {
+    if (points.size() < 2) {
+        vlLog("PhysicsBody: edge chain refused: %zu points, at least 2 needed", points.size());
+        return false;
+    }
+    for (const Vec2& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            vlLog("PhysicsBody: edge chain refused: a point is not a finite number");
+            return false;
+        }
+    }
+    const cpFloat radius = std::max(0.f, borderWidth) * 0.5;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        cpShape* segment = cpSegmentShapeNew(m_body, toCp(points[i]), toCp(points[i + 1]), radius);
+        // Neighbours let a sliding body pass the joints without catching.
+        const cpVect prev = toCp(i > 0 ? points[i - 1] : points[i]);
+        const cpVect next = toCp(i + 2 < points.size() ? points[i + 2] : points[i + 1]);
+        cpSegmentShapeSetNeighbors(segment, prev, next);
+        addShape(segment, material);
+    }
     return true;
 }
 

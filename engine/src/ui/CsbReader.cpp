@@ -6,7 +6,7 @@
 #include <limits>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "vl/data/JsonParser.h"
 
 #include "CsbNames.h"
 #include "vl/base/Log.h"
@@ -305,12 +305,10 @@ std::optional<CsbDocument> CsbReader::parse(std::string_view text, const std::st
         return std::nullopt;
     }
     rapidjson::Document json;
-    // Iterative parsing keeps deeply nested input off the call stack.
-    json.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(
-        text.data(), text.size());
-    if (json.HasParseError()) {
-        vlLog("%s: scene file is not valid JSON at offset %zu: %s", nameForLog.c_str(), json.GetErrorOffset(),
-              rapidjson::GetParseError_En(json.GetParseError()));
+    const JsonParser::Result parsed = JsonParser::parse(json, text);
+    if (!parsed.ok) {
+        vlLog("%s: scene file is not valid JSON at offset %zu: %s", nameForLog.c_str(), parsed.offset,
+              parsed.message.c_str());
         return std::nullopt;
     }
     CsbDocument document;

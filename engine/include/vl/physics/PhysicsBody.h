@@ -35,12 +35,17 @@ public:
     // A dynamic body without shapes: add polygons before it can move. A body
     // whose shapes give it no mass is left out of the simulation.
     [[nodiscard]] static PhysicsBody* create();
-    // A dynamic body with one convex polygon (points in order, at least three).
-    // Null, with a log line, when the points do not make a polygon.
+    // A dynamic body with one polygon (points in order, at least three; a
+    // concave one is split into convex pieces, see addPolygon). Null, with a
+    // log line, when the points do not make a polygon.
     [[nodiscard]] static PhysicsBody* createPolygon(const std::vector<Vec2>& points,
                                                     const PhysicsMaterial& material = {},
                                                     const Vec2& offset = Vec2::ZERO);
     // A dynamic box of the given size centred on the origin (+ offset).
+    // A dynamic circle of `radius` design units centred on the origin (+ offset).
+    // Null, with a log line, for a radius that is not positive.
+    [[nodiscard]] static PhysicsBody* createCircle(float radius, const PhysicsMaterial& material = {},
+                                                   const Vec2& offset = Vec2::ZERO);
     [[nodiscard]] static PhysicsBody* createBox(const Size& size, const PhysicsMaterial& material = {},
                                                 const Vec2& offset = Vec2::ZERO);
     // Static bodies made of edges. borderWidth is the thickness of the edge
@@ -54,11 +59,22 @@ public:
 
     ~PhysicsBody() override;
 
-    // Adds a convex polygon to a dynamic body; its mass and moment add to the
-    // body's. False (and a log line) for fewer than three points, a polygon
-    // without area, or a static body.
+    // Adds a polygon to a dynamic body; its mass and moment add to the body's.
+    // Either winding is accepted. Chipmunk simulates convex shapes only, so a
+    // concave outline is split into convex pieces covering exactly its area
+    // (one shape each); its shape is never replaced by its hull. False (and a
+    // log line naming the reason) for fewer than three points, a polygon
+    // without area, an outline that crosses itself, or a static body.
     [[nodiscard]] bool addPolygon(const std::vector<Vec2>& points, const PhysicsMaterial& material = {},
                                   const Vec2& offset = Vec2::ZERO);
+    // Adds a circle to a dynamic body. False (and a log line) for a radius that
+    // is not positive and finite, or a static body.
+    [[nodiscard]] bool addCircle(float radius, const PhysicsMaterial& material = {}, const Vec2& offset = Vec2::ZERO);
+    // Adds an open chain of edges (one segment per pair of consecutive points,
+    // borderWidth thick). On a dynamic body the edges collide and weigh what
+    // their thickness covers. False (and a log line) for fewer than two points.
+    [[nodiscard]] bool addEdgeChain(const std::vector<Vec2>& points, const PhysicsMaterial& material = {},
+                                    float borderWidth = 1.f);
 
     [[nodiscard]] bool isDynamic() const { return m_dynamic; }
     [[nodiscard]] std::size_t getShapeCount() const { return m_shapes.size(); }
@@ -105,6 +121,8 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Node;
+
+    friend class PhysicsOutline;
 
     explicit PhysicsBody(bool dynamic);
     void addShape(cpShape* shape, const PhysicsMaterial& material);

@@ -1,0 +1,30 @@
+#include "rounds/ElementFactory.h"
+
+#include "app/AppData.h"
+#include "vl/base/Log.h"
+
+ElementFactory* ElementFactory::m_pInstance = nullptr;
+
+ElementFactory* ElementFactory::getInstance() {
+    if (m_pInstance == nullptr) m_pInstance = new ElementFactory();
+    return m_pInstance;
+}
+
+std::unique_ptr<_ElementUnit> ElementFactory::createElementUnit() const {
+    return createElementUnit(AppData::getInstance()->getCurrentGameType());
+}
+
+std::unique_ptr<_ElementUnit> ElementFactory::createElementUnit(int gameType) const {
+    switch (gameType) {
+        case 0:
+        case 2:
+            return std::make_unique<_ElementUnit>();
+        case 1:
+            // Replaced by the connect-the-dots record (_ElementLineUnit) when it lands.
+            vlLog("ElementFactory: connect-the-dots record not built yet, plain element used");
+            return std::make_unique<_ElementUnit>();
+        default:
+            vlLog("ElementFactory: no element record for game type %d", gameType);
+            return nullptr;
+    }
+}

@@ -1,0 +1,249 @@
+#include "rounds/RoundBase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <string>
+
+#include "actors/Actor.h"
+#include "audio/MyAudioPlayer.h"
+#include "rounds/ElementFactory.h"
+#include "stage/StageData.h"
+#include "stage/StageScene.h"
+#include "vl/base/Log.h"
+#include "vl/base/RandomEngine.h"
+#include "vl/base/RefPtr.h"
+#include "vl/media/Sprite.h"
+#include "vl/media/SpriteFrameCache.h"
+
+namespace {
+
+const std::string kRes = "res";
+
+std::string format2(const char* pattern, int a, int b) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, a, b);
+    return buffer;
+}
+
+// One class per count: every class gets its own random kind 0..2 and repeats
+// it `count` times. Classes past the third have no kind left and are dropped.
+std::vector<int> drawClassList(RoundBase& round, const std::vector<unsigned>& counts, const char* what) {
+    std::vector<int> used;
+    std::vector<int> list;
+    for (unsigned count : counts) {
+        const int kind = round.getRandomNumber(used, 0, 2);
+        if (kind < 0) {
+            vlLog("RoundBase: more than 3 %s classes, the rest are left out", what);
+            break;
+        }
+        const unsigned room = static_cast<unsigned>(RoundBase::kMaxElements) - static_cast<unsigned>(list.size());
+        list.insert(list.end(), std::min(count, room), kind);
+    }
+    return list;
+}
+
+}  // namespace
+
+RoundBase::~RoundBase() { cleanUp(); }
+
+bool RoundBase::initRoundWithIndex(unsigned roundIndex, StageScene* scene) {
+    (void)roundIndex;  // the base lays out every round the same way
+    m_stageScene = scene;
+    if (const StageData* data = stageData()) {
+        for (const std::string& sheet : data->getPlistsFile()) {
+            vl::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
+    }
+    createElementBGAndFace();
+    setElementSize();
+    addElementDecotate();
+    m_elementCount = static_cast<int>(m_elements.size());
+    return true;
+}
+
+void RoundBase::cleanUp() {
+    m_answerErrorCallback = nullptr;
+    m_stageScene = nullptr;
+    m_elements.clear();
+}
+
+const StageData* RoundBase::stageData() const { return m_stageScene ? m_stageScene->getStageData() : nullptr; }
+
+int RoundBase::randomIndex(int a, int b) { return vl::RandomEngine::uniformInt(a, b); }
+
+bool RoundBase::numberIsRepeat(std::vector<int>& list, int n) {
+    return std::find(list.begin(), list.end(), n) == list.end();
+}
+
+int RoundBase::getRandomNumber(std::vector<int>& used, int a, int b) {
+    const int low = std::min(a, b);
+    const int high = std::max(a, b);
+    // Drawing until an unused value comes up only ends if there is one. The
+    // search stops at the first free value, so it looks at most at
+    // used.size() + 1 values.
+    bool anyFree = false;
+    for (long long v = low; v <= high; ++v) {
+        if (numberIsRepeat(used, static_cast<int>(v))) {
+            anyFree = true;
+            break;
+        }
+    }
+    if (!anyFree) {
+        vlLog("RoundBase: no undrawn value left in [%d, %d]", low, high);
+        return -1;
+    }
+    int value = randomIndex(low, high);
+    while (!numberIsRepeat(used, value)) value = randomIndex(low, high);
+    used.push_back(value);
+    return value;
+}
+
+void RoundBase::createElementBGAndFace() {
+    const StageData* data = stageData();
+    if (data == nullptr) {
+        vlLog("RoundBase: no stage record, the round has no elements");
+        return;
+    }
+    const unsigned variants = data->getFactorInfoNum();
+    if (variants == 0) {
+        vlLog("RoundBase: stage %d of type %d has no layout variant, the round has no elements",
+              data->getStageIndex(), data->getTypeIndex());
+        return;
+    }
+    m_layoutIndex = randomIndex(0, static_cast<int>(variants) - 1);
+    const auto variant = static_cast<unsigned>(m_layoutIndex);
+    if (const std::vector<vl::Vec2>* poses = data->getPoses(variant)) m_positions = *poses;
+
+    const std::vector<unsigned>* colors = data->getRoundElementColorInfoes(variant);
+    const std::vector<unsigned>* shapes = data->getRoundElementShapeInfoes(variant);
+    if (colors == nullptr || shapes == nullptr) return;  // a variant without figures
+
+    m_colorList = drawClassList(*this, *colors, "colour");
+    m_shapeList = drawClassList(*this, *shapes, "shape");
+    std::size_t count = std::min(m_colorList.size(), m_shapeList.size());
+    if (m_colorList.size() != m_shapeList.size()) {
+        vlLog("RoundBase: variant %d lists %zu colours but %zu shapes, %zu elements made", m_layoutIndex,
+              m_colorList.size(), m_shapeList.size(), count);
+    }
+    if (count > m_positions.size()) {
+        vlLog("RoundBase: variant %d has %zu positions for %zu elements, %zu elements made", m_layoutIndex,
+              m_positions.size(), count, m_positions.size());
+        count = m_positions.size();
+    }
+
+    std::vector<int> usedPositions;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<_ElementUnit> element = ElementFactory::getInstance()->createElementUnit();
+        if (!element) break;
+        element->setColor(m_colorList[i]);
+        element->setShape(m_shapeList[i]);
+
+        vl::Node* container = vl::Node::create();
+        addChild(container, 10);
+        const int p = getRandomNumber(usedPositions, 0, static_cast<int>(count) - 1);
+        m_positionOrder.push_back(p);
+        container->setPosition(m_positions[static_cast<std::size_t>(p)]);
+
+        const std::string frame = format2("%02d-%02d.png", element->getShape() + 1, element->getColor() + 1);
+        vl::Sprite* image = vl::Sprite::createWithSpriteFrameName(frame);
+        if (image == nullptr) {
+            // Keep the element (the round still has its answer) as an empty picture.
+            vlLog("RoundBase: no sprite frame %s, the element is blank", frame.c_str());
+            image = vl::Sprite::create();
+        }
+        container->setContentSize(image->getContentSize());
+        image->setPosition(vl::Vec2::ZERO);
+        container->addChild(image);
+
+        const std::string faceFile =
+            kRes + format2("/stage/common/BQ-%02d-%02d.json", element->getShape() + 1, element->getColor() + 1);
+        Actor* face = Actor::createWithGafConfigFile(faceFile);
+        if (face != nullptr) {
+            image->addChild(face);
+            face->playWithSequenceAliasName("daiji", true);
+        }
+        element->setParentNode(container);
+        element->setImage(image);
+        element->setFace(face);
+        m_elements.push_back(std::move(element));
+    }
+    MyAudioPlayer::getInstance()->play_element_daiji_effect();
+}
+
+void RoundBase::setElementSize() {
+    const StageData* data = stageData();
+    if (data == nullptr || data->getFactorInfoNum() == 0) return;
+    const std::vector<unsigned>* sizes = data->getRoundElementSizeInfoes(static_cast<unsigned>(m_layoutIndex));
+    if (sizes == nullptr) return;
+    static constexpr float kScales[3] = {1.0f, 0.8f, 0.6f};
+    std::vector<float> scales;
+    for (std::size_t c = 0; c < sizes->size() && c < 3; ++c) {
+        const unsigned room = static_cast<unsigned>(kMaxElements) - static_cast<unsigned>(scales.size());
+        scales.insert(scales.end(), std::min((*sizes)[c], room), kScales[c]);
+    }
+    if (!scales.empty() && scales.size() < m_elements.size()) {
+        vlLog("RoundBase: variant %d sizes only %zu of %zu elements, the rest keep 1.0", m_layoutIndex, scales.size(),
+              m_elements.size());
+    }
+    for (std::size_t j = 0; j < m_elements.size() && j < scales.size(); ++j) {
+        m_elements[j]->getImage()->setScale(scales[j]);
+        m_elements[j]->setScale(scales[j]);
+    }
+}
+
+void RoundBase::addElementDecotate() {
+    const StageData* data = stageData();
+    if (data == nullptr || data->getFactorInfoNum() == 0) return;
+    const std::vector<unsigned>* counts = data->getRoundElementDecotateInfoes(static_cast<unsigned>(m_layoutIndex));
+    if (counts == nullptr) return;
+    m_decotateList = drawClassList(*this, *counts, "decoration");
+    if (!m_decotateList.empty() && m_decotateList.size() < m_elements.size()) {
+        vlLog("RoundBase: variant %d decorates only %zu of %zu elements", m_layoutIndex, m_decotateList.size(),
+              m_elements.size());
+    }
+    for (std::size_t b = 0; b < m_elements.size() && b < m_decotateList.size(); ++b) {
+        const int kind = m_decotateList[b];
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "sp-%02d.png", kind + 1);
+        vl::Sprite* decoration = vl::Sprite::createWithSpriteFrameName(frame);
+        if (decoration == nullptr) {
+            vlLog("RoundBase: no sprite frame %s, element %zu stays undecorated", frame, b);
+            continue;
+        }
+        vl::Sprite* image = m_elements[b]->getImage();
+        const vl::Size size = image->getContentSize();
+        switch (kind) {
+            case 0:
+                decoration->setPosition({size.width * 0.5f, size.height * 0.5f - 60.f});
+                decoration->setScale(0.8f);
+                break;
+            case 1:
+                decoration->setPosition({size.width * 0.5f, size.height - 20.f});
+                break;
+            default:
+                decoration->setPosition({size.width * 0.5f, size.height});
+                break;
+        }
+        image->addChild(decoration);
+        m_elements[b]->setDecotate(kind);
+    }
+}
+
+void RoundBase::reportRoundComplete() {
+    if (m_completeReported) {
+        vlLog("RoundBase: round already reported complete, ignored");
+        return;
+    }
+    m_completeReported = true;
+    // The callback may start the next round, which takes this one out of the
+    // scene graph: stay alive until it has returned.
+    vl::RefPtr<RoundBase> keepAlive(this);
+    Callback callback = m_roundCompleteCallback;
+    if (callback) callback();
+}
+
+void RoundBase::reportRoundProgress() {
+    Callback callback = m_roundProgressCallback;
+    if (callback) callback();
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vl/data/JsonParser.h"
+
+namespace vl {
+namespace {
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+struct JsonCase {
+    const char* name;
+    std::string text;
+    bool ok;
+    const char* message;  // expected error text (a prefix), when refused
+};
+
+// Hostile and borderline inputs: each one was read wrongly (or crashed) by a
+// plain recursive parse of a NUL-terminated text.
+const JsonCase kCases[] = {
+    {"100000 nested arrays", nested(100000), false, "Nesting deeper than 512 levels."},
+    {"100000 nested objects", [] {
+         std::string s;
+         for (int i = 0; i < 100000; ++i) s += "{\"a\":";
+         return s + "1" + std::string(100000, '}');
+     }(), false, "Nesting deeper than 512 levels."},
+    {"nesting at the limit", nested(JsonParser::MAX_DEPTH), true, nullptr},
+    {"one past the limit", nested(JsonParser::MAX_DEPTH + 1), false, "Nesting deeper than 512 levels."},
+    {"garbage after a NUL", std::string("{}\0{\"x\"", 7), false,
+     "The document root must not be followed by other values."},
+    {"NUL after the root", std::string("[1]\0", 4), false, "The document root must not be followed by other values."},
+    {"NUL inside an array", std::string("[1,\0 2]", 7), false, "Invalid value."},
+    {"NUL inside a string", std::string("[\"a\0b\"]", 7), false, "Missing a closing quotation mark in string."},
+    {"whole byte-order mark", "\xEF\xBB\xBF{\"a\": 1}", true, nullptr},
+    {"first byte of a mark", "\xEF{}", false, "Invalid value."},
+    {"middle byte of a mark", "\xBB{}", false, "Invalid value."},
+    {"two bytes of a mark", "\xEF\xBB{}", false, "Invalid value."},
+    {"trailing whitespace", "{\"a\": [1, 2]} \r\n\t ", true, nullptr},
+    {"invalid UTF-8 in a string", "[\"\xC3\x28\"]", false, "Invalid encoding in string."},
+    {"empty", "", false, "The document is empty."},
+};
+
+TEST(JsonParserTest, RefusesHostileInputAndReadsTheRest) {
+    for (const JsonCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        rapidjson::Document doc;
+        const JsonParser::Result r = JsonParser::parse(doc, c.text);
+        EXPECT_EQ(r.ok, c.ok) << r.message;
+        if (c.ok) {
+            EXPECT_FALSE(doc.IsNull());
+            EXPECT_TRUE(r.message.empty());
+        } else {
+            EXPECT_TRUE(doc.IsNull());
+            EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << r.message;
+        }
+    }
+}
+
+TEST(JsonParserTest, ReadsValuesAndReportsTheOffset) {
+    rapidjson::Document doc;
+    ASSERT_TRUE(JsonParser::parse(doc, R"({"n": 0.1, "s": "\u00e9", "a": [true, null, -3]})").ok);
+    EXPECT_DOUBLE_EQ(doc["n"].GetDouble(), 0.1);
+    EXPECT_STREQ(doc["s"].GetString(), "\xC3\xA9");
+    EXPECT_EQ(doc["a"][2].GetInt(), -3);
+
+    const JsonParser::Result r = JsonParser::parse(doc, "\xEF\xBB\xBF[1, 2,]");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.offset, 9u);   // the ']' after the comma, counting the mark
+    EXPECT_TRUE(doc.IsNull()) << "a failed parse leaves nothing of the earlier document";
+}
+
+}  // namespace
+}  // namespace vl
