@@ -6,6 +6,10 @@
 
 #include "app/AppData.h"
 #include "app/Player.h"
+#include "scenes/EndSceneBg.h"
+#include "scenes/EndSceneYm.h"
+#include "scenes/MainSceneBg.h"
+#include "scenes/MainSceneYm.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/scene/Scene.h"
@@ -35,11 +39,28 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
     return Player::getInstance()->createCurrentStageScene();
 }
 
+// A themed result for the star level LEVEL (1-3), as after a run.
+template <class Result>
+vl::Scene* makeThemedResult(const std::string& arg, std::string& error) {
+    int level = 0;
+    char tail = 0;
+    if (std::sscanf(arg.c_str(), "%d%c", &level, &tail) != 1 || level < 1 || level > 3) {
+        error = "a themed result wants LEVEL 1-3 (the run's star level), not '" + arg + "'";
+        return nullptr;
+    }
+    AppData::getInstance()->setGameStarLevel(level);
+    return Result::create();
+}
+
 // One line per scene; keep them in the order a player meets the scenes.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
         {"empty", "", [](const std::string&, std::string&) -> vl::Scene* { return vl::Scene::create(); }},
         {"stage", "TYPE:STAGE", makeStage},
+        {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
+        {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
+        {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},
+        {"end-ym", "LEVEL", makeThemedResult<EndSceneYm>},
     };
     return table;
 }

@@ -29,14 +29,11 @@
 #include "actors/GafAssetCache.h"
 #include "app/AppData.h"
 #include "app/JsonReader.h"
+#include "widgets/ScrollNumber.h"
 
 #if __has_include("scenes/ChooseScene.h")
 #include "scenes/ChooseScene.h"
 #define VL_HAVE_CHOOSE_SCENE 1
-#endif
-#if __has_include("widgets/ScrollNumber.h")
-#include "widgets/ScrollNumber.h"
-#define VL_HAVE_SCROLL_NUMBER 1
 #endif
 
 ThemedEndScene::ThemedEndScene(const Style& style) : m_style(style) {}
@@ -332,7 +329,6 @@ bool ThemedEndScene::playNumberAnim(const std::string& name) {
     const vl::Size visible = director->getVisibleSize();
     const vl::Vec2 at{origin.x + visible.width / 2, origin.y + 0.65f * visible.height};
     const int z = getHighestChildZOrder() + 2;
-#ifdef VL_HAVE_SCROLL_NUMBER
     ScrollNumber* number = ScrollNumber::create(start, target, NUMBER_FILE);
     if (number == nullptr) {
         vlLog("%s: the score cannot be shown", m_style.name);
@@ -348,12 +344,6 @@ bool ThemedEndScene::playNumberAnim(const std::string& name) {
     number->setStartFinishScrollCallback([number] { number->startScroll(1.f / 30.f); });
     for (int i = 0; i < 3; ++i) number->appendStaticNumber(0);
     m_pNumber = number;
-#else
-    vlLog("%s: the rolling number is not built in yet (score %d to %d)", m_style.name, start, target);
-    m_pNumber = vl::Node::create();
-    m_pNumber->setPosition(at);
-    addChild(m_pNumber, z);
-#endif
     addOneShotEffect("Number", m_pNumber, {NUMBER_GAF_X, NUMBER_GAF_Y});
     for (int k = 1; k <= 3; ++k) addBurst("Bomp" + std::to_string(k), m_pNumber->getLocalZOrder() - 1);
     return true;
