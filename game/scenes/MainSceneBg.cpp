@@ -17,11 +17,13 @@
 #include <vl/scene/TransitionFade.h>
 #include <vl/ui/CsbLoader.h>
 #include <vl/ui/Helper.h>
+#include <vl/ui/ImageView.h>
 #include <vl/ui/Widget.h>
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
+#include "scenes/WideScreenFill.h"
 
 #if __has_include("scenes/ChooseScene.h")
 #include "scenes/ChooseScene.h"
@@ -114,6 +116,10 @@ bool MainSceneBg::init() {
             vlLog("MainSceneBg: %s has no node \"bg\"; no characters", csb.c_str());
         }
         vl::ui::Helper::doLayout(root);
+        // On a wide screen the bakery goes on behind the bars.
+        if (auto* bg = root->findDescendantByName<vl::ui::ImageView>("bg")) {
+            WideScreenFill::mirrorSides(bg, bg->getTextureName());
+        }
         rockTheJar(root);
     }
 

@@ -25,6 +25,7 @@
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
+#include "scenes/WideScreenFill.h"
 
 #if __has_include("scenes/ChooseScene.h")
 #include "scenes/ChooseScene.h"
@@ -87,6 +88,8 @@ bool MainSceneYm::init() {
     background->setPosition(centre);
     addChild(background);
     m_pBackground = background;
+    // On a wide screen the field goes on behind the bars.
+    WideScreenFill::mirrorSides(background, backgroundFile);
 
     const std::string buttonFile = kRoot + "/main/main_scene_02.png";
     m_pStartBtn = vl::ui::Button::create();

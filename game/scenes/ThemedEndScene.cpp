@@ -24,11 +24,13 @@
 #include <vl/ui/Button.h>
 #include <vl/ui/CsbLoader.h>
 #include <vl/ui/Helper.h>
+#include <vl/ui/ImageView.h>
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "app/AppData.h"
 #include "app/JsonReader.h"
+#include "scenes/WideScreenFill.h"
 #include "widgets/ScrollNumber.h"
 
 #if __has_include("scenes/ChooseScene.h")
@@ -156,6 +158,23 @@ void ThemedEndScene::initSceneObject() {
     m_pBeibei = createCharacter("Beibei", npcPanel);
     m_pJiqi = createCharacter("Jiqi", m_pRoot);
     vl::ui::Helper::doLayout(m_pRoot);
+
+    // Other screen shapes: the backgrounds go on behind the bars of a wide
+    // screen, and the characters step in from the cut-off sides of a
+    // narrow one (Jiqi's stars still land where they were meant to).
+    for (const char* panel : {"bg", "BingGanXiePanel"}) {
+        vl::Node* holder = m_pRoot->findDescendantByName(panel);
+        if (holder == nullptr) continue;
+        for (vl::Node* child : holder->getChildren()) {
+            if (auto* picture = dynamic_cast<vl::ui::ImageView*>(child)) {
+                WideScreenFill::mirrorSides(picture, picture->getTextureName());
+                break;
+            }
+        }
+    }
+    WideScreenFill::pullIn(m_pAimi);
+    WideScreenFill::pullIn(m_pBeibei);
+    m_jiqiShift = WideScreenFill::pullIn(m_pJiqi);
 }
 
 void ThemedEndScene::installWayOut(const char* why) {
@@ -247,7 +266,7 @@ void ThemedEndScene::addOneShotEffect(const std::string& key, vl::Node* parent, 
 void ThemedEndScene::playStarScaleAnim(const vl::Vec2& position, float endScale, std::function<void()> callback) {
     if (!callback) return;
     vl::Node* holder = vl::Node::create();
-    holder->setPosition(position);
+    holder->setPosition(position - vl::Vec2{m_jiqiShift, 0.f});
     m_pJiqi->getGafObject()->addChild(holder);
     vl::Sprite* star = vl::Sprite::create(themed("/end/end_scene_star.png"));
     if (star == nullptr) {
@@ -275,11 +294,14 @@ void ThemedEndScene::playStarMoveAnim(const StarData& data, float delay, std::fu
 
     const float t = m_style.flightTime;
     vl::BezierConfig curve;
-    curve.controlPoint1 = data.control1;
-    curve.controlPoint2 = data.control2;
-    curve.endPosition = data.end;
+    // The flight starts at Jiqi's mouth, wherever Jiqi stands, and ends
+    // where the screen wants the star.
+    const vl::Vec2 shift{m_jiqiShift, 0.f};
+    curve.controlPoint1 = data.control1 - shift;
+    curve.controlPoint2 = data.control2 - shift;
+    curve.endPosition = data.end - shift;
     auto flight = vl::EaseSineInOut::create(
-        vl::Spawn::create(vl::RotateBy::create(t, data.start.x > data.end.x ? 360.f : -360.f),
+        vl::Spawn::create(vl::RotateBy::create(t, data.start.x > curve.endPosition.x ? 360.f : -360.f),
                           vl::BezierTo::create(t, curve), vl::ScaleTo::create(t, 1.f)));
     auto land = vl::CallFunc::create([this, holder] { addOneShotEffect("Xingxing", holder, {SPARKLE_X, SPARKLE_Y}); });
     holder->runAction(vl::Sequence::create(vl::DelayTime::create(delay), flight, land, vl::DelayTime::create(0.5f),

@@ -135,6 +135,7 @@ private:
     void addBurst(const std::string& key, int zOrder);
     void installWayOut(const char* why);
 
+    float m_jiqiShift = 0.f;  // x by which Jiqi stepped in on a narrow screen
     bool m_uiStarted = false;
     bool m_leaving = false;
     bool m_released = false;
