@@ -24,6 +24,15 @@ add_library(vl_chipmunk INTERFACE)
 target_include_directories(vl_chipmunk SYSTEM INTERFACE ${CHIPMUNK_INCLUDE_DIR} ${CHIPMUNK_INCLUDE_DIR}/chipmunk)
 target_link_libraries(vl_chipmunk INTERFACE ${CHIPMUNK_LIBRARY} m)
 
+# Debian's JDK: jni.h for the Java bridge, and libjvm plus javac so the tests
+# can run the share calls against a real JVM. Debian's default JDK first, so
+# another JDK lying around doesn't take its place.
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/default-java)
+  set(JAVA_HOME /usr/lib/jvm/default-java)
+endif()
+find_package(JNI REQUIRED)
+find_package(Java REQUIRED COMPONENTS Development)
+
 if(VL_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

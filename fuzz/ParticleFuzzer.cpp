@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the particle-system loader, then runs and draws
-// what it builds for half a second.
+// what it builds for half a second, and checks that it is freed afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (system->getParticleCount() > system->getTotalParticles()) __builtin_trap();
             }
             system->visit(renderer, vl::AffineTransform::IDENTITY);
+            // The system scheduled its update, and the scheduler holds it
+            // until that stops: a node never added to a tree is never
+            // cleaned up by a removal, so the harness does it. Afterwards
+            // only this pointer may hold it, or every run would leak one.
+            vl::Director::getInstance()->getAutoreleasePool().drain();
+            system->cleanup();
+            if (system->getReferenceCount() != 1) __builtin_trap();
         }
     }
     vl::TextureCache::getInstance()->removeAllTextures();

@@ -9,6 +9,8 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # threaded tests under load (scripts/stress-threads.sh)
+  stress-ng
   # engine back-ends
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libchipmunk-dev rapidjson-dev libpng-dev zlib1g-dev libtinyxml2-dev libmpg123-dev
@@ -17,6 +19,8 @@ PACKAGES=(
   libcairo2-dev libmp3lame-dev
   # headless rendering and windowed runs without a display
   libosmesa6-dev libgl1-mesa-dri xvfb xauth
+  # the Java bridge: jni.h, a JVM and javac for the tests of the share calls
+  default-jdk-headless
   # looking at windowed runs under Xvfb: screen captures, window state changes
   imagemagick xdotool
 )

@@ -1,5 +1,6 @@
 #include "SdlWindowView.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -28,8 +29,8 @@ std::optional<vl::KeyCode> keyFor(SDL_Keycode key) {
 
 }  // namespace
 
-SdlWindowView* SdlWindowView::create(const std::string& title, int widthPx, int heightPx,
-                                     const vl::GLContextAttrs& attrs) {
+SdlWindowView* SdlWindowView::create(const std::string& title, int windowWidth, int windowHeight, int frameWidth,
+                                     int frameHeight, const vl::GLContextAttrs& attrs) {
     // A 2.1 compatibility context: what the renderer's shaders are written for.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -44,11 +45,11 @@ SdlWindowView* SdlWindowView::create(const std::string& title, int widthPx, int 
     auto* view = new SdlWindowView();
     view->autorelease();
     view->setTitle(title);
-    view->m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPx,
-                                          heightPx, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                                        SDL_WINDOW_ALLOW_HIGHDPI));
+    view->m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                          windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                                                            SDL_WINDOW_ALLOW_HIGHDPI));
     if (!view->m_window) {
-        vlLog("shell: cannot open a %dx%d OpenGL window: %s", widthPx, heightPx, SDL_GetError());
+        vlLog("shell: cannot open a %dx%d OpenGL window: %s", windowWidth, windowHeight, SDL_GetError());
         return nullptr;
     }
     view->m_context.reset(SDL_GL_CreateContext(view->m_window.get()));
@@ -58,7 +59,15 @@ SdlWindowView* SdlWindowView::create(const std::string& title, int widthPx, int 
     }
     // Vertical sync where the driver offers it; the loop paces itself anyway.
     SDL_GL_SetSwapInterval(1);
-    view->updateFrameSize();
+    // On a high-density screen the drawable has more pixels than the window
+    // has points: the frame gets them too.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(view->m_window.get(), &drawableWidth, &drawableHeight);
+    const double density = windowWidth > 0 && drawableWidth > 0 ? static_cast<double>(drawableWidth) / windowWidth : 1.0;
+    view->setFrameSize(static_cast<float>(std::lround(frameWidth * density)),
+                       static_cast<float>(std::lround(frameHeight * density)));
+    view->updateLetterbox();
     return view;
 }
 
@@ -98,15 +107,19 @@ void SdlWindowView::waitForEvents(int ms) {
     }
 }
 
-void SdlWindowView::updateFrameSize() {
+void SdlWindowView::updateLetterbox() {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(m_window.get(), &w, &h);
     if (w <= 0 || h <= 0) {
         return;  // minimised
     }
-    setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    if (m_hooks.onResize) m_hooks.onResize(w, h);
+    m_drawableWidth = w;
+    m_drawableHeight = h;
+    // The frame keeps the size of the launch; only the picture's place changes.
+    const vl::Size& frame = getFrameSize();
+    m_letterbox = WindowLetterbox(static_cast<int>(frame.width), static_cast<int>(frame.height), w, h);
+    if (m_hooks.onResize) m_hooks.onResize(w, h, m_letterbox);
 }
 
 vl::Vec2 SdlWindowView::windowToFrame(float x, float y) const {
@@ -114,8 +127,18 @@ vl::Vec2 SdlWindowView::windowToFrame(float x, float y) const {
     int ww = 1;
     int wh = 1;
     SDL_GetWindowSize(m_window.get(), &ww, &wh);
-    const vl::Size& frame = getFrameSize();
-    return {x * frame.width / static_cast<float>(ww > 0 ? ww : 1), y * frame.height / static_cast<float>(wh > 0 ? wh : 1)};
+    const float dx = static_cast<float>(m_drawableWidth) / static_cast<float>(ww > 0 ? ww : 1);
+    const float dy = static_cast<float>(m_drawableHeight) / static_cast<float>(wh > 0 ? wh : 1);
+    return m_letterbox.drawableToFrame({x * dx, y * dy});
+}
+
+bool SdlWindowView::isOnPicture(int windowX, int windowY) const {
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(m_window.get(), &ww, &wh);
+    const float dx = static_cast<float>(m_drawableWidth) / static_cast<float>(ww > 0 ? ww : 1);
+    const float dy = static_cast<float>(m_drawableHeight) / static_cast<float>(wh > 0 ? wh : 1);
+    return m_letterbox.isInPicture({static_cast<float>(windowX) * dx, static_cast<float>(windowY) * dy});
 }
 
 void SdlWindowView::updateActive(bool wasActive) {
@@ -143,7 +166,7 @@ void SdlWindowView::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateLetterbox(); break;
                 default: break;
             }
             updateActive(wasActive);
@@ -153,7 +176,8 @@ void SdlWindowView::handle(const SDL_Event& event) {
         // (which == SDL_TOUCH_MOUSEID); the router drops those, as the finger
         // events below already carry them.
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
+            // A press on the bars around the picture touches nothing.
+            if (event.button.button == SDL_BUTTON_LEFT && isOnPicture(event.button.x, event.button.y)) {
                 router.mouseDown(frameToDesign(windowToFrame(static_cast<float>(event.button.x),
                                                              static_cast<float>(event.button.y))),
                                  event.button.which == SDL_TOUCH_MOUSEID);
@@ -175,10 +199,13 @@ void SdlWindowView::handle(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger positions are normalised to the window.
-            const vl::Size& frame = getFrameSize();
+            const vl::Vec2 drawable{event.tfinger.x * static_cast<float>(m_drawableWidth),
+                                    event.tfinger.y * static_cast<float>(m_drawableHeight)};
+            if (event.type == SDL_FINGERDOWN && !m_letterbox.isInPicture(drawable)) break;
+            const vl::Vec2 frame = m_letterbox.drawableToFrame(drawable);
             const std::intptr_t id = static_cast<std::intptr_t>(event.tfinger.fingerId);
-            const float x = event.tfinger.x * frame.width;
-            const float y = event.tfinger.y * frame.height;
+            const float x = frame.x;
+            const float y = frame.y;
             if (event.type == SDL_FINGERDOWN) handleTouchesBegin(1, &id, &x, &y);
             else if (event.type == SDL_FINGERMOTION) handleTouchesMove(1, &id, &x, &y);
             else handleTouchesEnd(1, &id, &x, &y);

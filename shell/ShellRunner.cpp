@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "ShellAssets.h"
 #include "ShellSceneCatalog.h"
 #include "SdlWindowView.h"
 #include "demo/DemoApp.h"
@@ -28,9 +30,10 @@ ShellRunner::~ShellRunner() { shutdown(); }
 
 int ShellRunner::run() {
     const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
-    if (std::filesystem::is_directory(assets)) {
-        vl::FileUtils::getInstance()->addSearchPath(assets);
-        vlLog("shell: assets from %s", assets.c_str());
+    const std::string root = ShellAssets::searchRoot(assets);
+    if (!root.empty()) {
+        vl::FileUtils::getInstance()->addSearchPath(root);
+        vlLog("shell: assets from %s", root.c_str());
     } else {
         vlLog("shell: no asset folder at %s (build the content pack, or pass --assets DIR)", assets.c_str());
     }
@@ -99,10 +102,14 @@ bool ShellRunner::launch() {
         });
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            vlLog("shell: SDL cannot start its video subsystem: %s", SDL_GetError());
+            vlLog("shell: SDL cannot start its video subsystem: %s; use --headless to run without a display",
+                  SDL_GetError());
             return false;
         }
         m_sdlStarted = true;
+        if (!hasDisplay()) {
+            return false;
+        }
         // A touch screen's fingers come as finger events; the mouse events SDL
         // synthesises from them are flagged and dropped by the input router.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -110,11 +117,23 @@ bool ShellRunner::launch() {
             if (m_window) {
                 return m_window.get();  // one window per run
             }
-            m_window = SdlWindowView::create(title, width, height, attrs);
+            // A window larger than the screen is shown smaller; the frame keeps
+            // the size asked for, so the layout is the one asked for.
+            WindowLetterbox::Rect window{0, 0, width, height};
+            SDL_Rect usable{};
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+                window = WindowLetterbox::fitWindow(width, height, usable.w, usable.h);
+                if (window.width != width || window.height != height) {
+                    vlLog("shell: a %dx%d window does not fit the %dx%d screen: shown at %dx%d, laid out for %dx%d",
+                          width, height, usable.w, usable.h, window.width, window.height, width, height);
+                }
+            }
+            m_window = SdlWindowView::create(title, window.width, window.height, width, height, attrs);
             if (m_window) {
-                const vl::Size frame = m_window->getFrameSize();
-                if (!attachRenderer(static_cast<int>(frame.width), static_cast<int>(frame.height))) {
+                if (!attachRenderer(m_window->getDrawableWidth(), m_window->getDrawableHeight())) {
                     m_window.reset();
+                } else {
+                    showPicture(m_window->getLetterbox());
                 }
             }
             return m_window.get();
@@ -139,14 +158,14 @@ bool ShellRunner::launch() {
         const std::string title = current->getTitle().empty() ? "Vorlane" : current->getTitle();
         vl::GLView* window = vl::GLView::create(title);
         if (window != m_window.get() || !m_window) {
-            vlLog("shell: no window could be opened");
+            vlLog("shell: no window could be opened; use --headless to run without a display");
             return false;
         }
         director->setOpenGLView(window);
         window->setDesignResolutionSize(design.width, design.height, policy);
     }
     if (!m_options.headless && !m_window) {
-        vlLog("shell: no window could be opened");
+        vlLog("shell: no window could be opened; use --headless to run without a display");
         return false;
     }
     if (m_window) {
@@ -157,8 +176,10 @@ bool ShellRunner::launch() {
                 vl::Director* d = vl::Director::getInstance();
                 d->setDisplayStats(!d->isDisplayStats());
             },
-            [this](int w, int h) {
-                if (m_renderer) m_renderer->setSurfaceSize(w, h);
+            [this](int w, int h, const WindowLetterbox& letterbox) {
+                if (!m_renderer) return;
+                m_renderer->setSurfaceSize(w, h);
+                showPicture(letterbox);
             },
         });
     }
@@ -169,6 +190,27 @@ bool ShellRunner::launch() {
         return false;
     }
     return m_renderer != nullptr;
+}
+
+bool ShellRunner::hasDisplay() const {
+    // Without a display SDL quietly falls back to a video driver that draws
+    // nowhere, and the shell would run for ever with no window to see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+        const char* display = std::getenv("DISPLAY");
+        vlLog("shell: no display to open a window on (DISPLAY is %s, SDL found only its \"%s\" video driver); "
+              "use --headless to run without a display",
+              display == nullptr ? "not set" : (*display == '\0' ? "empty" : display), driver);
+        return false;
+    }
+    return true;
+}
+
+void ShellRunner::showPicture(const WindowLetterbox& letterbox) {
+    const WindowLetterbox::Rect& picture = letterbox.getPicture();
+    m_renderer->setScreenViewport(picture.x, picture.y, picture.width, picture.height);
 }
 
 bool ShellRunner::openRequestedScene() {

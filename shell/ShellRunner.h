@@ -11,6 +11,7 @@ class GLRenderer;
 class OffscreenContext;
 }  // namespace vl
 class SdlWindowView;
+class WindowLetterbox;
 
 // Drives the application as a mobile platform would: context attributes,
 // launch, the frame loop at the director's animation interval, background
@@ -36,6 +37,10 @@ private:
     // --scene: replaces the first scene with the named one; false when there is none.
     [[nodiscard]] bool openRequestedScene();
     [[nodiscard]] bool attachRenderer(int widthPx, int heightPx);
+    // False, after saying to use --headless, when SDL found no real display.
+    [[nodiscard]] bool hasDisplay() const;
+    // Draws the frame into the letterbox's picture of the window.
+    void showPicture(const WindowLetterbox& letterbox);
     void loopWindowed();
     void loopHeadless();
     [[nodiscard]] bool frame(int index);

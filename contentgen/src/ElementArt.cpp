@@ -164,7 +164,10 @@ Canvas ElementArt::bottleFront() {
     Canvas c(kBottleFrontWidth, kBottleFrontHeight);
     Painter p(c);
     // Glass walls: clear in the middle so the contents show, bright edges.
-    p.roundedRect(20, 40, 320, 410, 70);
+    // The bottom ends at y 383 (77 above the picture's lower edge); inside
+    // it, 5 higher, the walls of bottle.json hold what falls in, and the
+    // round's front position keeps it on screen.
+    p.roundedRect(20, 40, 320, 343, 70);
     p.fill(Rgb::hex(0xe8f8ff, 0.16), true);
     p.stroke(Rgb::hex(0xffffff, 0.9), 10, true);
     p.stroke(Rgb::hex(0x3a7ca5, 0.8), 4);
@@ -173,7 +176,7 @@ Canvas ElementArt::bottleFront() {
     p.fillVertical(Rgb::hex(0xffffff, 0.85), Rgb::hex(0xa8def5, 0.85), 18, 58, true);
     p.stroke(Rgb::hex(0x3a7ca5), 5);
     // Shine streaks on the glass.
-    p.roundedRect(50, 90, 22, 250, 11);
+    p.roundedRect(50, 90, 22, 200, 11);
     p.fill(Rgb::hex(0xffffff, 0.45));
     p.roundedRect(84, 110, 10, 120, 5);
     p.fill(Rgb::hex(0xffffff, 0.35));

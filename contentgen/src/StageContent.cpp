@@ -109,8 +109,11 @@ void StageContent::effects(ContentContext& ctx) {
     hand.write(ctx.out, "res/stage/common/YS-shouzhi01/YS-shouzhi01.gaf");
     ctx.previews.animation("res/stage/common/YS-shouzhi01", hand);
 
-    // The finger of the other games is placed with its anchor at an element's
-    // position: its tip at the actor's origin.
+    // The finger of the other games: its tip is drawn at the animation's
+    // origin, and the animation sits 240 up in the 200 x 240 actor, so the
+    // tip lands on the actor's top-left corner. Connect the dots anchors the
+    // actor there (0, 1) at an element's centre; shape sorting puts the actor's
+    // origin beside an element's picture and the tip then rests on the picture.
     const AnimationBuilder finger = EffectArt::finger(0, 0);
     finger.write(ctx.out, "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
     ctx.previews.animation("res/stage/common/YS-shouzhi02", finger);
@@ -119,6 +122,7 @@ void StageContent::effects(ContentContext& ctx) {
     fingerFile.gafFile = "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf";
     fingerFile.aliasAll(finger);
     fingerFile.size = std::pair{200, 240};
+    fingerFile.posY = 240;
     ActorFileWriter::write(ctx.out, "res/stage/common/YS-shouzhi02.json", fingerFile);
 
     // Particles: stars left behind after a right answer, sparkles along a line.
@@ -182,10 +186,15 @@ void StageContent::sorting(ContentContext& ctx) {
     }
 
     // Bottle walls, in the coordinates of the bottle front picture (origin at
-    // its lower-left corner): a U whose inside matches the drawn glass.
+    // its lower-left corner): the centre line of 32-wide walls whose inner face
+    // is the inside of the drawn glass (ElementArt::bottleFront: x 25..335,
+    // bottom at y 82, corners of radius 65), so a resting element sits on the
+    // glass. The round stands the front at y 161, which puts that bottom just
+    // above the screen's lower edge.
     Value poses = Value::array();
-    for (const Point& p : std::vector<Point>{{40, 400}, {36, 150}, {60, 80}, {120, 52}, {180, 48},
-                                             {240, 52}, {300, 80}, {324, 150}, {320, 400}}) {
+    for (const Point& p : std::vector<Point>{{9, 400}, {9, 147}, {15.2, 116}, {32.7, 89.7}, {59, 72.2}, {90, 66},
+                                             {270, 66}, {301, 72.2}, {327.3, 89.7}, {344.8, 116}, {351, 147},
+                                             {351, 400}}) {
         poses.push(Value::object().set("posx", p.x).set("posy", p.y));
     }
     ctx.out.writeJson("res/json/stage/bottle.json", Value::object().set("poses", poses));
@@ -196,8 +205,9 @@ void StageContent::sorting(ContentContext& ctx) {
     Canvas back(360, 470);
     {
         Painter p(back);
-        p.roundedRect(20, 50, 320, 410, 70);
-        p.fillVertical(Rgb::hex(0xc9efff, 0.55), Rgb::hex(0x8fd0f0, 0.65), 50, 460, true);
+        // Its bottom meets the front's (the actor stands 26 lower and is 10 taller).
+        p.roundedRect(20, 50, 320, 312, 70);
+        p.fillVertical(Rgb::hex(0xc9efff, 0.55), Rgb::hex(0x8fd0f0, 0.65), 50, 362, true);
         p.stroke(Rgb::hex(0x3a7ca5), 8);
         p.roundedRect(60, 20, 240, 50, 20);
         p.fillVertical(Palette::wood().lighter(0.2), Palette::wood().darker(0.2), 20, 70, true);

@@ -1,5 +1,7 @@
 #include "actors/LeadingActor.h"
 
+#include <vl/base/RefPtr.h>
+
 LeadingActor* LeadingActor::createWithGafConfigFile(const std::string& jsonPath) {
     auto* actor = new LeadingActor();
     if (!actor->init() || !actor->initWithGafConfigFile(jsonPath)) {
@@ -22,8 +24,16 @@ LeadingActor* LeadingActor::createWithLeadingActor(LeadingActor* source) {
 
 void LeadingActor::installFinisher(std::function<void()> finisher) {
     if (!m_pGafObject) return;
-    m_pGafObject->setAnimationFinishedPlayDelegate(
-        [finisher = std::move(finisher)](vl::GafObject*) { finisher(); });
+    m_pGafObject->setAnimationFinishedPlayDelegate([this, finisher = std::move(finisher)](vl::GafObject*) {
+        // The ending may take this character out of the scene (a landing
+        // callback removing it): it lasts until the ending has returned, as
+        // the base actor's callbacks do. The destructor clears this delegate,
+        // so `this` is alive whenever it runs.
+        const vl::RefPtr<LeadingActor> keepAlive(this);
+        // Copied: the ending may install another one, destroying this lambda.
+        const std::function<void()> run = finisher;
+        run();
+    });
 }
 
 void LeadingActor::wait() {
@@ -60,9 +70,6 @@ void LeadingActor::jump(Callback onLanded) {
     m_actionState = STATE_JUMP;
     playWithSequenceAliasName("jump", false);
     installFinisher([onLanded = std::move(onLanded)] {
-        if (onLanded) {
-            const Callback landed = onLanded;
-            landed();
-        }
+        if (onLanded) onLanded();
     });
 }

@@ -46,6 +46,8 @@ bool AppData::getIsShowOperate() {
     return true;
 }
 
+void AppData::resetShowOperate() { m_showOperate = {{0, true}, {1, true}, {2, true}}; }
+
 void AppData::clearTypeStarNum() {
     m_stageStarNums.clear();
     m_allStarNum = 0;

@@ -34,6 +34,9 @@ public:
 
     // True once per game type per process: whether its demonstration is due.
     [[nodiscard]] bool getIsShowOperate();
+    // Every type's demonstration due again, as in a fresh process (a launch
+    // that reuses the process, and tests that play a mode's first round).
+    void resetShowOperate();
 
     void clearTypeStarNum();
     void updateTypeStarNum(const unsigned& stars);

@@ -5,10 +5,14 @@
 #include "app/GameTheme.h"
 #include "app/Player.h"
 #include "audio/MyAudioEngine.h"
+#include "rounds/RoundBase.h"
 #include "stage/StageDataManager.h"
+#include "stage/StageScene.h"
+#include "widgets/DesktopShareHandlers.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/analytics/MobClickCppDelegate.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/JniHelper.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 #include "vl/scene/Scheduler.h"
@@ -57,6 +61,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                       "MobClickCppDelegate::mainloop");
     umeng::MobClickCpp::doNotCallItFromYourCode(VL_ANALYTICS_APP_KEY, VL_ANALYTICS_CHANNEL);
 
+    // Without a Java VM (the desktop) shares are kept in the writable folder.
+    if (vl::JniHelper::getJavaVM() == nullptr) DesktopShareHandlers::install();
+
     director->runWithScene(createFirstScene());
     return true;
 }
@@ -82,14 +89,26 @@ vl::Scene* AppDelegate::createFirstScene() {
     return vl::Scene::create();
 }
 
+namespace {
+
+// The current round of the stage scene Player attached, only while that scene
+// is the one running: the stored pointer alone may name a scene long gone
+// (Player never clears it), so it is only compared, never followed first.
+RoundBase* runningShapeSortingRound() {
+    StageScene* attached = Player::getInstance()->getAttachStageScene();
+    vl::Scene* running = vl::Director::getInstance()->getRunningScene();
+    if (attached == nullptr || running == nullptr) return nullptr;
+    auto* stage = dynamic_cast<StageScene*>(running);
+    if (stage != attached || stage->getTypeIndex() != kShapeSortingType) return nullptr;
+    return stage->getCurRound();
+}
+
+}  // namespace
+
 void AppDelegate::pauseShapeSortingBodies() {
-    // Wired when the stage scene lands: only when the running scene is the
-    // stage scene Player attached (a dynamic_cast of the running scene equal
-    // to Player::getAttachStageScene(), never the stored pointer alone, which
-    // may be stale), its current round gets pauseEnabledPhysicsBodyBottlesElement().
+    if (RoundBase* round = runningShapeSortingRound()) round->pauseEnabledPhysicsBodyBottlesElement();
 }
 
 void AppDelegate::resumeShapeSortingBodies() {
-    // Wired with pauseShapeSortingBodies: resumeEnabledPhysicsbodyBottleElement()
-    // on the running stage scene's current round.
+    if (RoundBase* round = runningShapeSortingRound()) round->resumeEnabledPhysicsbodyBottleElement();
 }

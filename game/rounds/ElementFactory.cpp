@@ -1,6 +1,7 @@
 #include "rounds/ElementFactory.h"
 
 #include "app/AppData.h"
+#include "rounds/_ElementLineUnit.h"
 #include "vl/base/Log.h"
 
 ElementFactory* ElementFactory::m_pInstance = nullptr;
@@ -20,9 +21,7 @@ std::unique_ptr<_ElementUnit> ElementFactory::createElementUnit(int gameType) co
         case 2:
             return std::make_unique<_ElementUnit>();
         case 1:
-            // Replaced by the connect-the-dots record (_ElementLineUnit) when it lands.
-            vlLog("ElementFactory: connect-the-dots record not built yet, plain element used");
-            return std::make_unique<_ElementUnit>();
+            return std::make_unique<_ElementLineUnit>();
         default:
             vlLog("ElementFactory: no element record for game type %d", gameType);
             return nullptr;

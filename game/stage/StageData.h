@@ -13,6 +13,8 @@ public:
     StageData() = default;
     virtual ~StageData() = default;
 
+    // The file the record was read from (empty for a record made in code).
+    [[nodiscard]] const std::string& getFile() const { return m_file; }
     [[nodiscard]] int getStageIndex() const { return m_stageIndex; }
     [[nodiscard]] int getTypeIndex() const { return m_typeIndex; }
     // Editor scene file of the stage's background.
@@ -45,6 +47,7 @@ public:
 private:
     friend class StageDataManager;
 
+    std::string m_file;
     int m_stageIndex = 0;
     int m_typeIndex = 0;
     std::string m_csbFile;

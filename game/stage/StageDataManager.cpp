@@ -66,6 +66,7 @@ StageData* StageDataManager::loadStageDataWithJson(const std::string& file) {
     const rapidjson::Value& root = json.getDocument();
     auto record = std::make_unique<StageData>();
     StageData& data = *record;
+    data.m_file = file;
 
     data.m_typeIndex = json.getInt(root, "typeIndex").value_or(data.m_typeIndex);
     data.m_stageIndex = json.getInt(root, "stageIndex").value_or(data.m_stageIndex);

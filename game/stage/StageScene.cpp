@@ -1,5 +1,6 @@
 #include "stage/StageScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,8 @@
 #include "audio/MyAudioPlayer.h"
 #include "rounds/RoundBase.h"
 #include "rounds/RoundDif.h"
+#include "rounds/RoundLine.h"
+#include "rounds/RoundSort.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"
 #include "vl/actions/CallFunc.h"
@@ -84,7 +87,9 @@ bool StageScene::initWithStageData(const StageData* data) {
     umeng::MobClickCpp::startLevel(getLevelName().c_str());
 
     const int rounds = data ? data->getRoundNum() : 0;
-    const std::string file = StageDataManager::getInstance()->getStageConfigFile(m_typeIndex, m_stageIndex);
+    const std::string file = data != nullptr && !data->getFile().empty()
+                                 ? data->getFile()
+                                 : StageDataManager::getInstance()->getStageConfigFile(m_typeIndex, m_stageIndex);
     if (data == nullptr) {
         vlLog("StageScene: no stage record for type %d stage %d (%s), the stage ends at once", m_typeIndex,
               m_stageIndex, file.c_str());
@@ -159,6 +164,19 @@ void StageScene::buildEditorScene() {
         m_progressActor = tomko;
     }
     vl::ui::Helper::doLayout(root);
+    if (vl::Node* bg = root->findDescendantByName("bg")) coverBackground(bg, visible);
+}
+
+void StageScene::coverBackground(vl::Node* bg, const vl::Size& visible) {
+    // The background pictures are drawn for the design width; on a wider or
+    // narrower screen they are scaled, keeping their shape, until they cover
+    // it (a bar of empty screen beside the meadow looks broken to a child).
+    for (vl::Node* picture : bg->getChildren()) {
+        const vl::Size size = picture->getContentSize();
+        if (size.width <= 0.f || size.height <= 0.f) continue;
+        const float cover = std::max(visible.width / size.width, visible.height / size.height);
+        if (cover > picture->getScaleX()) picture->setScale(cover);
+    }
 }
 
 void StageScene::buildCornerButtons() {
@@ -201,12 +219,10 @@ RoundBase* StageScene::loadRound() {
                 round = RoundDif::createRoundWithIndex(m_roundIndex, this);
                 break;
             case 1:
-                // Wired to RoundLine::createRoundWithIndex when the connect-the-dots round lands.
-                vlLog("StageScene: connect-the-dots round not built yet");
+                round = RoundLine::createRoundWithIndex(m_roundIndex, this);
                 break;
             case 2:
-                // Wired to RoundSort::createRoundWithIndex when the shape-sorting round lands.
-                vlLog("StageScene: shape-sorting round not built yet");
+                round = RoundSort::createRoundWithIndex(m_roundIndex, this);
                 break;
             default:
                 vlLog("StageScene: no round for game type %d", m_typeIndex);

@@ -94,6 +94,7 @@ protected:
 private:
     void buildEditorScene();
     void buildCornerButtons();
+    static void coverBackground(vl::Node* bg, const vl::Size& visible);
     // Ends a stage that has no round to play, on the next frame.
     void endEmptyStage(const char* why);
 

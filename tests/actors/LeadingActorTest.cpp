@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ActorTestFiles.h"
+#include "WatchedNode.h"
 
 #include "actors/LeadingActor.h"
 #include "vl/gaf/GafObject.h"
@@ -103,6 +104,30 @@ TEST_F(LeadingActorTest, JumpEndingStaysInstalledUntilReplaced) {
     step(10);
     EXPECT_EQ(landed, 2);
     EXPECT_EQ(m_actor->getGafObject()->getCurrentFrameIndex(), 9u);
+}
+
+TEST_F(LeadingActorTest, LandingCallbackMayRemoveItsCharacter) {
+    // The scene holds the only reference; the character must last until its
+    // landing callback has returned, and go after it.
+    bool destroyed = false;
+    m_actor->addChild(vl::test::WatchedNode::create(&destroyed));
+    step();  // the creation pool lets go
+    LeadingActor* actor = m_actor;
+    bool aliveAfterRemoval = false;
+    std::int32_t stateAfterRemoval = -1;
+    actor->jump([&] {
+        actor->removeFromParent();
+        aliveAfterRemoval = !destroyed;
+        stateAfterRemoval = actor->getActionState();
+        // A new ending installed from the ending itself replaces it safely.
+        actor->jump(nullptr);
+    });
+    step(6);
+    EXPECT_TRUE(aliveAfterRemoval);
+    EXPECT_EQ(stateAfterRemoval, LeadingActor::STATE_JUMP);
+    EXPECT_TRUE(destroyed);  // and no longer
+    EXPECT_EQ(m_scene->getChildrenCount(), 0u);
+    m_actor = nullptr;
 }
 
 TEST_F(LeadingActorTest, OneShotEndingReplacesTheActorCallback) {

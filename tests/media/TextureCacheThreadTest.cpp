@@ -69,6 +69,25 @@ TEST_F(TextureCacheAsyncTest, CallbacksComeInLaterFramesInRequestOrder) {
     EXPECT_EQ(log().count("broken.png"), 1u);
 }
 
+TEST_F(TextureCacheAsyncTest, TexturesDroppedAtOnceAreReleasedOnTheMainThread) {
+    // Every delivered texture is taken out of the cache in its callback, so
+    // the job's handle is the last one: the worker must never be the thread
+    // that lets go of it (ThreadSanitizer reports a race on the count if it
+    // does). Frames follow one another without a pause to keep the main
+    // thread delivering while the worker hands back.
+    writePng("tiny.png", 1, 1);
+    int delivered = 0;
+    for (int round = 0; round < 300; ++round) {
+        TextureCache::getInstance()->addImageAsync("tiny.png", [&delivered](Texture2D* texture) {
+            if (texture != nullptr) ++delivered;
+            (void)TextureCache::getInstance()->removeTextureForKey("tiny.png");
+        });
+        for (int i = 0; i < 100000 && delivered <= round; ++i) step();
+        ASSERT_EQ(delivered, round + 1);
+    }
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+}
+
 TEST_F(TextureCacheAsyncTest, CachedFilesAlsoAnswerInALaterFrame) {
     writePng("a.png", 2, 2);
     Texture2D* cached = TextureCache::getInstance()->addImage("a.png");

@@ -110,6 +110,35 @@ TEST_F(GLRendererTest, FollowsTheViewportOfTheViewByDefault) {
     expectColor(image, 80, 135, {0, 0, 0, 255});
 }
 
+TEST_F(GLRendererTest, ScreenViewportPutsThePictureBetweenBlackBars) {
+    // A 320 x 180 surface showing a 160 x 180 picture in the middle (pillarbox).
+    renderer().setScreenViewport(80, 0, 160, 180);
+    begin({0.f, 0.f, 1.f, 1.f});
+    // The whole world rect is 320 x 180 units, squeezed into the picture.
+    quad(nullptr, 0.f, 0.f, 160.f, 90.f, {255, 0, 0, 255});
+    Image image = end();
+    expectColor(image, 40, 90, {0, 0, 0, 255});    // left bar
+    expectColor(image, 280, 90, {0, 0, 0, 255});   // right bar
+    expectColor(image, 100, 40, {255, 0, 0, 255}); // the quad, in the picture's lower-left quarter
+    expectColor(image, 200, 40, {0, 0, 255, 255}); // the picture's own clear colour
+    expectColor(image, 100, 140, {0, 0, 255, 255});
+
+    // A letterbox: 320 x 90 picture, 45 pixels from the top.
+    renderer().setScreenViewport(0, 45, 320, 90);
+    begin({0.f, 0.f, 1.f, 1.f});
+    quad(nullptr, 0.f, 0.f, 160.f, 90.f, {255, 0, 0, 255});
+    image = end();
+    expectColor(image, 160, 20, {0, 0, 0, 255});    // bottom bar (y up)
+    expectColor(image, 160, 160, {0, 0, 0, 255});   // top bar
+    expectColor(image, 40, 60, {255, 0, 0, 255});
+    expectColor(image, 240, 60, {0, 0, 255, 255});
+
+    renderer().clearScreenViewport();
+    begin({0.f, 0.f, 1.f, 1.f});
+    image = end();
+    expectColor(image, 5, 5, {0, 0, 255, 255});
+}
+
 TEST_F(GLRendererTest, SamplesTexturesTopRowFirstAndMultipliesVertexColour) {
     RefPtr<Texture2D> texture = halfTransparentTexture();
     begin({0.f, 0.f, 0.f, 1.f});

@@ -213,6 +213,29 @@ TEST_F(SchedulerTest, TimersAddedDuringAFrameStartInTheNextOne) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "update-b", "late-a", "late-b"}));
 }
 
+TEST_F(SchedulerTest, TimersAddedDuringAFrameToATargetLaterInTheOrderAlsoStartInTheNextOne) {
+    // b already has a timer, so its turn comes after a's in the frame that a's
+    // callback schedules on it; per-frame updates run before every timer.
+    scheduler->schedule([](float) {}, b, 100.f, false, "idle");
+    int frame = 0;
+    std::vector<int> everyFrame, oneShot, fromUpdate;
+    scheduler->schedule(
+        [&](float) {
+            scheduler->schedule([&](float) { everyFrame.push_back(frame); }, b, 0.f, false, "every");
+            scheduler->schedule([&](float) { oneShot.push_back(frame); }, b, 0.1f, 0, 0.f, false, "once");
+        },
+        a, 0.f, 0, 0.f, false, "a");
+    scheduler->scheduleUpdate(
+        [&](float) {
+            if (frame == 1) scheduler->schedule([&](float) { fromUpdate.push_back(frame); }, b, 0.f, false, "u");
+        },
+        a, 0, false);
+    for (frame = 1; frame <= 8; ++frame) scheduler->update(kStep);
+    EXPECT_EQ(everyFrame, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(oneShot, (std::vector<int>{7}));  // six whole frames of 1/60 s after frame 1
+    EXPECT_EQ(fromUpdate, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+}
+
 TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeTimersThenTargetsInOrderOfFirstScheduling) {
     std::vector<std::string> log;
     auto note = [&](std::string s) { return [&log, s](float) { log.push_back(s); }; };

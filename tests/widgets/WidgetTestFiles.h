@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "../gaf/GafTestFiles.h"
 #include "vl/media/Image.h"
 
 namespace widgettest {
@@ -43,6 +44,25 @@ inline std::string writeDigitSheet(const vl::test::TempDir& dir, const std::stri
     return dir.write(plistName, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
            "</dict><key>metadata</key><dict><key>format</key><integer>0</integer><key>textureFileName</key><string>" +
            texture + "</string></dict></dict></plist>\n");
+}
+
+// The share panel's pictures and its four button actors: a 1500 x 860 panel,
+// a 100 x 100 close button, and buttons 220 x 220 whose animation (24 fps)
+// plays "enterScene" over frames 0-5 and "standby" over 6-11.
+inline void writeSharePanel(const vl::test::TempDir& dir, bool withPanelImage = true) {
+    if (withPanelImage) {
+        EXPECT_TRUE(gaftest::solidImage(1500, 860, 250, 240, 220).savePng(dir.write("res/end/fengjiang-kuang.png", "")));
+    }
+    EXPECT_TRUE(gaftest::solidImage(100, 100, 200, 60, 60).savePng(dir.write("res/end/fengjiang-guanbi.png", "")));
+    EXPECT_TRUE(gaftest::timeline(24.f, 12, {{"s_enter", 0, 5}, {"s_standby", 6, 11}})
+                    .writeToFile(dir.write("res/end/sharebutton.gaf", "")));
+    for (int b = 1; b <= 4; ++b) {
+        dir.write("res/json/end/fengxiang0" + std::to_string(b) + "-C+D.json",
+                  R"({"key": "fengxiang", "gafFile": "res/end/sharebutton.gaf", "scaleFactor": 1, "posX": 0, "posY": 0,
+                      "sequenceAlias": [{"alias": "enterScene", "sequence": "s_enter"},
+                                        {"alias": "standby", "sequence": "s_standby"}],
+                      "size": {"w": 220, "h": 220}})");
+    }
 }
 
 }  // namespace widgettest

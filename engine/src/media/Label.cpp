@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/Utf8.h"
 #include "vl/base/Log.h"
 #include "vl/media/Texture2D.h"
 #include "vl/platform/FileUtils.h"
@@ -66,19 +67,16 @@ struct FontHandle {
     FontHandle& operator=(const FontHandle&) = delete;
 };
 
+// Labels measure and draw text made valid by Utf8::sanitize, so a step of
+// one code point is the decoder's length.
 std::size_t utf8Next(const std::string& s, std::size_t i) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0u) == 0x80u) ++i;
-    return i;
+    std::uint32_t cp = 0;
+    return i + Utf8::decode(s, i, cp);
 }
 
-// Code point of the UTF-8 sequence at [i, next); malformed bytes give U+FFFD.
-std::uint32_t codePoint(const std::string& s, std::size_t i, std::size_t next) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t length = next - i;
-    if (length == 1) return lead < 0x80u ? lead : 0xFFFDu;
-    std::uint32_t cp = lead & (0xFFu >> (length + 1));
-    for (std::size_t k = i + 1; k < next; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3Fu);
+std::uint32_t codePoint(const std::string& s, std::size_t i) {
+    std::uint32_t cp = 0;
+    (void)Utf8::decode(s, i, cp);
     return cp;
 }
 
@@ -98,7 +96,7 @@ public:
         TTF_Font* runFont = nullptr;
         for (std::size_t i = 0; i < text.size();) {
             const std::size_t next = utf8Next(text, i);
-            TTF_Font* font = fontFor(codePoint(text, i, next));
+            TTF_Font* font = fontFor(codePoint(text, i));
             if (runFont != nullptr && font != runFont) {
                 f(runFont, text.substr(runStart, i - runStart));
                 runStart = i;
@@ -301,12 +299,15 @@ void Label::render() {
         return;
     }
 
+    // Text from files may be malformed UTF-8: each broken sequence is drawn
+    // as U+FFFD, and the font library only ever sees valid text.
+    const std::string text = Utf8::sanitize(m_text);
     std::vector<std::string> lines;
     const int maxWidth = static_cast<int>(m_dimensions.width);
     std::size_t start = 0;
     for (;;) {
-        const std::size_t newline = m_text.find('\n', start);
-        const std::string paragraph = m_text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        const std::size_t newline = text.find('\n', start);
+        const std::string paragraph = text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
         if (maxWidth > 0) wrapParagraph(fonts, paragraph, maxWidth, lines);
         else lines.push_back(paragraph);
         if (newline == std::string::npos) break;

@@ -101,6 +101,10 @@ struct TextureCache::Impl {
             job->image = std::move(image);
             job->error = std::move(error);
             job->done = true;
+            // Let go of the job before unlocking: once the main thread sees it
+            // done it may finish it (a main-thread-only texture handle) and drop
+            // its own references, and the last one must not fall to this thread.
+            job.reset();
         }
     }
 

@@ -1,5 +1,8 @@
 #include "vl/platform/JniHelper.h"
 
+#include <jni.h>
+
+#include <atomic>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -20,6 +23,13 @@ struct Bridge {
 Bridge& bridge() {
     static Bridge b;
     return b;
+}
+
+// Set by whoever owns the VM; read from any thread that calls into Java. Kept
+// apart from the registry: reset() forgets handlers, not the process's VM.
+std::atomic<JavaVM*>& javaVM() {
+    static std::atomic<JavaVM*> vm{nullptr};
+    return vm;
 }
 
 constexpr std::string_view kString = "Ljava/lang/String;";
@@ -83,6 +93,23 @@ JniObject call(const JniObject* target, const JniMethodInfo& method, const std::
 }
 
 }  // namespace
+
+void JniHelper::setJavaVM(JavaVM* vm) { javaVM().store(vm); }
+
+JavaVM* JniHelper::getJavaVM() { return javaVM().load(); }
+
+JNIEnv* JniHelper::getEnv() {
+    JavaVM* vm = javaVM().load();
+    if (vm == nullptr) return nullptr;
+    void* env = nullptr;
+    const jint state = vm->GetEnv(&env, JNI_VERSION_1_6);
+    if (state == JNI_OK) return static_cast<JNIEnv*>(env);
+    if (state == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) == JNI_OK) {
+        return static_cast<JNIEnv*>(env);
+    }
+    vlLog("JniHelper: no JNI environment for this thread (GetEnv: %d)", static_cast<int>(state));
+    return nullptr;
+}
 
 void JniHelper::registerStaticMethod(const std::string& className, const std::string& methodName,
                                      const std::string& signature, Handler handler) {

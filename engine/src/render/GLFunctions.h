@@ -23,7 +23,7 @@ namespace vl {
     X(glGetProgramInfoLog) X(glUseProgram) X(glDeleteProgram) X(glGetUniformLocation)            \
     X(glUniform1i) X(glUniform1f) X(glUniform4f) X(glEnableVertexAttribArray)                    \
     X(glDisableVertexAttribArray) X(glVertexAttribPointer) X(glGenBuffers) X(glDeleteBuffers)    \
-    X(glBindBuffer) X(glBufferData)
+    X(glBindBuffer) X(glBufferData) X(glScissor)
 
 // Framebuffer objects: core since 3.0, an extension on 2.1 (tried with EXT too).
 #define VL_GL_FRAMEBUFFER_FUNCTIONS(X)                                                        \

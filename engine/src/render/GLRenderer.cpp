@@ -69,6 +69,10 @@ struct Target {
     GLHandle depthStencil;
     int widthPx = 0;
     int heightPx = 0;
+    // Lower-left corner of the target's viewport (the screen's picture may
+    // sit inside bars).
+    int viewportX = 0;
+    int viewportY = 0;
     Rect worldRect;
     // Off-screen passes put the world's top row into the texture's first row,
     // so the result samples like an uploaded image (v = 0 at the top).
@@ -106,6 +110,10 @@ public:
     int surfaceWidth = 1;
     int surfaceHeight = 1;
     std::optional<Rect> screenRectOverride;
+    struct Viewport {
+        int x, y, width, height;  // top-left origin
+    };
+    std::optional<Viewport> screenViewport;
 
     std::vector<Target> targets;  // [0] is the screen while a frame runs
     std::unordered_map<const Texture2D*, TextureEntry> textures;
@@ -282,7 +290,7 @@ void GLRenderer::Impl::setProjection(const Rect& world, bool topRowFirst) {
 
 void GLRenderer::Impl::bindTarget(const Target& target) {
     gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
-    gl.glViewport(0, 0, target.widthPx, target.heightPx);
+    gl.glViewport(target.viewportX, target.viewportY, target.widthPx, target.heightPx);
     setProjection(target.worldRect, target.topRowFirst);
     applyMaskState(target);
 }
@@ -338,13 +346,14 @@ void GLRenderer::Impl::drawStatsOverlay() {
     const std::string text = StatsOverlay::formatLine(director->getFrameRate(), lastStats.drawCalls);
     std::vector<Vertex> overlayVertices;
     std::vector<std::uint16_t> overlayIndices;
-    const float pixel = std::max(2.f, static_cast<float>(surfaceHeight) / 180.f);
+    const Target& screen = targets.front();
+    const float pixel = std::max(2.f, static_cast<float>(screen.heightPx) / 180.f);
     StatsOverlay::appendText(text, Vec2{pixel * 2.f, pixel * 2.f}, pixel, overlayVertices, overlayIndices);
     if (overlayIndices.empty()) {
         return;
     }
     // Drawn in pixels over whatever the frame showed.
-    setProjection(Rect{0.f, 0.f, static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight)}, false);
+    setProjection(Rect{0.f, 0.f, static_cast<float>(screen.widthPx), static_cast<float>(screen.heightPx)}, false);
     batchTexture = whiteTexture.get();
     batchBlend = BlendFunc::alphaNonPremultiplied();
     vertices = std::move(overlayVertices);
@@ -394,6 +403,11 @@ void GLRenderer::setSurfaceSize(int widthPx, int heightPx) {
 int GLRenderer::getSurfaceWidth() const { return m_impl->surfaceWidth; }
 int GLRenderer::getSurfaceHeight() const { return m_impl->surfaceHeight; }
 
+void GLRenderer::setScreenViewport(int x, int y, int widthPx, int heightPx) {
+    m_impl->screenViewport = Impl::Viewport{x, y, std::max(widthPx, 1), std::max(heightPx, 1)};
+}
+void GLRenderer::clearScreenViewport() { m_impl->screenViewport.reset(); }
+
 void GLRenderer::setScreenRect(const Rect& worldRect) { m_impl->screenRectOverride = worldRect; }
 void GLRenderer::clearScreenRect() { m_impl->screenRectOverride.reset(); }
 
@@ -408,6 +422,13 @@ void GLRenderer::beginFrame(const Color4F& clear) {
     Target screen;
     screen.widthPx = s.surfaceWidth;
     screen.heightPx = s.surfaceHeight;
+    if (s.screenViewport) {
+        screen.widthPx = s.screenViewport->width;
+        screen.heightPx = s.screenViewport->height;
+        screen.viewportX = s.screenViewport->x;
+        // GL counts rows from the bottom.
+        screen.viewportY = s.surfaceHeight - s.screenViewport->y - s.screenViewport->height;
+    }
     if (s.screenRectOverride) {
         screen.worldRect = *s.screenRectOverride;
     } else {
@@ -422,9 +443,20 @@ void GLRenderer::beginFrame(const Color4F& clear) {
 
     s.setUpState();
     s.bindTarget(s.targets.back());
-    s.gl.glClearColor(clear.r, clear.g, clear.b, clear.a);
     s.gl.glClearStencil(0);
+    const Target& target = s.targets.back();
+    const bool bars = target.viewportX != 0 || target.viewportY != 0 || target.widthPx != s.surfaceWidth ||
+                      target.heightPx != s.surfaceHeight;
+    if (bars) {
+        // Black bars around the picture, then the picture's own clear colour.
+        s.gl.glClearColor(0.f, 0.f, 0.f, 1.f);
+        s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        s.gl.glEnable(GL_SCISSOR_TEST);
+        s.gl.glScissor(target.viewportX, target.viewportY, target.widthPx, target.heightPx);
+    }
+    s.gl.glClearColor(clear.r, clear.g, clear.b, clear.a);
     s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (bars) s.gl.glDisable(GL_SCISSOR_TEST);
 }
 
 void GLRenderer::endFrame() {

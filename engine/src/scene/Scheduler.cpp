@@ -23,7 +23,8 @@ constexpr double kFireTolerance = 1e-6;
 // Bookkeeping rules that keep callbacks safe:
 // - While update() runs nothing is erased: removed timers, update slots and
 //   targets are only marked dead and skipped; collect() erases them afterwards.
-//   Objects added during update() start accumulating in the next frame.
+//   Objects added during update() start accumulating in the next frame, also
+//   timers of a target whose turn comes later in the same frame.
 // - Dead objects are moved out of the containers before they are destroyed,
 //   so a destructor (a callback's captured handle releasing a node) may call
 //   back into the scheduler and find it consistent.
@@ -41,6 +42,9 @@ struct Scheduler::Impl {
         unsigned fired = 0;
         bool waitingForDelay = false;
         bool live = true;
+        // Made by a callback of the frame being run: it starts counting in
+        // the next one, wherever its target comes in this frame's order.
+        bool fresh = false;
     };
 
     struct UpdateSlot {
@@ -64,6 +68,7 @@ struct Scheduler::Impl {
     std::unordered_map<const Ref*, Entry*> byTarget;
     std::vector<std::unique_ptr<UpdateSlot>> updates;         // by (priority, order)
     std::vector<std::unique_ptr<UpdateSlot>> pendingUpdates;  // added during update()
+    std::vector<Timer*> freshTimers;  // made during update(); none is destroyed before it ends
     std::uint64_t nextOrder = 0;
     bool updating = false;
     bool garbage = false;
@@ -209,6 +214,10 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
     timer->delay = delay > 0.f ? delay : 0.0;
     timer->waitingForDelay = timer->delay > 0.0;
     timer->repeat = repeat;
+    if (d.updating) {
+        timer->fresh = true;
+        d.freshTimers.push_back(timer.get());
+    }
     e->timers.push_back(std::move(timer));
     ++e->liveTimers;
 }
@@ -321,7 +330,7 @@ void Scheduler::update(float dt) {
             // Re-checked per timer: an earlier callback may pause or clear the target.
             if (!e->live || e->paused) break;
             Impl::Timer* t = e->timers[j].get();
-            if (!t->live) continue;
+            if (!t->live || t->fresh) continue;
             t->elapsed += step;
             if (t->waitingForDelay) {
                 if (t->elapsed + kFireTolerance < t->delay) continue;
@@ -345,6 +354,8 @@ void Scheduler::update(float dt) {
     }
 
     d.updating = false;
+    for (Impl::Timer* t : d.freshTimers) t->fresh = false;
+    d.freshTimers.clear();
     d.collect();
 }
 

@@ -27,7 +27,9 @@ class Texture2D;
 //
 // Randomness comes from the system's own generator (seedable), so one file
 // and one seed give the same particles every run. The system advances in
-// update(dt), scheduled while it runs. Position types: FREE particles stay
+// update(dt), scheduled as soon as it is made: a system never added to a
+// tree must be cleaned up (cleanup()) before it is dropped, or the scheduler
+// keeps it (see Node::scheduleUpdate). Position types: FREE particles stay
 // where they were emitted in the world; RELATIVE ones follow the emitter's
 // parent but not the emitter's own moves; GROUPED ones move with the emitter.
 class ParticleSystem : public Node {

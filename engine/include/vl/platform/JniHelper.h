@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+struct JavaVM_;
+struct JNIEnv_;
+
 namespace vl {
 
 // A Java object as the bridge hands it out (the desktop's stand-in for a
@@ -42,8 +45,20 @@ struct JniCall {
 // Java classes, and every call is recorded for tests to read. A method is
 // found only when a handler is registered under its exact class, name and
 // signature. Main thread only.
+//
+// With a real Java VM attached (Android hands one over when the library is
+// loaded; tests start one through the invocation API), callers reach Java
+// through getEnv() and the JNI functions themselves.
 class JniHelper {
 public:
+    // --- a real Java VM -----------------------------------------------------------
+    // The VM the process runs, not owned (null: none, the desktop registry only).
+    static void setJavaVM(JavaVM_* vm);
+    [[nodiscard]] static JavaVM_* getJavaVM();
+    // This thread's JNI environment, attaching the thread when it isn't yet;
+    // null without a VM or when attaching fails (one log line).
+    [[nodiscard]] static JNIEnv_* getEnv();
+
     using Handler = std::function<JniObject(const JniObject& target, const std::vector<std::string>& args)>;
 
     // --- the desktop registry -----------------------------------------------------

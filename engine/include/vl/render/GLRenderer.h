@@ -42,6 +42,13 @@ public:
     [[nodiscard]] int getSurfaceWidth() const;
     [[nodiscard]] int getSurfaceHeight() const;
 
+    // Part of the surface the picture goes to, in pixels from the top-left
+    // corner (a window resized to another shape shows the picture letterboxed
+    // or pillarboxed); the rest is cleared to black. By default the picture
+    // fills the surface.
+    void setScreenViewport(int x, int y, int widthPx, int heightPx);
+    void clearScreenViewport();
+
     // Design rectangle that the screen shows. By default each beginFrame takes
     // the director's view (GLView::getViewportInDesign); setting one here
     // overrides that until clearScreenRect().

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "widgets/SwallowTouchLayer.h"
+
+class Actor;
+
+namespace vl {
+class Node;
+class Sprite;
+}  // namespace vl
+
+// The modal share panel: a dimmed overlay that takes every touch, a framed
+// panel that pops in, a close button at its upper right and four animated
+// share buttons in a row. Choosing a button reports its index (0 to 3, left to
+// right) to the creator; the panel stays open until its close button shrinks
+// it away. The panel builds itself when it enters the scene.
+//
+// A button takes touches only once its entrance is over and it plays
+// "standby": a press scales it to 1.06, sliding off lets it go, releasing on
+// it reports it.
+//
+// Resources: "res/end/fengjiang-kuang.png" (panel), "res/end/fengjiang-guanbi.png"
+// (close button), actor files "res/json/end/fengxiang01-C+D.json" to "04".
+// Without the panel image there is nothing to show: the panel removes itself
+// and lets touches through again.
+class ShareWidget : public SwallowTouchLayer {
+public:
+    using ShareCallback = std::function<void(int index)>;
+
+    [[nodiscard]] static ShareWidget* create(ShareCallback callback);
+    bool init() override;
+
+    void onEnterCallback();
+    // False when the panel image can't be made.
+    bool initBackground();
+    void initCloseBtn();
+    void initShareBtn();
+    void initShareBtnAction();
+    void initTouch();
+    void removeTouch();
+    void shareBtnCallback(vl::Node* node);
+    // The closing sequence the close button runs.
+    void close();
+
+    // --- for whoever looks at the panel ---------------------------------------------------
+    [[nodiscard]] const std::vector<Actor*>& getShareButtons() const { return m_shareBtns; }
+    [[nodiscard]] vl::Sprite* getBackground() const { return m_pBackground; }
+    [[nodiscard]] int getEnteredCount() const { return m_enteredCount; }
+
+    static constexpr float PRESSED_SCALE = 1.06f;
+
+protected:
+    ShareWidget() = default;
+
+private:
+    // The first button taking touches at the world point, or null.
+    [[nodiscard]] Actor* liveButtonAt(const vl::Vec2& worldPoint) const;
+    [[nodiscard]] static bool isUnder(const Actor* button, const vl::Vec2& worldPoint);
+    // Entrance over, "standby" playing, and the point on it.
+    [[nodiscard]] static bool isLive(const Actor* button, const vl::Vec2& worldPoint);
+
+    std::vector<Actor*> m_shareBtns;  // children of the background; index = tag = share index
+    int m_enteredCount = 0;
+    vl::Sprite* m_pBackground = nullptr;  // a child
+    ShareCallback m_shareCallback;
+    bool m_closing = false;
+};
