@@ -140,6 +140,11 @@ void adjustPosNode::registerDragListener() {
     getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, m_pNode.get());
 }
 
+void adjustPosNode::onEnter() {
+    vl::Node::onEnter();
+    if (m_pNode) updateArrawDirection();
+}
+
 vl::Node* adjustPosNode::liveNode() {
     if (!m_pNode) return nullptr;
     if (m_pNode->getParent() == nullptr && !m_pNode->isRunning()) {

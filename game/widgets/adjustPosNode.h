@@ -48,6 +48,8 @@ public:
     void updateArrawDirection();
     // Press-and-hold repeat, scheduled only while a button is held.
     void update(float dt) override;
+    // Points the arrow as soon as the tool is shown.
+    void onEnter() override;
 
     // --- for tools and tests ----------------------------------------------------
     // The node adjusted, null when there is none (or it was let go).

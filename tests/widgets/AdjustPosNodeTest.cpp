@@ -272,6 +272,7 @@ TEST_F(AdjustPosNodeTest, ANodeThatIsNoActorMovesAndKeepsTheArrowStill) {
     sprite->setPosition(500.f, 500.f);
     m_scene->addChild(sprite);
     adjustPosNode* tool = attach(sprite);
+    log().clear();
     tool->getChildByTag(adjustPosNode::ARROW_TAG)->setRotation(33.f);
     tap(buttonCentre(3));
     EXPECT_EQ(sprite->getPosition(), vl::Vec2(501.f, 500.f));
