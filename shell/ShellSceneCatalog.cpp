@@ -2,19 +2,52 @@
 
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "app/AppData.h"
 #include "app/Player.h"
+#include "scenes/EndScene.h"
 #include "scenes/EndSceneBg.h"
 #include "scenes/EndSceneYm.h"
+#include "scenes/ChooseScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainScene.h"
 #include "scenes/MainSceneBg.h"
 #include "scenes/MainSceneYm.h"
+#include "scenes/SelStageScene.h"
+#include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/scene/Scene.h"
 
 namespace {
+
+// "TYPE" or "TYPE:STAGE" with TYPE 0..2 and STAGE within the mode.
+bool parseTypeStage(const std::string& arg, bool wantStage, int& type, int& stage, std::string& error) {
+    const std::size_t colon = arg.find(':');
+    try {
+        std::size_t used = 0;
+        type = std::stoi(arg.substr(0, colon), &used);
+        if (used != arg.substr(0, colon).size()) throw std::invalid_argument(arg);
+        stage = 0;
+        if (wantStage && colon != std::string::npos) {
+            const std::string s = arg.substr(colon + 1);
+            stage = std::stoi(s, &used);
+            if (used != s.size()) throw std::invalid_argument(arg);
+        }
+    } catch (const std::exception&) {
+        error = "expected TYPE" + std::string(wantStage ? "[:STAGE]" : "") + ", got '" + arg + "'";
+        return false;
+    }
+    const int stages = StageDataManager::getTypeStageNumber(type);
+    if (stages == 0 || stage < 0 || stage >= stages) {
+        error = "no stage " + std::to_string(stage) + " of type " + std::to_string(type);
+        return false;
+    }
+    return true;
+}
 
 struct Entry {
     const char* name;
@@ -39,24 +72,76 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
     return Player::getInstance()->createCurrentStageScene();
 }
 
-// A themed result for the star level LEVEL (1-3), as after a run.
-template <class Result>
-vl::Scene* makeThemedResult(const std::string& arg, std::string& error) {
+// The result of a run of spot the difference at star level 1-3: the run's
+// stage stars set up as a run ending there would leave them.
+bool setUpFinishedRun(const std::string& arg, std::string& error) {
     int level = 0;
     char tail = 0;
     if (std::sscanf(arg.c_str(), "%d%c", &level, &tail) != 1 || level < 1 || level > 3) {
-        error = "a themed result wants LEVEL 1-3 (the run's star level), not '" + arg + "'";
-        return nullptr;
+        error = "a result wants LEVEL 1, 2 or 3, not '" + arg + "'";
+        return false;
     }
-    AppData::getInstance()->setGameStarLevel(level);
-    return Result::create();
+    AppData* data = AppData::getInstance();
+    data->setCurrentGameType(0);
+    data->clearTypeStarNum();
+    for (int stage = 0; stage < StageDataManager::getTypeStageNumber(0); ++stage) {
+        data->updateTypeStarNum(static_cast<unsigned>(level));
+    }
+    data->makeTypeAllStarNum();
+    data->setGameStarLevel(level);
+    return true;
+}
+
+vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+    return setUpFinishedRun(arg, error) ? EndScene::create() : nullptr;
+}
+
+// The biscuit (EndSceneBg) or corn (EndSceneYm) result of such a run.
+template <class Result>
+vl::Scene* makeThemedResult(const std::string& arg, std::string& error) {
+    return setUpFinishedRun(arg, error) ? Result::create() : nullptr;
 }
 
 // One line per scene; keep them in the order a player meets the scenes.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
         {"empty", "", [](const std::string&, std::string&) -> vl::Scene* { return vl::Scene::create(); }},
+        {"title", "", [](const std::string&, std::string&) -> vl::Scene* { return TitlesScene::createScene(); }},
+        {"home", "", [](const std::string&, std::string&) -> vl::Scene* { return MainScene::createScene(); }},
+        {"choose", "", [](const std::string&, std::string&) -> vl::Scene* { return ChooseScene::createScene(); }},
+        // The loading scene of a mode (it then opens the mode's first stage);
+        // "loading:end" is the one before the result.
+        {"loading", "TYPE|end",
+         [](const std::string& arg, std::string& error) -> vl::Scene* {
+             if (arg == "end") {
+                 return LoadingScene::createWithIndex(LoadingScene::kIndexResult, "res/json/load/type_end.json");
+             }
+             int type = 0;
+             int stage = 0;
+             if (!parseTypeStage(arg, false, type, stage, error)) return nullptr;
+             AppData::getInstance()->setCurrentGameType(type);
+             Player::getInstance()->setCurrentGameType(type);
+             Player::getInstance()->setCurrentStageIndex(0);
+             return LoadingScene::createWithIndex(LoadingScene::kIndexFirstStage,
+                                                  "res/json/load/type_0" + std::to_string(type + 1) + ".json");
+         }},
         {"stage", "TYPE:STAGE", makeStage},
+        // The map right after STAGE of TYPE was played, the stages so far with 3, 2, 1, 3, ... stars.
+        {"selstage", "TYPE:STAGE",
+         [](const std::string& arg, std::string& error) -> vl::Scene* {
+             int type = 0;
+             int stage = 0;
+             if (!parseTypeStage(arg, true, type, stage, error)) return nullptr;
+             AppData* data = AppData::getInstance();
+             data->setCurrentGameType(type);
+             data->clearTypeStarNum();
+             for (int i = 0; i <= stage; ++i) data->updateTypeStarNum(static_cast<unsigned>(3 - i % 3));
+             Player::getInstance()->setCurrentGameType(type);
+             Player::getInstance()->setCurrentStageIndex(static_cast<unsigned>(stage));
+             return SelStageScene::createWithStageConfig("res/json/selStage/selStage00" + std::to_string(type + 1) +
+                                                         ".json");
+         }},
+        {"end", "LEVEL", makeEnd},
         {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
         {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
         {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},

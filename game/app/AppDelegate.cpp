@@ -6,6 +6,7 @@
 #include "app/Player.h"
 #include "audio/MyAudioEngine.h"
 #include "rounds/RoundBase.h"
+#include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "widgets/DesktopShareHandlers.h"
@@ -83,11 +84,7 @@ void AppDelegate::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
 }
 
-vl::Scene* AppDelegate::createFirstScene() {
-    // Wired when the title scene lands: return TitlesScene::createScene().
-    // Until then a launch shows an empty scene.
-    return vl::Scene::create();
-}
+vl::Scene* AppDelegate::createFirstScene() { return TitlesScene::createScene(); }
 
 namespace {
 

@@ -20,10 +20,10 @@ public:
     void applicationWillEnterForeground() override;
 
 private:
-    // Open seams until the scenes exist: the first scene of a launch, and the
-    // pause / resume of the resting bodies of a shape-sorting round that is
-    // being played.
+    // The first scene of a launch: the title.
     vl::Scene* createFirstScene();
+    // Open seams until the stage scene exists: the pause / resume of the
+    // resting bodies of a shape-sorting round that is being played.
     void pauseShapeSortingBodies();
     void resumeShapeSortingBodies();
 };

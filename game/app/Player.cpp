@@ -1,6 +1,7 @@
 #include "app/Player.h"
 
 #include "app/AppData.h"
+#include "scenes/LoadingScene.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/base/Log.h"
@@ -61,8 +62,5 @@ StageScene* Player::_createStageScene(const StageData* data) {
 }
 
 vl::Scene* Player::_createResultLoadingScene() {
-    // Wired when the loading scene lands:
-    // LoadingScene::createWithIndex(1, "res" + std::string("/json/load/type_end.json")).
-    vlLog("Player: result loading scene not available yet");
-    return nullptr;
+    return LoadingScene::createWithIndex(LoadingScene::kIndexResult, "res" + std::string("/json/load/type_end.json"));
 }

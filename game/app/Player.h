@@ -42,8 +42,7 @@ private:
 
     // The stage scene for a record, with its first round started.
     StageScene* _createStageScene(const StageData* data);
-    // Open seam until the loading scene exists: returns null, with a log
-    // line, while it is not built.
+    // The loading scene before the result.
     vl::Scene* _createResultLoadingScene();
 
     static Player* m_pInstance;

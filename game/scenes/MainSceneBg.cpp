@@ -23,12 +23,9 @@
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
+#include "scenes/ChooseScene.h"
 #include "scenes/WideScreenFill.h"
 
-#if __has_include("scenes/ChooseScene.h")
-#include "scenes/ChooseScene.h"
-#define VL_HAVE_CHOOSE_SCENE 1
-#endif
 
 namespace {
 
@@ -200,12 +197,7 @@ void MainSceneBg::gotoChooseModelScene() {
     m_leaving = true;
     stopAllActions();
     unscheduleAllCallbacks();
-#ifdef VL_HAVE_CHOOSE_SCENE
     vl::Scene* next = ChooseScene::createScene();
-#else
-    vlLog("MainSceneBg: the mode choice scene is not built in yet; an empty scene stands in");
-    vl::Scene* next = vl::Scene::create();
-#endif
     vl::Director::getInstance()->replaceScene(vl::TransitionFade::create(0.5f, next, vl::Color3B::WHITE));
 }
 

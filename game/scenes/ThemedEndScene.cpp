@@ -30,13 +30,10 @@
 #include "actors/GafAssetCache.h"
 #include "app/AppData.h"
 #include "app/JsonReader.h"
+#include "scenes/ChooseScene.h"
 #include "scenes/WideScreenFill.h"
 #include "widgets/ScrollNumber.h"
 
-#if __has_include("scenes/ChooseScene.h")
-#include "scenes/ChooseScene.h"
-#define VL_HAVE_CHOOSE_SCENE 1
-#endif
 
 ThemedEndScene::ThemedEndScene(const Style& style) : m_style(style) {}
 
@@ -440,12 +437,7 @@ void ThemedEndScene::okBtnClickCallback() {
     vlLog("%s::okBtnClickCallback()", m_style.name);
     // The next run starts from an empty list of stage stars.
     AppData::getInstance()->clearTypeStarNum();
-#ifdef VL_HAVE_CHOOSE_SCENE
     vl::Scene* next = ChooseScene::createScene();
-#else
-    vlLog("%s: the mode choice scene is not built in yet; an empty scene stands in", m_style.name);
-    vl::Scene* next = vl::Scene::create();
-#endif
     vl::Director::getInstance()->replaceScene(next);
 }
 

@@ -161,6 +161,9 @@ TEST_F(AppDelegateTest, BackgroundPausesEverythingAndForegroundResumes) {
 
 TEST_F(AppDelegateTest, MutedGameComesBackSilent) {
     makeApp().applicationDidFinishLaunching();
+    // Without its animation file here the title hands over to the home
+    // scene at once, which starts the music: let that happen first.
+    step(5);
     ASSERT_TRUE(MyAudioPlayer::getInstance()->play_BGM_music());
     const int music = MyAudioEngine::getInstance()->getBgmAudioId();
     AppData::getInstance()->setMute(true);

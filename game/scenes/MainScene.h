@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+
+#include <vl/scene/Layer.h>
+
+class Actor;
+
+namespace vl {
+class Label;
+class Scene;
+}  // namespace vl
+
+// The home screen: a background from "res/main/MainScene.csb" and four
+// characters. Aimi and Beibei walk in, idle, act and leave in endless cycles
+// and answer touches while idle; Jiqi enters first and brings Tomko in on its
+// frame 40; touching Tomko while he idles opens the mode choice. The music
+// starts here. The back key pressed twice within 2 s quits, the first press
+// showing a notice.
+//
+// The actors are children of the "bg" node; the fields only point at them.
+// The scene's textures and animation files are released when another scene
+// starts to replace it.
+class MainScene : public vl::Layer {
+public:
+    static constexpr float kQuitWindow = 2.0f;
+    static constexpr float kTomkoPressedScale = 1.05f;
+    static constexpr float kNoticeY = 150.f;
+    static constexpr const char* kQuitNotice = "再次按下返回键退出程序";
+
+    [[nodiscard]] static vl::Scene* createScene();
+    [[nodiscard]] static MainScene* create();
+    ~MainScene() override;
+
+    bool init() override;
+    void onExit() override;
+
+    virtual void gotoChooseModelScene();
+    virtual void initAction();
+    virtual void initTouch();
+    virtual void initKeypadCallback();
+    virtual void initJiqiTouch();
+    virtual void initTomkoTouch();
+    virtual void initAimiTouch();
+    virtual void initBeibeiTouch();
+    virtual void initNpcTouch(Actor* actor, std::function<void()> callback);
+    virtual void releaseTxetures();
+
+    void playAimiTriggerEffect();
+    void playBeibeiTriggerEffect();
+
+    // --- what tests and tools read ------------------------------------------------
+    [[nodiscard]] Actor* getTomko() const { return m_pTomko; }
+    [[nodiscard]] Actor* getAimi() const { return m_pAimi; }
+    [[nodiscard]] Actor* getBeibei() const { return m_pBeibei; }
+    [[nodiscard]] Actor* getJiqi() const { return m_pJiqi; }
+    // The quit notice while it shows, else null.
+    [[nodiscard]] vl::Label* getQuitNotice() const { return m_pNotice; }
+    [[nodiscard]] bool isLeaving() const { return m_leaving; }
+
+protected:
+    MainScene() = default;
+
+private:
+    // Whether a touch at `worldPoint` hits an idle (standby) character.
+    [[nodiscard]] static bool hitsIdle(const Actor* actor, const vl::Vec2& worldPoint);
+    void onBackReleased();
+
+    Actor* m_pTomko = nullptr;   // not owned
+    Actor* m_pAimi = nullptr;    // not owned
+    Actor* m_pBeibei = nullptr;  // not owned
+    Actor* m_pJiqi = nullptr;    // not owned
+    vl::Label* m_pNotice = nullptr;  // not owned: a child while it shows
+    bool m_leaving = false;
+    bool m_released = false;
+};
