@@ -50,7 +50,7 @@ TEST_F(RoundLineStageTest, AWholeRunIsPlayedByTouches) {
     ASSERT_EQ(stageCount, 5);
     for (int stage = 0; stage < stageCount; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        // By its index: the new scene may be allocated where the old one was.
+        // By stage index: a new scene may be made at the address of the old one.
         ASSERT_TRUE(until([stage] { return runningStage() != nullptr && runningStage()->getStageIndex() == stage; }, 15.f));
         m_stage = runningStage();
         EXPECT_EQ(m_stage->getStageIndex(), stage);
