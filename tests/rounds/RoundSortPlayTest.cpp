@@ -433,12 +433,13 @@ TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
     Player::getInstance()->enterStage();
     const int stages = StageDataManager::getTypeStageNumber(2);
     ASSERT_EQ(stages, 4);
-    StageScene* previous = nullptr;
     for (int stage = 0; stage < stages; ++stage) {
         SCOPED_TRACE(stage);
+        // By stage index only: with the stage map in between, the next stage
+        // scene can be made at the address of the one before.
         ASSERT_TRUE(until([&] {
             auto* running = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
-            return running != nullptr && running != previous && running->getStageIndex() == stage;
+            return running != nullptr && running->getStageIndex() == stage;
         }, 30.f)) << "the stage scene of stage " << stage << " never came";
         m_stage = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
         const RefPtr<StageScene> hold(m_stage);  // looked at until its stage has ended
@@ -465,12 +466,14 @@ TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
         }
         EXPECT_EQ(m_stage->getErrorTimes(), 0);
         EXPECT_EQ(AppData::getInstance()->getStageStarNum(static_cast<unsigned>(stage)), 3);
-        previous = m_stage;
     }
     m_stage = nullptr;
     // After the last stage the run is judged and the way to the result opens.
-    ASSERT_TRUE(until([&] { return dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene()) == nullptr; },
-                      30.f));
+    // (the stage map comes first and moves on by itself).
+    ASSERT_TRUE(until([&] {
+        return dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene()) == nullptr &&
+               Player::getInstance()->getCurrentStageIndex() == 0u;
+    }, 30.f));
     EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 0u);
     EXPECT_EQ(AppData::getInstance()->getGameStarLevel(), 3);
 }
