@@ -435,11 +435,10 @@ TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
     ASSERT_EQ(stages, 4);
     for (int stage = 0; stage < stages; ++stage) {
         SCOPED_TRACE(stage);
-        // By stage index only: with the stage map in between, the next stage
-        // scene can be made at the address of the one before.
+        // By its index: the scene before may be gone and a new one may take its address.
         ASSERT_TRUE(until([&] {
             auto* running = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
-            return running != nullptr && running->getStageIndex() == stage;
+            return running != nullptr && running->getStageIndex() == stage && !running->isStageEnded();
         }, 30.f)) << "the stage scene of stage " << stage << " never came";
         m_stage = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
         const RefPtr<StageScene> hold(m_stage);  // looked at until its stage has ended
@@ -468,14 +467,14 @@ TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
         EXPECT_EQ(AppData::getInstance()->getStageStarNum(static_cast<unsigned>(stage)), 3);
     }
     m_stage = nullptr;
-    // After the last stage the run is judged and the way to the result opens.
-    // (the stage map comes first and moves on by itself).
-    ASSERT_TRUE(until([&] {
-        return dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene()) == nullptr &&
-               Player::getInstance()->getCurrentStageIndex() == 0u;
-    }, 30.f));
+    // After the last stage the map runs to its goal, the run is judged and
+    // the way to the result opens.
+    ASSERT_TRUE(until([&] { return AppData::getInstance()->getGameStarLevel() != 0; }, 30.f));
     EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 0u);
     EXPECT_EQ(AppData::getInstance()->getGameStarLevel(), 3);
+    EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 12u);
+    seconds(1.f);
+    EXPECT_EQ(dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene()), nullptr);
 }
 
 }  // namespace
