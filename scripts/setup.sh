@@ -16,7 +16,7 @@ PACKAGES=(
   libchipmunk-dev rapidjson-dev libpng-dev zlib1g-dev libtinyxml2-dev libmpg123-dev
   fonts-droid-fallback fonts-dejavu-core
   # content pack generator
-  libcairo2-dev libmp3lame-dev
+  libcairo2-dev libmp3lame-dev libebur128-dev
   # headless rendering and windowed runs without a display
   libosmesa6-dev libgl1-mesa-dri xvfb xauth
   # the Java bridge: jni.h, a JVM and javac for the tests of the share calls

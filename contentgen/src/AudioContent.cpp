@@ -1,9 +1,12 @@
 #include "AudioContent.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Loudness.h"
 #include "Mp3Encoder.h"
 #include "SoundSynth.h"
 
@@ -15,8 +18,24 @@ using Vowel = SoundSynth::Vowel;
 
 double n(int semitones) { return SoundSynth::note(semitones); }
 
-void save(ContentContext& ctx, const std::string& file, SoundSynth& s) {
-    s.normalise();
+// Every effect and voice plays at one loudness (its loudest 400 ms), the music
+// a little under it, so that no sound jumps out over the others; the true
+// peak stays under a ceiling that leaves the encoder room (its output rings a
+// little higher than its input) and keeps the files below -1 dBFS.
+constexpr double kEffectLoudness = -14.0;  // LUFS, loudest 400 ms
+constexpr double kMusicLoudness = -17.0;   // LUFS, whole loop
+constexpr double kPeakCeiling = -2.0;      // dBFS true peak, before encoding
+
+enum class Level { Effect, Music };
+
+void save(ContentContext& ctx, const std::string& file, SoundSynth& s, Level level = Level::Effect) {
+    const Loudness::Measure m = Loudness::measure(s.samples(), SoundSynth::kSampleRate);
+    const double loudness = level == Level::Music ? m.integrated : m.maxMomentary;
+    if (loudness > -100.0) {
+        const double target = level == Level::Music ? kMusicLoudness : kEffectLoudness;
+        const double gain = std::min(target - loudness, kPeakCeiling - m.truePeakDb);
+        s.scale(Loudness::dbToGain(gain));
+    }
     ctx.out.writeBytes("res/audio/" + file, Mp3Encoder::encode(s.samples(), SoundSynth::kSampleRate));
 }
 
@@ -31,7 +50,9 @@ double c5(int degree) {
 }  // namespace
 
 void AudioContent::music(ContentContext& ctx) {
-    // A bouncy 16-bar loop at 120 beats a minute: melody, bass and a soft tick.
+    // A bouncy 16-bar loop at 120 beats a minute: melody, bass, a soft tick
+    // and a pad that holds each bar's chord into the next, so the sound never
+    // stops, not even where the loop comes round.
     SoundSynth s(11);
     const double beat = 0.5;
     const std::vector<int> tune{0, 2, 4, 2, 4, 5, 4, -99, 2, 4, 5, 7, 5, 4, 2, -99,
@@ -52,8 +73,13 @@ void AudioContent::music(ContentContext& ctx) {
             s.tone(t, beat * 0.4, f, f, Wave::Square, 0.12, 0.005, 0.1);
             s.noise(t + beat / 2, 0.04, 0.05, 0.9);
         }
+        for (const int degree : {bass[bar % 8] - 7, bass[bar % 8] - 5}) {
+            s.tone(bar * 2.0, 2.4, c5(degree), c5(degree), Wave::Triangle, 0.07, 0.1, 0.5);
+        }
     }
-    save(ctx, "BGM.mp3", s);
+    // Exactly 16 bars: the pad's last tail sounds again under the first bar.
+    s.wrapTo(16 * 4 * beat);
+    save(ctx, "BGM.mp3", s, Level::Music);
 }
 
 void AudioContent::effects(ContentContext& ctx) {
@@ -189,6 +215,14 @@ void AudioContent::voices(ContentContext& ctx) {
         {"tuodong", {"happy_adult", "maity_baby", "moomoo_adult"}, {{0.8, 1.6}}, 0.45},
     };
     const Vowel vowels[] = {Vowel::A, Vowel::O, Vowel::E, Vowel::U, Vowel::I};
+    // Each creature gets a pitch step and a vowel of its own from its place
+    // among all the names, so no two of them sound alike in any emotion.
+    std::map<std::string, int> creature;
+    for (const auto& g : groups) {
+        for (const auto& file : g.files) creature.emplace(file, 0);
+    }
+    int next = 0;
+    for (auto& [file, index] : creature) index = next++;
     for (const auto& g : groups) {
         for (const auto& file : g.files) {
             const bool baby = file.find("baby") != std::string::npos;
@@ -196,8 +230,9 @@ void AudioContent::voices(ContentContext& ctx) {
             for (const char c : file) {
                 hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
             }
-            const double base = (baby ? 520.0 : 300.0) * (1.0 + static_cast<double>(hash % 7) * 0.04);
-            const Vowel v = vowels[hash % 5];
+            const int index = creature.at(file);
+            const double base = (baby ? 520.0 : 300.0) * (1.0 + static_cast<double>(index % 11) * 0.035);
+            const Vowel v = vowels[index % 5];
             SoundSynth s(hash);
             double t = 0.0;
             for (const auto& [a, b] : g.contour) {

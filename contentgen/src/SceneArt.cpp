@@ -14,15 +14,25 @@ void sky(Painter& p, const Rgb& top, const Rgb& bottom) {
     p.fillVertical(top, bottom, 0, SceneArt::kHeight);
 }
 
+// A cloud filling the box (x, y, w, h): puffs that stay inside the box, so
+// no edge is cut flat, drawn opaque into a group and laid down with the
+// colour's alpha once, so a translucent cloud shows no seams where its puffs
+// overlap.
 void cloudPath(Painter& p, double x, double y, double w, double h, const Rgb& colour) {
-    const double r = h / 2;
-    for (const auto& [dx, dy, rr] : {std::tuple{0.22, 0.62, 0.55}, std::tuple{0.45, 0.42, 0.8},
-                                     std::tuple{0.7, 0.55, 0.62}, std::tuple{0.85, 0.7, 0.42}}) {
-        p.circle(x + w * dx, y + h * dy, r * rr * 1.3);
-        p.fill(colour);
+    cairo_t* cr = p.context();
+    cairo_push_group(cr);
+    const Rgb solid = colour.withAlpha(1.0);
+    // Centre (fractions of the box) and radius (fraction of the height); each
+    // puff's top is at or below the box's, its bottom just above the base.
+    for (const auto& [dx, dy, rr] : {std::tuple{0.23, 0.62, 0.36}, std::tuple{0.45, 0.5, 0.48},
+                                     std::tuple{0.67, 0.56, 0.42}, std::tuple{0.84, 0.7, 0.28}}) {
+        p.circle(x + w * dx, y + h * dy, h * rr);
+        p.fill(solid);
     }
-    p.roundedRect(x + w * 0.12, y + h * 0.55, w * 0.8, h * 0.42, h * 0.2);
-    p.fill(colour);
+    p.roundedRect(x + w * 0.12, y + h * 0.55, w * 0.78, h * 0.43, h * 0.2);
+    p.fill(solid);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, colour.a);
 }
 
 void hills(Painter& p, double baseY, const Rgb& back, const Rgb& front) {

@@ -137,4 +137,22 @@ void SoundSynth::normalise(double peak) {
     }
 }
 
+void SoundSynth::scale(double gain) {
+    for (float& s : m_samples) {
+        s = static_cast<float>(s * gain);
+    }
+}
+
+void SoundSynth::wrapTo(double seconds) {
+    const auto length = static_cast<std::size_t>(std::llround(seconds * kSampleRate));
+    if (length == 0) {
+        return;
+    }
+    ensure(length);
+    for (std::size_t i = length; i < m_samples.size(); ++i) {
+        m_samples[i % length] += m_samples[i];
+    }
+    m_samples.resize(length);
+}
+
 }  // namespace contentgen

@@ -30,6 +30,12 @@ public:
 
     // Scales the peak to the given level (0..1).
     void normalise(double peak = 0.85);
+    // Multiplies every sample by `gain`.
+    void scale(double gain);
+    // Makes the sound exactly `seconds` long for looping: whatever rings on
+    // past the end is mixed back in at the start, as it would sound when the
+    // loop comes round.
+    void wrapTo(double seconds);
     [[nodiscard]] const std::vector<float>& samples() const { return m_samples; }
     [[nodiscard]] double duration() const { return static_cast<double>(m_samples.size()) / kSampleRate; }
 

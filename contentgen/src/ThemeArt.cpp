@@ -38,12 +38,17 @@ void backdrop(Painter& p, const Rgb& top, const Rgb& bottom) {
 }
 
 void cloud(Painter& p, double x, double y, double w, double h) {
+    // Opaque into a group, then laid down translucent once: no seams where
+    // the puffs overlap.
+    cairo_push_group(p.context());
     for (const double dx : {0.2, 0.45, 0.72}) {
         p.circle(x + w * dx, y + h * (dx == 0.45 ? 0.4 : 0.6), h * (dx == 0.45 ? 0.55 : 0.42));
-        p.fill(Rgb::hex(0xffffff, 0.92));
+        p.fill(Rgb::hex(0xffffff));
     }
     p.roundedRect(x + w * 0.08, y + h * 0.5, w * 0.84, h * 0.45, h * 0.22);
-    p.fill(Rgb::hex(0xffffff, 0.92));
+    p.fill(Rgb::hex(0xffffff));
+    cairo_pop_group_to_source(p.context());
+    cairo_paint_with_alpha(p.context(), 0.92);
 }
 
 void sunburst(Painter& p, double cx, double cy, int rays, double alpha) {

@@ -1,5 +1,7 @@
 #include "actors/Actor.h"
 
+#include <algorithm>
+
 #include <rapidjson/document.h>
 #include <vl/data/JsonParser.h>
 
@@ -232,15 +234,31 @@ void Actor::playWithSequenceAliasName(const std::vector<std::string>& aliases, b
     unschedule(SEQUENCE_KEY);
     if (aliases.empty() || !m_pGafObject) return;
 
-    if (const std::string* sequence = sequenceOf(aliases[0])) {
-        (void)m_pGafObject->playSequence(*sequence, false, true);
-        m_pGafObject->start();
-    }
+    // The list looks at the animation once per display frame and counts the
+    // frames played since the entry began, so an entry's last frame is never
+    // missed when display and animation rates differ (a 20 fps animation at
+    // 24 Hz steps zero or one frame per display frame, a 30 fps one zero to
+    // two): a looping last entry ends the pass on time.
+    const auto beginEntry = [this](const std::string& alias, bool loop) {
+        if (const std::string* sequence = sequenceOf(alias)) {
+            (void)m_pGafObject->playSequence(*sequence, loop, true);
+            m_pGafObject->start();
+        }
+        m_seqEntryStart = m_pGafObject->getPlayedFrameCount();
+        m_seqEntryFrames = m_pGafObject->getRangeEnd() - m_pGafObject->getCurrentFrameIndex() + 1;
+    };
+    beginEntry(aliases[0], false);
 
-    const float interval = 1.f / m_pGafObject->getFps();
     schedule(
-        [this, aliases, loopLast, repeatTimes, loopList, onDone](float) {
-            if (!m_pGafObject || !m_pGafObject->isCurrentFrameLastInSequence()) return;
+        [this, aliases, loopLast, repeatTimes, loopList, onDone, beginEntry](float) {
+            if (!m_pGafObject) return;
+            // Reached once its last frame is showing: after length - 1 frames
+            // played (at least one, so a one-frame entry is seen), or at once
+            // when the object rests on that frame (it has stopped there).
+            const std::uint64_t passed = m_pGafObject->getPlayedFrameCount() - m_seqEntryStart;
+            const std::uint64_t needed = std::max<std::uint64_t>(m_seqEntryFrames, 2) - 1;
+            const bool resting = !m_pGafObject->isAnimationRunning() && m_pGafObject->isCurrentFrameLastInSequence();
+            if (passed < needed && !resting) return;
             ++m_seqListIndex;
             if (m_seqListIndex == aliases.size()) {
                 if (loopList) {
@@ -258,14 +276,11 @@ void Actor::playWithSequenceAliasName(const std::vector<std::string>& aliases, b
                 }
             }
             if (m_seqListIndex < aliases.size() && m_pGafObject) {
-                if (const std::string* sequence = sequenceOf(aliases[m_seqListIndex])) {
-                    const bool last = m_seqListIndex == aliases.size() - 1;
-                    (void)m_pGafObject->playSequence(*sequence, last ? loopLast : false, true);
-                    m_pGafObject->start();
-                }
+                const bool last = m_seqListIndex == aliases.size() - 1;
+                beginEntry(aliases[m_seqListIndex], last ? loopLast : false);
             }
         },
-        interval, SEQUENCE_KEY);
+        0.f, SEQUENCE_KEY);
 }
 
 void Actor::setAnimationFinishedPlayDelegate(Callback fn, bool clearAfterCall) {

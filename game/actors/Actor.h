@@ -113,6 +113,10 @@ protected:
     vl::Vec2 m_offset;
     std::uint32_t m_seqListIndex = 0;
     std::uint32_t m_seqListLoopCount = 0;
+    // The entry of a list now playing: the object's played-frame count when
+    // it started and its length in frames.
+    std::uint64_t m_seqEntryStart = 0;
+    std::uint32_t m_seqEntryFrames = 0;
     bool m_clearDelegateAfterCall = true;
 
 private:

@@ -370,6 +370,36 @@ TEST_F(ActorTest, ListPlayRepeatsAndLoopsTheList) {
     }
 }
 
+// A looping last entry ends the pass the first time its last frame shows,
+// whatever the display rate: the list must not miss that frame when the
+// display and the animation tick at different rates.
+TEST_F(ActorTest, ListPlayCountsEveryAnimationFrameAtAnyDisplayRate) {
+    struct Case {
+        float fps;
+        float hz;
+    };
+    for (const Case c : {Case{20.f, 24.f}, Case{30.f, 24.f}, Case{20.f, 60.f}, Case{24.f, 30.f}, Case{60.f, 24.f}}) {
+        SCOPED_TRACE(std::to_string(c.fps) + " fps at " + std::to_string(c.hz) + " Hz");
+        const std::string file = "res/chars/rate" + std::to_string(static_cast<int>(c.fps)) + ".gaf";
+        ASSERT_TRUE(gaftest::timeline(c.fps, 6, {{"a", 0, 2}, {"b", 3, 5}}).writeToFile(tempDir().file(file)));
+        Actor* actor = addActor(Actor::createWithGafConfigFile(tempDir().write(
+            "res/json/rate.json", R"({"gafFile": ")" + file +
+                                      R"(", "sequenceAlias": [{"alias": "a", "sequence": "a"},
+                                         {"alias": "b", "sequence": "b"}]})")));
+        ASSERT_NE(actor->getGafObject(), nullptr);
+        int passesOfB = 0;
+        actor->getGafObject()->setFramePlayedDelegate([&](vl::GafObject* o, std::uint32_t f) {
+            if (f == 3 && o->getCurrentSequenceName() == "b") ++passesOfB;
+        });
+        int donePasses = -1;
+        actor->playWithSequenceAliasName({"a", "b"}, true, 1, false, [&] { donePasses = passesOfB; });
+        // Three frames of a, two of b to reach its last: about 5 / fps.
+        step(static_cast<int>(c.hz * 12.f / c.fps), 1.f / c.hz);
+        EXPECT_EQ(donePasses, 1) << "onDone after " << donePasses << " passes of the looping last entry";
+        actor->removeFromParent();
+    }
+}
+
 TEST_F(ActorTest, NewListPlayReplacesARunningOne) {
     Actor* actor = aliasActor();
     int firstDone = 0, secondDone = 0;

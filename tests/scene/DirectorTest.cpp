@@ -8,6 +8,7 @@
 #include "WatchedNode.h"
 #include "vl/base/RefPtr.h"
 #include "vl/events/EventDispatcher.h"
+#include "vl/events/EventListenerTouchOneByOne.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 #include "vl/scene/TransitionCrossFade.h"
@@ -113,6 +114,38 @@ TEST_F(DirectorTest, TransitionsCallEnterAndExitInOrder) {
         EXPECT_EQ(Director::getInstance()->getRunningScene(), b);
         EXPECT_EQ(trace.size(), 5u) << "b is not entered a second time";
     }
+}
+
+TEST_F(DirectorTest, TouchBetweenATransitionsEndAndTheSwapReachesTheNewScene) {
+    runScene(Scene::create());
+    Scene* b = Scene::create();
+    Node* button = Node::create();
+    b->addChild(button);
+    std::vector<std::string> got;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        got.push_back("began");
+        return true;
+    };
+    listener->onTouchEnded = [&](Touch*, Event*) { got.push_back("ended"); };
+    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, button);
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, b, Color3B::WHITE));
+    step(30);  // the transition has ended; b takes over at the next frame's start
+    ASSERT_TRUE(Director::getInstance()->getRunningScene()->isTransition());
+    ASSERT_TRUE(Director::getInstance()->getEventDispatcher().isEnabled());
+    touchBegin({100.f, 100.f});
+    EXPECT_EQ(got, std::vector<std::string>{"began"});
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), b);
+    touchEnd({100.f, 100.f});
+    EXPECT_EQ(got, (std::vector<std::string>{"began", "ended"}));
+
+    // While the transition runs, touches are still not delivered.
+    got.clear();
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, Scene::create(), Color3B::WHITE));
+    step(2);
+    tap({100.f, 100.f});
+    EXPECT_TRUE(got.empty());
 }
 
 TEST_F(DirectorTest, ReplacingDuringATransitionTakesBothScenesOut) {

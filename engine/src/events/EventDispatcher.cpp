@@ -16,6 +16,7 @@
 #include "vl/scene/Director.h"
 #include "vl/scene/Node.h"
 #include "vl/scene/Scene.h"
+#include "vl/scene/TransitionScene.h"
 
 namespace vl {
 
@@ -102,6 +103,21 @@ struct EventDispatcher::Impl {
         }
     }
 
+    // The scene whose listeners are asked. A finished transition has handed
+    // over to its new scene, which replaces it only at the start of the next
+    // frame; input is already on again, so it goes to that scene (a touch in
+    // the frame between would otherwise find nobody and be lost).
+    static const Scene* inputScene() {
+        Director* director = Director::getInstance();
+        const Scene* scene = director->getRunningScene();
+        if (scene != nullptr && scene->isTransition()) {
+            const auto* transition = static_cast<const TransitionScene*>(scene);
+            if (transition->isFinished() && director->getNextScene() == transition->getInScene())
+                return transition->getInScene();
+        }
+        return scene;
+    }
+
     // The listeners of one type in the order they are asked, as strong handles
     // so that removal during the dispatch cannot destroy them under our feet.
     // Scene-graph listeners whose node is not in the running scene are left out.
@@ -125,7 +141,7 @@ struct EventDispatcher::Impl {
         if (!sceneGraph.empty()) {
             std::unordered_map<const Node*, int> ranks;
             for (const auto& l : sceneGraph) ranks.emplace(l->m_node, -1);
-            if (const Scene* scene = Director::getInstance()->getRunningScene()) {
+            if (const Scene* scene = inputScene()) {
                 int counter = 0;
                 rankInDrawingOrder(scene, counter, ranks);
             }

@@ -118,6 +118,7 @@ void GafObject::step() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_stepping};
+    ++m_playedFrames;
 
     if (m_framePlayedDelegate) {
         // Copied: the handler may replace or clear the delegate while it runs.

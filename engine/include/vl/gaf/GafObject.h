@@ -72,6 +72,11 @@ public:
     [[nodiscard]] const std::string& getCurrentSequenceName() const { return m_sequenceName; }
     [[nodiscard]] bool isCurrentFrameLastInSequence() const { return m_currentFrame == m_rangeEnd; }
     [[nodiscard]] bool isAnimationRunning() const { return m_running; }
+    // Frames shown for their full duration since the object was made (one per
+    // step, the count of frame-played notifications); only grows. Lets an
+    // observer that looks once per display frame count the frames that passed
+    // meanwhile, however the display rate and the asset's compare.
+    [[nodiscard]] std::uint64_t getPlayedFrameCount() const { return m_playedFrames; }
     // The asset's frames per second.
     [[nodiscard]] float getFps() const { return m_asset->getFrameRate(); }
     // Bounding box of the current frame's parts in this node's space (zero
@@ -109,6 +114,7 @@ private:
     bool m_stepping = false;
     double m_elapsed = 0.0;  // seconds towards the next step
     std::uint64_t m_generation = 0;
+    std::uint64_t m_playedFrames = 0;
 
     Delegate m_finishedDelegate;
     Delegate m_nextLoopDelegate;
