@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <vl/base/RefPtr.h>
+#include <vl/events/Touch.h>
 #include <vl/math/Size.h>
 #include <vl/math/Vec2.h>
 
@@ -23,7 +24,6 @@ class StageScene;
 namespace vl {
 class DrawNode;
 class Node;
-class Touch;
 namespace ui {
 class ImageView;
 }

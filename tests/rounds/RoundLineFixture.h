@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +169,13 @@ protected:
             if (g.size() >= size) out.push_back(g);
         }
         return out;
+    }
+    // Whether the element's group is still to be answered.
+    [[nodiscard]] bool inGroups(const _ElementLineUnit* element) const {
+        for (const Group& g : groups()) {
+            if (std::find(g.begin(), g.end(), element) != g.end()) return true;
+        }
+        return false;
     }
     // The world point at the centre of an element's picture.
     [[nodiscard]] static Vec2 at(const _ElementLineUnit* e) {

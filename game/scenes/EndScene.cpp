@@ -1,0 +1,637 @@
+#include "scenes/EndScene.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <vl/actions/BezierTo.h>
+#include <vl/actions/CallFunc.h>
+#include <vl/actions/DelayTime.h>
+#include <vl/actions/EaseBackOut.h>
+#include <vl/actions/EaseSineInOut.h>
+#include <vl/actions/MoveBy.h>
+#include <vl/actions/RotateBy.h>
+#include <vl/actions/ScaleTo.h>
+#include <vl/actions/Sequence.h>
+#include <vl/actions/Spawn.h>
+#include <vl/base/Log.h>
+#include <vl/base/RandomEngine.h>
+#include <vl/events/EventDispatcher.h>
+#include <vl/events/EventListenerKeyboard.h>
+#include <vl/events/KeyCode.h>
+#include <vl/gaf/GafObject.h>
+#include <vl/math/Color4B.h>
+#include <vl/media/RenderTexture.h>
+#include <vl/media/Sprite.h>
+#include <vl/media/TextureCache.h>
+#include <vl/platform/FileUtils.h>
+#include <vl/scene/Director.h>
+#include <vl/scene/LayerColor.h>
+#include <vl/scene/Scene.h>
+#include <vl/ui/Button.h>
+#include <vl/ui/CsbLoader.h>
+#include <vl/ui/Helper.h>
+
+#include "actors/Actor.h"
+#include "actors/GafAssetCache.h"
+#include "app/AppData.h"
+#include "audio/MyAudioPlayer.h"
+#include "widgets/ScrollNumber.h"
+#include "widgets/ShareWidget.h"
+#include "widgets/SocialUtils.h"
+
+#if __has_include("scenes/ChooseScene.h")
+#include "scenes/ChooseScene.h"
+#define VL_HAVE_CHOOSE_SCENE 1
+#endif
+
+namespace {
+
+const std::string kRoot = "res";
+const char* kStarImage = "res/end/end_star.png";
+const char* kStarSparkle = "res/end/JS-TX-xingxing.gaf";
+const char* kFallbackOkImage = "res/end/end_ok.png";
+const vl::Vec2 kSparkleOffset{-1355.f, 747.f};
+const vl::Vec2 kNumberGlowOffset{-1355.f, 800.f};
+const vl::Vec2 kNumberPosition{0.f, 1547.f};
+const char* kLevelNames[] = {"oneStar", "twoStar", "threeStar"};
+
+std::string levelName(int level) { return level >= 1 && level <= 3 ? kLevelNames[level - 1] : std::string(); }
+
+// A member of the wrong type reads as absent.
+std::string stringMember(const rapidjson::Value& object, const char* key) {
+    const auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
+}
+bool hasString(const rapidjson::Value& object, const char* key) {
+    const auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsString();
+}
+float numberMember(const rapidjson::Value& object, const char* key) {
+    const auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : 0.f;
+}
+
+}  // namespace
+
+vl::Scene* EndScene::create() {
+    vl::Scene* scene = vl::Scene::create();
+    auto* layer = new EndScene();
+    if (!layer->init()) {
+        delete layer;
+        return scene;
+    }
+    layer->autorelease();
+    layer->setName("EndScene");
+    scene->addChild(layer);
+    return scene;
+}
+
+EndScene::~EndScene() { releaseTxetures(); }
+
+bool EndScene::init() {
+    if (!Layer::init()) return false;
+    initConfig(SCENE_FILE);
+    setOnEnterCallback([this] { initSceneObject(); });
+    return true;
+}
+
+void EndScene::initConfig(const std::string& path) {
+    if (path.empty()) return;
+    const std::string text = vl::FileUtils::getInstance()->getStringFromFile(path);
+    if (text.empty()) {
+        vlLog("EndScene: cannot read %s", path.c_str());
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    if (doc.HasParseError()) {
+        vlLog("GetParseError %s\n", rapidjson::GetParseError_En(doc.GetParseError()));
+        return;
+    }
+    if (!doc.IsObject() || !hasString(doc, "csb")) return;
+    m_csbFile = doc["csb"].GetString();
+
+    if (doc.HasMember("textures") && doc["textures"].IsArray()) {
+        for (const auto& entry : doc["textures"].GetArray()) {
+            if (entry.IsObject() && hasString(entry, "texture")) m_textures.insert(entry["texture"].GetString());
+        }
+    }
+    if (doc.HasMember("gafs") && doc["gafs"].IsArray()) {
+        for (const auto& entry : doc["gafs"].GetArray()) {
+            if (!entry.IsObject() || !hasString(entry, "key")) continue;
+            GafData data;
+            data.file = entry.HasMember("json") ? stringMember(entry, "json") : stringMember(entry, "gaf");
+            data.initAnim = stringMember(entry, "initAnim");
+            m_gafDatas[entry["key"].GetString()] = data;
+        }
+    }
+    if (doc.HasMember("starData") && doc["starData"].IsArray()) {
+        for (const auto& entry : doc["starData"].GetArray()) {
+            if (!entry.IsObject()) continue;
+            StarData star;
+            star.key = stringMember(entry, "key");
+            star.start = {numberMember(entry, "startX"), numberMember(entry, "startY")};
+            star.end = {numberMember(entry, "endX"), numberMember(entry, "endY")};
+            star.control = {numberMember(entry, "controlX"), numberMember(entry, "controlY")};
+            star.minScore = numberMember(entry, "minScore");
+            star.maxScore = numberMember(entry, "maxScore");
+            m_starDatas.push_back(star);
+        }
+    }
+}
+
+const EndScene::GafData* EndScene::gafData(const std::string& key) const {
+    const auto it = m_gafDatas.find(key);
+    return it != m_gafDatas.end() ? &it->second : nullptr;
+}
+
+Actor* EndScene::createCharacter(const std::string& key, vl::Node* parent, int zOrder) {
+    const GafData* data = gafData(key);
+    if (data == nullptr || data->file.empty() || parent == nullptr) return nullptr;
+    Actor* actor = Actor::createWithGafConfigFile(data->file);
+    if (actor == nullptr) return nullptr;
+    parent->addChild(actor, zOrder);
+    if (!data->initAnim.empty()) actor->playWithSequenceAliasName(data->initAnim, true);
+    if (!actor->getGafFile().empty()) m_gafFiles.insert(actor->getGafFile());
+    return actor;
+}
+
+Actor* EndScene::addOneShotEffect(const std::string& gafFile, vl::Node* parent, const vl::Vec2& position) {
+    Actor* effect = Actor::createWithGafFile(gafFile, false, 1.f, vl::Vec2::ZERO);
+    if (effect == nullptr) return nullptr;
+    effect->setPosition(position);
+    parent->addChild(effect, 0);
+    effect->start();
+    effect->setAnimationFinishedPlayDelegate(
+        [effect] {
+            effect->stop();
+            effect->setVisible(false);
+        },
+        true);
+    m_gafFiles.insert(gafFile);
+    return effect;
+}
+
+void EndScene::initSceneObject() {
+    if (m_pRoot != nullptr) return;  // built on the first entry only
+    vl::Director* director = vl::Director::getInstance();
+    const vl::Size visible = director->getVisibleSize();
+    const vl::Vec2 origin = director->getVisibleOrigin();
+    if (m_csbFile.empty() || (m_pRoot = vl::ui::CsbLoader::createNode(m_csbFile)) == nullptr) {
+        // Nothing to show, but the player can still leave.
+        vlLog("EndScene: no result screen to show (scene file '%s')", m_csbFile.c_str());
+        m_pRoot = nullptr;
+        initKeypadCallback();
+        return;
+    }
+    m_pRoot->setIgnoreAnchorPointForPosition(false);
+    m_pRoot->setAnchorPoint(vl::Vec2{0.5f, 0.5f});
+    m_pRoot->setPosition(origin.x + visible.width / 2.f, origin.y + visible.height / 2.f);
+    addChild(m_pRoot);
+
+    m_pOkButton = dynamic_cast<vl::ui::Button*>(vl::ui::Helper::seekWidgetByName(m_pRoot, "OkButton"));
+    m_pShareButton = dynamic_cast<vl::ui::Button*>(vl::ui::Helper::seekWidgetByName(m_pRoot, "ShareButton"));
+    // Buttons wait, untouchable, until they have risen.
+    for (vl::ui::Button* button : {m_pOkButton, m_pShareButton}) {
+        if (button != nullptr) button->setEnabled(false);
+    }
+    if (m_pOkButton == nullptr) m_pOkButton = makeFallbackOkButton();
+
+    vl::Node* bg = m_pRoot->findDescendantByName("bg");
+    if (bg != nullptr) {
+        m_pAimi = createCharacter("Aimi", bg, 1);
+        m_pBeibei = createCharacter("Beibei", bg, 1);
+        m_pJiqi = createCharacter("Jiqi", this, 1);
+        if (m_pJiqi != nullptr) m_pJiqi->setPositionX(origin.x + visible.width / 2.f);
+        // Jiangli stands beside Aimi; without Aimi, on "bg" where Aimi would be.
+        m_pJiangli = createCharacter("Jiangli", m_pAimi != nullptr ? m_pAimi->getParent() : bg, 1);
+        if (m_pJiangli != nullptr) {
+            m_pJiangli->setVisible(false);
+            m_pJiangli->stop();
+        }
+        createBompAnim(m_pJiqi);
+    } else {
+        vlLog("EndScene: %s has no \"bg\"", m_csbFile.c_str());
+    }
+    vl::ui::Helper::doLayout(m_pRoot);
+    if (bg != nullptr) fitToScreen(bg);
+
+    setOnEnterTransitionDidFinishCallback([this] {
+        if (m_pJiqi == nullptr) {
+            // No one to award the stars: show the way out.
+            vlLog("EndScene: no Jiqi, only the buttons are shown");
+            playUIAnim();
+            return;
+        }
+        const float h = m_pJiqi->getActorSize().height;
+        m_pJiqi->runAction(vl::Sequence::create(vl::DelayTime::create(0.25f),
+                                                vl::EaseBackOut::create(vl::MoveBy::create(1.f, vl::Vec2{0.f, -h})),
+                                                vl::DelayTime::create(0.25f),
+                                                vl::CallFunc::create([this] { playStarAnim(); })));
+    });
+}
+
+void EndScene::fitToScreen(vl::Node* bg) {
+    const vl::Size visible = vl::Director::getInstance()->getVisibleSize();
+    const vl::Size design = m_pRoot->getContentSize();
+    if (design.width <= 0.f || design.height <= 0.f) return;
+    // A backdrop made for the design size covers a wider or taller screen too,
+    // instead of leaving bars at the sides.
+    const float cover = std::max(visible.width / design.width, visible.height / design.height);
+    if (cover > 1.f) {
+        for (vl::Node* child : bg->getChildren()) {
+            const vl::Size& size = child->getContentSize();
+            if (dynamic_cast<Actor*>(child) == nullptr && size.width >= 0.9f * design.width) child->setScale(cover);
+        }
+    }
+    // On a narrower screen the characters at the sides step in as far as the
+    // screen's edges did, so no one is cut off.
+    const float inset = (design.width - visible.width) / 2.f;
+    if (inset > 0.f) {
+        if (m_pAimi != nullptr) m_pAimi->setPositionX(m_pAimi->getPositionX() + inset);
+        if (m_pBeibei != nullptr) m_pBeibei->setPositionX(m_pBeibei->getPositionX() - inset);
+    }
+}
+
+vl::ui::Button* EndScene::makeFallbackOkButton() {
+    vlLog("EndScene: %s has no \"OkButton\", a plain one takes its place", m_csbFile.c_str());
+    vl::ui::Button* button = vl::ui::Button::create();
+    if (!button->loadTextureNormal(kFallbackOkImage)) {
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize(vl::Size{300.f, 160.f});
+        button->setTitleFontSize(90.f);
+        button->setTitleText("OK");
+    }
+    const vl::Size visible = vl::Director::getInstance()->getVisibleSize();
+    const vl::Vec2 origin = vl::Director::getInstance()->getVisibleOrigin();
+    // Below the bottom edge like the file's buttons; left of the share button when there is one.
+    const float x = m_pShareButton != nullptr ? m_pShareButton->convertToWorldSpaceAR(vl::Vec2::ZERO).x - 430.f
+                                              : origin.x + visible.width / 2.f;
+    button->setPosition(x, origin.y - 110.f);
+    button->setName("OkButton");
+    button->setEnabled(false);
+    addChild(button, 5);
+    return button;
+}
+
+void EndScene::moveBomp(Actor* bomp) {
+    const int x = vl::RandomEngine::uniformInt(820, 1860);
+    const int y = vl::RandomEngine::uniformInt(2280, 2550);
+    bomp->setPosition(static_cast<float>(-x), static_cast<float>(y));
+}
+
+void EndScene::createBompAnim(vl::Node* node) {
+    if (node == nullptr) return;
+    for (int k = 1; k <= 3; ++k) {
+        const GafData* data = gafData("Bomp" + std::to_string(k));
+        if (data == nullptr || data->file.empty()) continue;
+        Actor* bomp = Actor::createWithGafFile(data->file, true, 1.f, vl::Vec2::ZERO);
+        if (bomp == nullptr) continue;
+        node->addChild(bomp, node->getHighestChildZOrder() - 1);
+        moveBomp(bomp);
+        bomp->setVisible(false);
+        bomp->stop();
+        m_gafFiles.insert(data->file);
+        if (vl::GafObject* object = bomp->getGafObject()) {
+            // Each burst goes off somewhere new every time it starts over.
+            object->setAnimationStartedNextLoopDelegate([this, bomp](vl::GafObject*) { moveBomp(bomp); });
+        }
+        m_bompActors.insert(bomp);
+    }
+}
+
+void EndScene::playBompAnim() {
+    for (Actor* bomp : m_bompActors) {
+        bomp->setVisible(true);
+        bomp->start();
+    }
+}
+
+int EndScene::shownStarLevel() { return std::clamp(AppData::getInstance()->getGameStarLevel(), 1, 3); }
+
+void EndScene::playStarAnim() {
+    const int level = AppData::getInstance()->getGameStarLevel();
+    if (level < 1 || level > 3) vlLog("EndScene: star level %d shown as %d", level, shownStarLevel());
+    if (m_pJiqi == nullptr || m_pJiqi->getGafObject() == nullptr || m_starDatas.empty()) {
+        // No way to show stars: the reactions and the buttons still follow.
+        vlLog("EndScene: no stars can be shown");
+        playTomkoAnim();
+        return;
+    }
+    switch (shownStarLevel()) {
+        case 1:
+            playOneStarAnim();
+            break;
+        case 2:
+            playTwoStarAnim();
+            break;
+        default:
+            playThreeStarAnim();
+            break;
+    }
+}
+
+vl::Vec2 EndScene::starEnd(std::size_t index) const {
+    if (index < m_starDatas.size()) return m_starDatas[index].end;
+    const std::size_t last = m_starDatas.size() - 1;
+    return m_starDatas[last].end + vl::Vec2{250.f * static_cast<float>(index - last), 0.f};
+}
+
+void EndScene::playOneStarAnim() {
+    if (m_pJiqi == nullptr || m_pJiqi->getGafObject() == nullptr || m_starDatas.empty()) return;
+    playStarScaleAnim(starEnd(0), [this] { playTomkoAnim(); });
+}
+
+void EndScene::playTwoStarAnim() {
+    if (m_pJiqi == nullptr || m_pJiqi->getGafObject() == nullptr || m_starDatas.empty()) return;
+    playStarScaleAnim(starEnd(0), [this] { playStarScaleAnim(starEnd(1), [this] { playTomkoAnim(); }); });
+}
+
+void EndScene::playThreeStarAnim() {
+    if (m_pJiqi == nullptr || m_pJiqi->getGafObject() == nullptr || m_starDatas.empty()) return;
+    const std::size_t count = m_starDatas.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const StarData& star = m_starDatas[i];
+        Callback then = i + 1 == count ? Callback([this] { playTomkoAnim(); }) : Callback([] {});
+        playStarMoveAnim(star.start, star.end, star.control, static_cast<float>(i) * 0.5f * 0.75f, std::move(then));
+    }
+}
+
+void EndScene::playStarScaleAnim(const vl::Vec2& position, Callback callback) {
+    if (!callback || m_pJiqi == nullptr || m_pJiqi->getGafObject() == nullptr) return;
+    vl::Node* holder = vl::Node::create();
+    holder->setPosition(position);
+    m_pJiqi->getGafObject()->addChild(holder);
+    m_stars.push_back(holder);
+    vl::Sprite* star = vl::Sprite::create(kStarImage);
+    addOneShotEffect(kStarSparkle, holder, kSparkleOffset);
+    MyAudioPlayer::getInstance()->play_daqianru_effect();
+    auto* steps = vl::Sequence::create(vl::ScaleTo::create(0.25f, 1.f), vl::DelayTime::create(0.75f),
+                                       vl::CallFunc::create(std::move(callback)));
+    if (star == nullptr) {
+        // The timing goes on without the picture.
+        holder->runAction(steps);
+        return;
+    }
+    star->setScale(0.25f);
+    holder->addChild(star, 1);
+    star->runAction(steps);
+}
+
+void EndScene::playStarMoveAnim(const vl::Vec2& start, const vl::Vec2& end, const vl::Vec2& control, float delay,
+                                Callback callback) {
+    if (!callback || m_pJiqi == nullptr || m_pJiqi->getGafObject() == nullptr) return;
+    vl::Node* holder = vl::Node::create();
+    holder->setScale(2.f);
+    holder->setPosition(start);
+    m_pJiqi->getGafObject()->addChild(holder);
+    m_stars.push_back(holder);
+    if (vl::Sprite* star = vl::Sprite::create(kStarImage)) holder->addChild(star, 1);
+
+    auto* flight = vl::EaseSineInOut::create(vl::Spawn::create(
+        vl::RotateBy::create(0.75f, start.x > end.x ? 360.f : -360.f),
+        vl::BezierTo::create(0.75f, vl::BezierConfig{control, control, end}), vl::ScaleTo::create(0.75f, 1.f)));
+    auto* landing = vl::CallFunc::create([this, holder] {
+        const GafData* sparkle = gafData("Xingxing");
+        if (sparkle == nullptr || sparkle->file.empty()) return;
+        MyAudioPlayer::getInstance()->play_daqianru_effect();
+        addOneShotEffect(sparkle->file, holder, kSparkleOffset);
+    });
+    holder->runAction(vl::Sequence::create(vl::DelayTime::create(delay), flight, landing, vl::DelayTime::create(0.5f),
+                                           vl::CallFunc::create(std::move(callback))));
+    // All flights whoosh together, at the call.
+    MyAudioPlayer::getInstance()->play_feijin_effect();
+}
+
+void EndScene::playThreeStarRepeat() {
+    const std::vector<std::string> cheer{"threeStar2", "standby"};
+    if (m_pAimi != nullptr) m_pAimi->playWithSequenceAliasName(cheer, true, 1, false, nullptr);
+    if (m_pBeibei != nullptr) m_pBeibei->playWithSequenceAliasName(cheer, true, 1, false, nullptr);
+    if (m_pJiangli != nullptr) {
+        m_pJiangli->playWithSequenceAliasName({"threeStar3", "threeStar2"}, true, 1, false, nullptr);
+    }
+}
+
+void EndScene::playTomkoAnim() {
+    if (m_pJiqi == nullptr) {
+        playUIAnim();
+        return;
+    }
+    m_pJiqi->stop();
+    m_pJiqi->playWithSequenceAliasName("spit", false);
+    const int level = shownStarLevel();
+    const std::string name = levelName(level);
+    scheduleOnce(
+        [this, name](float) {
+            playNumberAnim(name);
+            playUIAnim();
+        },
+        1.f, "EndScene::playUIAnim");
+
+    const auto react = [&](Actor* actor, const char* key) {
+        const GafData* data = gafData(key);
+        std::vector<std::string> list{name};
+        if (data != nullptr && !data->initAnim.empty()) list.push_back(data->initAnim);
+        actor->playWithSequenceAliasName(list, true, 1, false, nullptr);
+    };
+    if (m_pAimi != nullptr) {
+        MyAudioPlayer::getInstance()->play_js_aimi_effect(static_cast<unsigned>(level));
+        react(m_pAimi, "Aimi");
+    }
+    if (m_pJiangli != nullptr) {
+        m_pJiangli->setVisible(true);
+        m_pJiangli->playWithSequenceAliasName(name, false);
+        m_pJiangli->setAnimationFinishedPlayDelegate(
+            [this, level, name] {
+                if (level == 3) {
+                    playThreeStarRepeat();
+                } else {
+                    m_pJiangli->playWithSequenceAliasName(name + "2", true);
+                }
+            },
+            true);
+    }
+    if (level == 3 && (m_pAimi != nullptr || m_pJiangli != nullptr || m_pBeibei != nullptr)) {
+        schedule([this](float) { playThreeStarRepeat(); }, 15.f, "updateStarNpcState");
+    }
+    if (m_pBeibei != nullptr) {
+        MyAudioPlayer::getInstance()->play_js_beibei_effect(static_cast<unsigned>(level));
+        react(m_pBeibei, "Beibei");
+    }
+}
+
+void EndScene::playNumberAnim(const std::string& levelName) {
+    int min = -1;
+    int max = -1;
+    for (const StarData& star : m_starDatas) {
+        if (star.key == levelName) {
+            min = static_cast<int>(star.minScore);
+            max = static_cast<int>(star.maxScore);
+        }
+    }
+    if (min == -1 || max == -1 || m_pJiqi == nullptr) {
+        vlLog("EndScene: no score range for '%s'", levelName.c_str());
+        return;
+    }
+    if (max < min) std::swap(min, max);
+    MyAudioPlayer::getInstance()->play_zuihoudejiangli_effect();
+    MyAudioPlayer::getInstance()->play_fenxiang_effect();
+    const int target = 1000 * vl::RandomEngine::uniformInt(min / 1000, max / 1000);
+    const int start = vl::RandomEngine::uniformInt(min, max);
+    ScrollNumber* number = ScrollNumber::create(start, target, kRoot + "/common/number.plist");
+    if (number == nullptr) return;
+    m_pJiqi->addChild(number, m_pJiqi->getHighestChildZOrder() + 2);
+    number->setPosition(kNumberPosition);
+    number->setScrollType(ScrollNumber::SCROLL_UP);
+    number->setAutoStopScroll(false);
+    number->setScrollTime(2.5f);
+    number->setHAlignment(ScrollNumber::ALIGN_CENTER);
+    number->startScroll(1.f / 60.f);
+    number->setStartFinishScrollCallback([number] { number->startScroll(1.f / 30.f); });
+    m_pNumber = number;
+    if (const GafData* glow = gafData("Number"); glow != nullptr && !glow->file.empty()) {
+        addOneShotEffect(glow->file, number, kNumberGlowOffset);
+    }
+    playBompAnim();
+}
+
+void EndScene::riseButton(vl::ui::Button* button, float delay, float distance, Callback done) {
+    button->setEnabled(false);
+    button->runAction(vl::Sequence::create(vl::DelayTime::create(delay),
+                                           vl::MoveBy::create(0.25f, vl::Vec2{0.f, distance}),
+                                           vl::ScaleTo::create(0.2f, 1.f, 0.85f), vl::ScaleTo::create(0.1f, 1.f, 1.f),
+                                           vl::CallFunc::create([button, done = std::move(done)] {
+                                               button->setEnabled(true);
+                                               if (done) done();
+                                           })));
+}
+
+void EndScene::playUIAnim() {
+    if (m_uiShown) return;
+    m_uiShown = true;
+    float rise = DEFAULT_RISE;
+    if (m_pOkButton != nullptr) {
+        const std::string& text = m_pOkButton->getCustomProperty();
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        // An empty or unreadable property would leave the buttons out of sight.
+        if (end != text.c_str() && value != 0.f) rise = value;
+    }
+    if (m_pOkButton != nullptr) {
+        m_pOkButton->addClickEventListener([this](vl::Ref*) { okBtnClickCallback(); });
+        // Without a share button the back key comes with this one.
+        riseButton(m_pOkButton, 0.f, rise, m_pShareButton == nullptr ? Callback([this] { initKeypadCallback(); }) : nullptr);
+    }
+    if (m_pShareButton != nullptr) {
+        m_pShareButton->addClickEventListener([this](vl::Ref*) { shareBtnClickCallback(); });
+        riseButton(m_pShareButton, 0.1875f, rise, [this] { initKeypadCallback(); });
+    }
+    if (m_pOkButton == nullptr && m_pShareButton == nullptr) initKeypadCallback();
+}
+
+void EndScene::okBtnClickCallback() {
+    if (m_leaving) return;
+    vlLog("EndScene::okBtnClickCallback()");
+    AppData::getInstance()->clearTypeStarNum();
+#ifdef VL_HAVE_CHOOSE_SCENE
+    m_leaving = true;
+    vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+#else
+    vlLog("EndScene: the mode choice scene isn't part of this build yet; staying");
+#endif
+}
+
+void EndScene::shareBtnClickCallback() {
+    vlLog("EndScene::shareBtnClickCallback()");
+    if (m_pSharePanel && m_pSharePanel->getParent() != nullptr) return;  // one panel at a time
+    vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    std::weak_ptr<bool> alive = m_alive;
+    ShareWidget* panel = ShareWidget::create([this, alive](int index) {
+        if (!alive.expired()) share(index);
+    });
+    if (panel == nullptr) return;
+    scene->addChild(panel, std::max(getHighestChildZOrder(), scene->getHighestChildZOrder()) + 1);
+    m_pSharePanel = panel;
+}
+
+void EndScene::share(int index) {
+    vl::Director* director = vl::Director::getInstance();
+    const vl::Size visible = director->getVisibleSize();
+    vl::RenderTexture* target =
+        vl::RenderTexture::create(static_cast<int>(visible.width * 0.25f), static_cast<int>(visible.height * 0.25f));
+    if (target == nullptr) {
+        vlLog("EndScene: no screenshot target, nothing is shared");
+        return;
+    }
+    const vl::Vec2 anchor = getAnchorPoint();
+    const float scale = getScale();
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    setScale(0.25f);
+    setAnchorPoint(vl::Vec2::ZERO);
+    target->visitNode(this);
+    target->end();
+    // Put back at once: the screen never shows the quarter-size layer, even
+    // when the save fails or several saves overlap.
+    setAnchorPoint(anchor);
+    setScale(scale);
+
+    vl::RefPtr<vl::LayerColor> white;
+    if (vl::Scene* scene = director->getRunningScene()) {
+        white = vl::LayerColor::create(vl::Color4B{255, 255, 255, 255});
+        scene->addChild(white.get(), scene->getHighestChildZOrder() + 1);
+    }
+    target->saveToFile(SCREENSHOT_FILE, [white, index](vl::RenderTexture*, const std::string& fullPath) {
+        if (white) white->removeFromParent();
+        if (fullPath.empty()) {
+            vlLog("EndScene: the screenshot could not be saved, nothing is shared");
+            return;
+        }
+        const std::string path = vl::FileUtils::getInstance()->getWritablePath() + SCREENSHOT_FILE;
+        vlLog("EndScene: screenshot saved to %s", path.c_str());
+        switch (index) {
+            case 0:
+                SocialUtils::shareToQQ(SHARE_TITLE, SHARE_TITLE, path);
+                break;
+            case 1:
+                SocialUtils::shareToWXTimeline(path);
+                break;
+            case 2:
+                SocialUtils::shareToWXSession(path);
+                break;
+            case 3:
+                SocialUtils::shareToWeibo(SHARE_TITLE, SHARE_TITLE, path);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void EndScene::initKeypadCallback() {
+    if (m_keypadInstalled) return;
+    m_keypadInstalled = true;
+    auto* listener = vl::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](vl::KeyCode code, vl::Event*) {
+        if (code == vl::KeyCode::BACK) okBtnClickCallback();
+    };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void EndScene::releaseTxetures() {
+    vlLog("EndScene::releaseTxetures");
+    for (const std::string& key : m_textures) {
+        vl::TextureCache::getInstance()->removeTextureForKey(key);
+        vlLog("remove texture:%s", key.c_str());
+    }
+    m_textures.clear();
+    for (const std::string& path : m_gafFiles) {
+        GafAssetCache::getInstance()->removeGafAssetForKey(path, false);
+        vlLog("gafFile:%s", path.c_str());
+    }
+    m_gafFiles.clear();
+}
