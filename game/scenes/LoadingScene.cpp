@@ -8,7 +8,7 @@
 #include "actors/GafAssetCache.h"
 #include "app/JsonReader.h"
 #include "app/Player.h"
-#include "scenes/EndScene.h"
+#include "scenes/ThemedScenes.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/base/Log.h"
 #include "vl/media/ClippingNode.h"
@@ -204,7 +204,8 @@ void LoadingScene::enterStage() {
             Player::getInstance()->enterStage();
             break;
         case kIndexResult:
-            vl::Director::getInstance()->replaceScene(EndScene::create());
+            // The result of the launch's theme (the plain EndScene by default).
+            vl::Director::getInstance()->replaceScene(ThemedScenes::createResultScene());
             break;
         default:
             break;
