@@ -69,12 +69,15 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
 }
 
 // The result of a run of spot the difference at star level 1-3: the run's
-// stage stars set up as a run ending there would leave them.
+// stage stars set up as a run ending there would leave them. "LEVEL:share"
+// also opens the share panel once the buttons are up.
 vl::Scene* makeEnd(const std::string& arg, std::string& error) {
     int level = 0;
-    char tail = 0;
-    if (std::sscanf(arg.c_str(), "%d%c", &level, &tail) != 1 || level < 1 || level > 3) {
-        error = "end wants LEVEL 1, 2 or 3, not '" + arg + "'";
+    char tail[8] = {};
+    const int read = std::sscanf(arg.c_str(), "%d:%7s", &level, tail);
+    const bool share = read == 2 && std::string(tail) == "share";
+    if ((read != 1 && !share) || level < 1 || level > 3) {
+        error = "end wants LEVEL 1, 2 or 3 (or LEVEL:share), not '" + arg + "'";
         return nullptr;
     }
     AppData* data = AppData::getInstance();
@@ -85,7 +88,12 @@ vl::Scene* makeEnd(const std::string& arg, std::string& error) {
     }
     data->makeTypeAllStarNum();
     data->setGameStarLevel(level);
-    return EndScene::create();
+    vl::Scene* scene = EndScene::create();
+    auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));
+    if (share && result != nullptr) {
+        scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, 8.f, "catalog:share");
+    }
+    return scene;
 }
 
 // One line per scene; keep them in the order a player meets the scenes.
@@ -127,7 +135,7 @@ const std::vector<Entry>& entries() {
              return SelStageScene::createWithStageConfig("res/json/selStage/selStage00" + std::to_string(type + 1) +
                                                          ".json");
          }},
-        {"end", "LEVEL", makeEnd},
+        {"end", "LEVEL[:share]", makeEnd},
     };
     return table;
 }
