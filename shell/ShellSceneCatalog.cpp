@@ -8,14 +8,22 @@
 
 #include "app/AppData.h"
 #include "app/Player.h"
+#include "rounds/RoundDif.h"
 #include "scenes/EndScene.h"
+#include "scenes/EndSceneBg.h"
+#include "scenes/EndSceneYm.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/MainSceneBg.h"
+#include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
+#include "vl/events/InputRouter.h"
+#include "vl/media/Sprite.h"
+#include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 
 namespace {
@@ -52,33 +60,52 @@ struct Entry {
 };
 
 // A stage as the game opens it: the mode chosen (game type 0-2), then
-// Player's stage scene for the stage index (from 0).
+// Player's stage scene for the stage index (from 0). An optional third field
+// answers the first spot-the-difference round by a touch as soon as it can be
+// played ("right": the odd element, "wrong": the first), so that the screens
+// after an answer can be looked at.
 vl::Scene* makeStage(const std::string& arg, std::string& error) {
     int type = 0;
     int stage = 0;
-    char tail = 0;
-    if (std::sscanf(arg.c_str(), "%d:%d%c", &type, &stage, &tail) != 2 || type < 0 || type > 2 || stage < 0 ||
-        stage >= StageDataManager::getTypeStageNumber(type)) {
-        error = "stage wants TYPE:STAGE with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" + arg + "'";
+    char answer[16] = {};
+    const int fields = std::sscanf(arg.c_str(), "%d:%d:%15s", &type, &stage, answer);
+    const std::string how = fields == 3 ? answer : "";
+    if (fields < 2 || type < 0 || type > 2 || stage < 0 || stage >= StageDataManager::getTypeStageNumber(type) ||
+        (how != "" && how != "right" && how != "wrong")) {
+        error = "stage wants TYPE:STAGE[:right|wrong] with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" +
+                arg + "'";
         return nullptr;
     }
     AppData::getInstance()->setCurrentGameType(type);
     Player::getInstance()->setCurrentGameType(type);
     Player::getInstance()->setCurrentStageIndex(static_cast<unsigned>(stage));
-    return Player::getInstance()->createCurrentStageScene();
+    StageScene* scene = Player::getInstance()->createCurrentStageScene();
+    if (scene == nullptr || how.empty()) return scene;
+    scene->schedule(
+        [scene, right = how == "right"](float) {
+            auto* round = dynamic_cast<RoundDif*>(scene->getCurRound());
+            if (round == nullptr || !round->isTouchOpen()) return;
+            scene->unschedule("shellAnswer");
+            const _ElementUnit* element = round->getElement(right ? round->getElementCount() - 1 : 0);
+            const vl::Size size = element->getImage()->getContentSize();
+            const vl::Vec2 point = element->getImage()->convertToWorldSpace({size.width / 2, size.height / 2});
+            const std::intptr_t id = 0;
+            vl::InputRouter& input = vl::Director::getInstance()->getInputRouter();
+            input.touchesBegan({&id, 1}, {&point, 1});
+            input.touchesEnded({&id, 1}, {&point, 1});
+        },
+        "shellAnswer");
+    return scene;
 }
 
 // The result of a run of spot the difference at star level 1-3: the run's
-// stage stars set up as a run ending there would leave them. "LEVEL:share"
-// also opens the share panel once the buttons are up.
-vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+// stage stars set up as a run ending there would leave them.
+bool setUpFinishedRun(const std::string& arg, std::string& error) {
     int level = 0;
-    char tail[8] = {};
-    const int read = std::sscanf(arg.c_str(), "%d:%7s", &level, tail);
-    const bool share = read == 2 && std::string(tail) == "share";
-    if ((read != 1 && !share) || level < 1 || level > 3) {
-        error = "end wants LEVEL 1, 2 or 3 (or LEVEL:share), not '" + arg + "'";
-        return nullptr;
+    char tail = 0;
+    if (std::sscanf(arg.c_str(), "%d%c", &level, &tail) != 1 || level < 1 || level > 3) {
+        error = "a result wants LEVEL 1, 2 or 3, not '" + arg + "'";
+        return false;
     }
     AppData* data = AppData::getInstance();
     data->setCurrentGameType(0);
@@ -88,12 +115,26 @@ vl::Scene* makeEnd(const std::string& arg, std::string& error) {
     }
     data->makeTypeAllStarNum();
     data->setGameStarLevel(level);
+    return true;
+}
+
+// "LEVEL:share" also opens the share panel once the buttons are up.
+vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+    const std::string suffix = ":share";
+    const bool share = arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (!setUpFinishedRun(share ? arg.substr(0, arg.size() - suffix.size()) : arg, error)) return nullptr;
     vl::Scene* scene = EndScene::create();
     auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));
     if (share && result != nullptr) {
         scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, 8.f, "catalog:share");
     }
     return scene;
+}
+
+// The biscuit (EndSceneBg) or corn (EndSceneYm) result of such a run.
+template <class Result>
+vl::Scene* makeThemedResult(const std::string& arg, std::string& error) {
+    return setUpFinishedRun(arg, error) ? Result::create() : nullptr;
 }
 
 // One line per scene; keep them in the order a player meets the scenes.
@@ -119,7 +160,7 @@ const std::vector<Entry>& entries() {
              return LoadingScene::createWithIndex(LoadingScene::kIndexFirstStage,
                                                   "res/json/load/type_0" + std::to_string(type + 1) + ".json");
          }},
-        {"stage", "TYPE:STAGE", makeStage},
+        {"stage", "TYPE:STAGE[:right|wrong]", makeStage},
         // The map right after STAGE of TYPE was played, the stages so far with 3, 2, 1, 3, ... stars.
         {"selstage", "TYPE:STAGE",
          [](const std::string& arg, std::string& error) -> vl::Scene* {
@@ -136,6 +177,10 @@ const std::vector<Entry>& entries() {
                                                          ".json");
          }},
         {"end", "LEVEL[:share]", makeEnd},
+        {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
+        {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
+        {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},
+        {"end-ym", "LEVEL", makeThemedResult<EndSceneYm>},
     };
     return table;
 }

@@ -71,15 +71,15 @@ bool MyAudioPlayer::playEffect(const std::string& key) {
     if (AppData::getInstance()->getMuteState()) return false;
     const auto it = m_effectPaths.find(key);
     if (it == m_effectPaths.end()) return false;
-    MyAudioEngine::getInstance()->playAudio(it->second.c_str(), false, false, 1.f, 1.f, 0.f, nullptr);
-    return true;
+    // -1: the player started nothing (a missing or unreadable file).
+    return MyAudioEngine::getInstance()->playAudio(it->second.c_str(), false, false, 1.f, 1.f, 0.f, nullptr) != -1;
 }
 
 bool MyAudioPlayer::play_titles_effect() {
     if (AppData::getInstance()->getMuteState()) return false;
-    MyAudioEngine::getInstance()->playAudio(m_effectPaths["piantouyinxiao.mp3"].c_str(), false, false, 1.f, 1.f, 0.f,
-                                            nullptr);
-    return true;
+    const auto it = m_effectPaths.find("piantouyinxiao.mp3");
+    if (it == m_effectPaths.end()) return false;
+    return MyAudioEngine::getInstance()->playAudio(it->second.c_str(), false, false, 1.f, 1.f, 0.f, nullptr) != -1;
 }
 
 bool MyAudioPlayer::play_BGM_music() {
@@ -89,7 +89,8 @@ bool MyAudioPlayer::play_BGM_music() {
     const int id = engine->playAudio(it->second.c_str(), true, true, 1.f, 1.f, 0.f, nullptr);
     // Entering the home scene while muted must stay silent, and unmuting
     // (which resumes everything) must bring the music back: so it starts paused.
-    if (AppData::getInstance()->getMuteState() && id != -1) engine->pauseAudio(id, false);
+    if (id == -1) return false;
+    if (AppData::getInstance()->getMuteState()) engine->pauseAudio(id, false);
     return true;
 }
 

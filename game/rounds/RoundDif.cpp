@@ -1,5 +1,7 @@
 #include "rounds/RoundDif.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "actors/Actor.h"
@@ -34,6 +36,9 @@ const std::string kHandGaf = kRes + "/stage/common/YS-shouzhi01/YS-shouzhi01.gaf
 constexpr int kBobTag = 100;
 // Extra time a wait on an animation's end allows before it goes on without it.
 constexpr float kAnimationGrace = 0.5f;
+// Screen width the gauge takes at the left, and the margin kept at the right.
+constexpr float kGaugeWidth = 320.f;
+constexpr float kScreenMargin = 40.f;
 
 float frameSeconds() { return static_cast<float>(vl::Director::getInstance()->getAnimationInterval()); }
 
@@ -89,7 +94,47 @@ void RoundDif::reveal() {
         return;
     }
     for (std::size_t i = 0; i < m_elements.size(); ++i) m_elements[i]->getImage()->setUserData(static_cast<int>(i));
+    fitElementsToScreen();
     schedule([this](float dt) { beganRoundSchedule(dt); }, 0.1f, REPEAT_FOREVER, 0.f, "beganRoundSchedule");
+}
+
+void RoundDif::fitElementsToScreen() {
+    // The layouts are drawn for the design width. On a narrower screen (4:3)
+    // the outer figures would slide under the gauge or off the right edge, so
+    // their columns are moved (and, if need be, drawn closer) into the free
+    // width. Heights stay as designed.
+    vl::Node* parent = getParent();
+    if (parent == nullptr || m_elements.empty()) return;
+    auto* director = vl::Director::getInstance();
+    const vl::Vec2 origin = director->getVisibleOrigin();
+    const vl::Size visible = director->getVisibleSize();
+    const float safeLeft = convertToNodeSpace({origin.x + kGaugeWidth, 0.f}).x;
+    const float safeRight = convertToNodeSpace({origin.x + visible.width - kScreenMargin, 0.f}).x;
+    float half = 0.f;
+    float low = 0.f;
+    float high = 0.f;
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        const vl::Sprite* image = m_elements[i]->getImage();
+        half = std::max(half, image->getContentSize().width * std::fabs(image->getScaleX()) * 0.5f);
+        const float x = m_elements[i]->getParentNode()->getPosition().x;
+        low = i == 0 ? x : std::min(low, x);
+        high = i == 0 ? x : std::max(high, x);
+    }
+    const float from = safeLeft + half;
+    const float to = safeRight - half;
+    if (to <= from || (low >= from && high <= to)) return;
+    const float span = high - low;
+    const float room = to - from;
+    for (const auto& element : m_elements) {
+        vl::Node* container = element->getParentNode();
+        vl::Vec2 at = container->getPosition();
+        if (span <= room) {
+            at.x += low < from ? from - low : to - high;
+        } else {
+            at.x = from + (at.x - low) * (room / span);
+        }
+        container->setPosition(at);
+    }
 }
 
 void RoundDif::beganRoundSchedule(float /*dt*/) {

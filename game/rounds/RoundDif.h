@@ -51,6 +51,7 @@ protected:
 
 private:
     void reveal();
+    void fitElementsToScreen();
     void startPlay();
     void finishDemonstration(Actor* hand);
     void answerCorrect(std::size_t index);

@@ -596,7 +596,11 @@ void RoundSort::explode(_ElementSortUnit* element) {
 
 void RoundSort::checkLastAnswer(float delay) {
     if (m_answeredCount < m_targetCount || m_ending) return;
+    // The end is timed from the last answer to finish its way (an arrival or
+    // an explosion), not from one that finished while another was under way.
+    if (!m_correctInFlight.empty() || !m_wrongInFlight.empty() || !m_wrongExploding.empty()) return;
     if (m_stageScene != nullptr) m_stageScene->stopScheduleUpdate();
+    unschedule("delayEnd");
     scheduleOnce([this](float) { endRound(); }, delay, "delayEnd");
 }
 
@@ -737,10 +741,13 @@ void RoundSort::overTimeDownElementsSchedule(float /*dt*/) {
         takeOutOfWorld(image);
         image->runAction(vl::MoveTo::create(1.0f, {image->getPositionX(), -400.f}));
         ++m_stepIndex;
-        return;
     }
-    unschedule("overTimeDownElementsSchedule");
-    scheduleOnce([this](float) { endRoundComplete(); }, 1.0f, "delaytimeEnd");
+    // The round ends as the last one has sunk out of sight (its move takes
+    // 1.0 s), not a tick later.
+    if (m_stepIndex >= static_cast<int>(m_sinking.size())) {
+        unschedule("overTimeDownElementsSchedule");
+        scheduleOnce([this](float) { endRoundComplete(); }, 1.0f, "delaytimeEnd");
+    }
 }
 
 void RoundSort::finishRound() {

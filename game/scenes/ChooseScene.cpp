@@ -12,7 +12,7 @@
 #include "app/Player.h"
 #include "audio/MyAudioPlayer.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/MainScene.h"
+#include "scenes/ThemedScenes.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
 #include "vl/actions/EaseBackOut.h"
@@ -327,7 +327,7 @@ void ChooseScene::gotoGameScene(unsigned int type) {
 
 void ChooseScene::backToMainScene() {
     if (!beginLeaving("ChooseScene::backToMainScene")) return;
-    vl::Director::getInstance()->replaceScene(MainScene::createScene());
+    vl::Director::getInstance()->replaceScene(ThemedScenes::createHomeScene());
 }
 
 bool ChooseScene::beginLeaving(const char* why) {

@@ -15,6 +15,8 @@
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
+#include "scenes/ChooseScene.h"
+#include "scenes/SelStageScene.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"
 #include "vl/actions/CallFunc.h"
@@ -200,9 +202,7 @@ void StageScene::backToChooseScene() {
     if (m_left) return;  // the button and the key in one frame leave once
     m_left = true;
     unschedule(&StageScene::updateTime);
-    // Wired to ChooseScene::createScene() when the mode choice scene lands.
-    vlLog("StageScene: mode choice scene not built yet, an empty scene is shown");
-    vl::Director::getInstance()->replaceScene(vl::Scene::create());
+    vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
 }
 
 std::string StageScene::getLevelName() const {
@@ -393,10 +393,13 @@ void StageScene::stageEnd() {
     AppData::getInstance()->updateTypeStarNum(stars);
     cleanUpRes();
     const std::string config = typeFile("res/json/selStage/selStage%03d.json", m_typeIndex);
-    // Wired to SelStageScene::createWithStageConfig(config) when the stage map lands;
-    // until then the next stage follows directly.
-    vlLog("StageScene: stage map not built yet (%s), moving on", config.c_str());
-    Player::getInstance()->nextStage();
+    vl::Scene* map = SelStageScene::createWithStageConfig(config);
+    if (map == nullptr) {
+        vlLog("StageScene: no stage map for %s, back to the mode choice", config.c_str());
+        vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+        return;
+    }
+    vl::Director::getInstance()->replaceScene(vl::TransitionProgressRadialCW::create(0.5f, map));
 }
 
 void StageScene::cleanUpRes() {

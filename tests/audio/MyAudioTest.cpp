@@ -189,6 +189,17 @@ TEST_F(MyAudioPlayerTest, EveryNamedEffectPlaysItsFileOnceAtFullVolume) {
     EXPECT_NE(MyAudioEngine::getInstance()->getBgmAudioId(), -1) << "the music is the exclusive track";
 }
 
+TEST_F(MyAudioPlayerTest, EffectsWhoseFileIsMissingReportFailure) {
+    // The player gives -1 for a file it cannot find: that is no sound played.
+    vl::FileUtils::getInstance()->setSearchPaths({tempDir().path() + "empty"});
+    for (const NamedEffect& e : kNamedEffects) EXPECT_FALSE((player().*e.play)()) << e.name;
+    EXPECT_FALSE(player().playEffect("dacuo.mp3"));
+    EXPECT_FALSE(player().play_titles_effect());
+    EXPECT_FALSE(player().play_BGM_music());
+    EXPECT_EQ(MyAudioEngine::getInstance()->getBgmAudioId(), -1);
+    EXPECT_TRUE(audio().getActiveIds().empty());
+}
+
 TEST_F(MyAudioPlayerTest, EveryVoicePicksFromItsOwnGroupByTheTimeSeed) {
     for (const VoiceGroup& g : kVoiceGroups) {
         // The pick a reseed with this second gives, as the catalogue draws it.

@@ -4,7 +4,9 @@
 // getting stuck or answering twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../stage/StagePlayFixture.h"
 #include "vl/events/InputRouter.h"
@@ -61,6 +63,32 @@ TEST_F(RoundDifTest, ElementsRiseOneATenthApartBobAndPlayStartsAfterTheRise) {
         vl::Node* container = r->getElement(i)->getParentNode();
         EXPECT_NEAR(container->getPosition().y, startY[i] + 1300.f, 11.f) << "resting place, bobbing by 10";
         EXPECT_NE(container->getActionByTag(100), nullptr) << "bobbing";
+    }
+}
+
+TEST_F(RoundDifTest, OnAFourByThreeScreenTheFiguresStayClearOfTheGaugeAndTheEdge) {
+    skipDemonstrations();
+    setFrameSize(2048.f, 1536.f);
+    // Positions drawn for the design width, from 500 to 2600.
+    openStage(writeStage("wide.json", difStage(1, "30", "[[6, 1], [7], [], []]", "[" + row(7) + "]")));
+    RoundDif* r = round();
+    ASSERT_EQ(r->getElementCount(), 7);
+    ASSERT_TRUE(waitUntilPlayable());
+    float previous = -1e9f;
+    std::vector<float> xs;
+    for (const auto& element : r->getElements()) {
+        vl::Sprite* image = element->getImage();
+        const vl::Size size = image->getContentSize();
+        const vl::Vec2 left = image->convertToWorldSpace({0.f, size.height * 0.5f});
+        const vl::Vec2 right = image->convertToWorldSpace({size.width, size.height * 0.5f});
+        EXPECT_GE(left.x, 319.f) << "clear of the gauge";
+        EXPECT_LE(right.x, 2048.f - 39.f) << "inside the screen";
+        xs.push_back(left.x);
+    }
+    std::sort(xs.begin(), xs.end());
+    for (float x : xs) {
+        EXPECT_GT(x, previous + 200.f) << "the columns keep apart";
+        previous = x;
     }
 }
 

@@ -48,12 +48,11 @@ TEST_F(RoundLineStageTest, AWholeRunIsPlayedByTouches) {
     Player::getInstance()->enterStage();
     const int stageCount = StageDataManager::getTypeStageNumber(1);
     ASSERT_EQ(stageCount, 5);
-    StageScene* previous = nullptr;
     for (int stage = 0; stage < stageCount; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        ASSERT_TRUE(until([previous] { return runningStage() != nullptr && runningStage() != previous; }, 15.f));
+        // By stage index: a new scene may be made at the address of the old one.
+        ASSERT_TRUE(until([stage] { return runningStage() != nullptr && runningStage()->getStageIndex() == stage; }, 15.f));
         m_stage = runningStage();
-        previous = m_stage;
         EXPECT_EQ(m_stage->getStageIndex(), stage);
         EXPECT_EQ(Player::getInstance()->getAttachStageScene(), m_stage);
         const float tomko = m_stage->getProgressActor()->getPositionY();

@@ -15,6 +15,8 @@
 #include "vl/physics/PhysicsWorld.h"
 #include "vl/ui/Button.h"
 #include "vl/ui/ImageView.h"
+#include "scenes/ChooseScene.h"
+#include "scenes/SelStageScene.h"
 #include "widgets/CornerButtons.h"
 
 namespace {
@@ -56,6 +58,15 @@ protected:
             if (button != nullptr && (button->getAnchorPoint().x == 0.f) == back) return button;
         }
         return nullptr;
+    }
+    // Whether the running scene is the mode choice scene.
+    static bool choiceShown() {
+        vl::Scene* running = vl::Director::getInstance()->getRunningScene();
+        if (running == nullptr) return false;
+        for (vl::Node* child : running->getChildren()) {
+            if (dynamic_cast<ChooseScene*>(child) != nullptr) return true;
+        }
+        return false;
     }
     void tapNode(vl::Node* node) {
         const vl::Rect box = node->getBoundingBox();
@@ -208,7 +219,7 @@ TEST_F(StageSceneTest, LevelEventsBackButtonAndBackKey) {
     // The back key leaves without a failure event and releases nothing.
     pressBack();
     step();
-    EXPECT_NE(vl::Director::getInstance()->getRunningScene(), scene());
+    EXPECT_TRUE(choiceShown());
     EXPECT_EQ(analytics("failLevel", "00-03"), 0);
     EXPECT_NE(textures->getTextureForKey("res/stage/stage_01/bg.png"), nullptr);
     EXPECT_EQ(plays("fanhui01.mp3"), 0);
@@ -221,7 +232,7 @@ TEST_F(StageSceneTest, LevelEventsBackButtonAndBackKey) {
     ASSERT_NE(back, nullptr);
     tapNode(back);
     step();
-    EXPECT_NE(vl::Director::getInstance()->getRunningScene(), scene());
+    EXPECT_TRUE(choiceShown());
     EXPECT_EQ(analytics("failLevel", "00-03"), 1);
     EXPECT_EQ(analytics("finishLevel", "00-03"), 0);
     EXPECT_EQ(plays("fanhui01.mp3"), 1);
@@ -317,7 +328,7 @@ TEST_F(StageSceneTest, WithoutItsEditorSceneAStageIsStillPlayableAndCanBeLeft) {
     ASSERT_NE(back, nullptr);
     tapNode(back);
     step();
-    EXPECT_NE(vl::Director::getInstance()->getRunningScene(), scene());
+    EXPECT_TRUE(choiceShown());
 }
 
 TEST_F(StageSceneTest, PlayerEntersARealStageOfEveryType) {
@@ -350,6 +361,12 @@ TEST_F(StageSceneTest, TheFirstStageOfTheContentPlayedByTouchesGivesThreeStars) 
     EXPECT_EQ(analytics("finishLevel", "00-01"), 1);
     EXPECT_EQ(textures->getTextureForKey("res/stage/common/yuansu.png"), nullptr) << "the mode's assets are released";
     EXPECT_EQ(plays("TS-ZBT.mp3"), 1);
+
+    // The stage map follows through a 0.5 s radial wipe.
+    advance(0.6f);
+    auto* map = dynamic_cast<SelStageScene*>(vl::Director::getInstance()->getRunningScene());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getConfigFile(), "res/json/selStage/selStage001.json");
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include "vl/platform/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,30 +102,86 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
     return PlistReader::readFromData(text.data(), text.size(), path).value_or(ValueMap{});
 }
 
+namespace {
+
+// Closes a descriptor once, reporting whether the close succeeded.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool close() {
+        const int result = ::close(std::exchange(fd, -1));
+        return result == 0;
+    }
+};
+
+std::string reason() { return std::strerror(errno); }
+
+}  // namespace
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
     std::error_code ec;
     const fs::path path(fullPath);
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    // Write beside the target and rename, so a crash never leaves half a file.
-    const std::string temp = fullPath + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            vlLog("cannot write %s", fullPath.c_str());
-            return false;
-        }
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out) {
-            vlLog("cannot write %s", fullPath.c_str());
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        vlLog("cannot write %s: %s", fullPath.c_str(), ec.message().c_str());
+    // A unique name per write: two writers at once must not share (and
+    // truncate) one temporary.
+    std::string temp = fullPath + ".tmp.XXXXXX";
+    Descriptor file;
+    file.fd = ::mkstemp(temp.data());
+    if (file.fd < 0) {
+        vlLog("cannot write %s: %s", fullPath.c_str(), reason().c_str());
         return false;
     }
+    const auto fail = [&](const std::string& what) {
+        vlLog("cannot write %s: %s; the file keeps its previous contents", fullPath.c_str(), what.c_str());
+        if (file.fd >= 0) (void)file.close();
+        ::unlink(temp.c_str());
+        return false;
+    };
+    const char* bytes = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file.fd, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? reason() : "nothing written");
+        bytes += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // The data must be on the disk before the name points at it, or a power
+    // cut right after the rename leaves an empty file.
+    if (::fsync(file.fd) != 0) return fail(reason());
+    // mkstemp makes the file private to its owner; keep the usual mode.
+    (void)::fchmod(file.fd, 0644);
+    if (!file.close()) return fail(reason());
+    if (::rename(temp.c_str(), fullPath.c_str()) != 0) return fail(reason());
+    // The rename itself is durable once the folder is synced.
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+    Descriptor dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir.fd >= 0) (void)::fsync(dir.fd);
     return true;
+}
+
+std::size_t FileUtils::removeLeftoverTemporaries(const std::string& fullPath) const {
+    const fs::path path(fullPath);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = path.filename().string() + ".tmp";
+    std::error_code ec;
+    std::size_t removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != prefix && name.rfind(prefix + ".", 0) != 0) continue;
+        std::error_code timeError;
+        const auto written = fs::last_write_time(entry.path(), timeError);
+        if (timeError || now - written < std::chrono::minutes(1)) continue;
+        if (fs::remove(entry.path(), timeError)) {
+            vlLog("removed %s, left over from an interrupted write", entry.path().string().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -19,6 +19,7 @@ std::string escape(const std::string& s) {
         switch (ch) {
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
         case '=': out += "\\e"; break;
         default: out += ch;
         }
@@ -31,7 +32,7 @@ std::string unescape(const std::string& s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\\' && i + 1 < s.size()) {
             const char next = s[++i];
-            out += next == 'n' ? '\n' : next == 'e' ? '=' : next;
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 'e' ? '=' : next;
         } else {
             out += s[i];
         }
@@ -57,10 +58,14 @@ std::string UserDefault::getFilePath() const { return FileUtils::getInstance()->
 
 void UserDefault::load() {
     const std::string path = getFilePath();
+    FileUtils::getInstance()->removeLeftoverTemporaries(path);
     const std::string text = FileUtils::getInstance()->getStringFromFile(path);
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
+        // A file edited on Windows ends its lines with CR LF; a CR of a value
+        // is written escaped, so a raw one ends the line.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         // Split at the first unescaped '=' (escaped ones are written as "\e").
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
@@ -97,10 +102,12 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     flush();
 }
 
-void UserDefault::flush() const {
+bool UserDefault::flush() const {
     std::string text;
     for (const auto& [key, value] : m_values) text += escape(key) + "=" + escape(value) + "\n";
-    (void)FileUtils::getInstance()->writeStringToFile(text, getFilePath());
+    // On failure the file keeps the settings it had and the reason is logged;
+    // the values stay in memory for this launch.
+    return FileUtils::getInstance()->writeStringToFile(text, getFilePath());
 }
 
 }  // namespace vl

@@ -36,7 +36,18 @@ public:
     // one log line naming the file and the reason, when it is missing or
     // malformed.
     [[nodiscard]] ValueMap getValueMapFromFile(const std::string& filename) const;
+    // Replaces the file at `fullPath` with `data` safely: the data goes to a
+    // temporary file of a unique name beside it ("<fullPath>.tmp.XXXXXX"),
+    // every write is checked, the data is synced to the disk, and only then
+    // is the temporary renamed over the target. On any failure (a full disk,
+    // no permission) the target keeps its previous contents, the temporary is
+    // removed, one line naming the file and the reason is logged, and false is
+    // returned. Two writers at once each leave a whole file; the last wins.
     [[nodiscard]] bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    // Removes temporaries of `fullPath` that a crash left behind (also the
+    // older fixed name "<fullPath>.tmp"). Only ones untouched for a minute go,
+    // so a writer in another process keeps its own. Returns how many went.
+    std::size_t removeLeftoverTemporaries(const std::string& fullPath) const;
 
     // Folder for saved data, with a trailing '/'. Defaults to
     // $XDG_DATA_HOME/vorlane/ (or ~/.local/share/vorlane/).

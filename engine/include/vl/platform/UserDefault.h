@@ -6,7 +6,9 @@
 namespace vl {
 
 // Key-value settings persisted as a small text file ("UserDefault.txt") in the
-// writable folder (singleton). Values are written through on every set.
+// writable folder (singleton). Values are written through on every set,
+// replacing the file whole and safely (a failed write leaves the previous
+// file). One "key=value" line each; LF or CR LF line ends are read.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -20,7 +22,9 @@ public:
     [[nodiscard]] std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
     void setStringForKey(const std::string& key, const std::string& value);
     // Writes the file now (sets already do; kept for callers that expect it).
-    void flush() const;
+    // False when it could not be written (see FileUtils::writeStringToFile):
+    // the file then keeps its previous settings, and the failure is logged.
+    bool flush() const;
     [[nodiscard]] std::string getFilePath() const;
 
 private:

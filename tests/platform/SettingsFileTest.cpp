@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "EngineFixture.h"
+#include "vl/platform/FileUtils.h"
+#include "vl/platform/UserDefault.h"
+
+namespace vl {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineFixture;
+
+class SettingsFileTest : public EngineFixture {
+protected:
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Files in the settings folder other than the settings file itself.
+    [[nodiscard]] std::vector<std::string> strayFiles() const {
+        std::vector<std::string> out;
+        const fs::path settings(UserDefault::getInstance()->getFilePath());
+        for (const auto& e : fs::directory_iterator(settings.parent_path()))
+            if (e.path().filename() != settings.filename()) out.push_back(e.path().filename().string());
+        return out;
+    }
+};
+
+// Writes fail past a file size limit as they do on a full disk; the signal
+// that would end the process is ignored for the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileAndIsLogged) {
+    UserDefault* settings = UserDefault::getInstance();
+    settings->setIntegerForKey("MAX_STAGE_INDEX", 4);
+    const std::string path = settings->getFilePath();
+    const std::string before = read(path);
+    ASSERT_EQ(before, "MAX_STAGE_INDEX=4\n");
+    log().clear();
+    {
+        const FileSizeLimit full(8);  // less than the new file needs
+        settings->setStringForKey("player", std::string(200, 'x'));
+        EXPECT_FALSE(settings->flush());
+    }
+    EXPECT_EQ(read(path), before) << "the settings of the last good write survive";
+    EXPECT_TRUE(log().contains("cannot write " + path)) << (log().lines().empty() ? "" : log().lines()[0]);
+    EXPECT_TRUE(log().contains("the file keeps its previous contents"));
+    EXPECT_TRUE(strayFiles().empty()) << "no temporary left behind";
+
+    // Once there is room again, the next write saves everything.
+    EXPECT_TRUE(settings->flush());
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("MAX_STAGE_INDEX"), 4);
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("player"), std::string(200, 'x'));
+}
+
+TEST_F(SettingsFileTest, AnUnwritableFolderFailsWithoutTouchingTheTarget) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    const std::string folder = tempDir().path() + "locked";
+    fs::create_directories(folder);
+    const std::string target = folder + "/UserDefault.txt";
+    std::ofstream(target) << "A=1\n";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool written = FileUtils::getInstance()->writeStringToFile("A=2\n", target);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read(target), "A=1\n");
+    EXPECT_TRUE(log().contains("cannot write " + target));
+}
+
+TEST_F(SettingsFileTest, CrLfLinesAreRead) {
+    const std::string path = UserDefault::getInstance()->getFilePath();
+    std::ofstream(path, std::ios::binary) << "MAX_STAGE_INDEX=3\r\nname=Tomko\r\n";
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("MAX_STAGE_INDEX", -1), 3);
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("name"), "Tomko");
+    EXPECT_FALSE(log().contains("not an integer"));
+
+    // A carriage return inside a value survives a save and a load.
+    UserDefault::getInstance()->setStringForKey("note", "a\r");
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("note"), "a\r");
+}
+
+TEST_F(SettingsFileTest, TemporariesLeftByACrashAreRemovedAtLoad) {
+    const std::string path = UserDefault::getInstance()->getFilePath();
+    UserDefault::destroyInstance();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string suffix : {".tmp", ".tmp.a1B2c3"}) {
+        std::ofstream(path + suffix) << "half a fi";
+        fs::last_write_time(path + suffix, old);
+    }
+    std::ofstream(path + ".tmp.fresh1") << "another writer's";  // still being written
+    std::ofstream(path + ".tmpl") << "not ours";
+    (void)UserDefault::getInstance();
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(path + ".tmp.a1B2c3"));
+    EXPECT_TRUE(fs::exists(path + ".tmp.fresh1"));
+    EXPECT_TRUE(fs::exists(path + ".tmpl"));
+    EXPECT_EQ(log().count("left over from an interrupted write"), 2u);
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,0 +1,267 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "actors/Actor.h"
+#include "actors/GafAssetCache.h"
+#include "app/AppData.h"
+#include "app/Player.h"
+#include "audio/MyAudioEngine.h"
+#include "audio/MyAudioPlayer.h"
+#include "rounds/RoundSort.h"
+#include "rounds/SortPhysics.h"
+#include "rounds/_ElementSortUnit.h"
+#include "stage/StageData.h"
+#include "stage/StageDataManager.h"
+#include "stage/StageScene.h"
+#include "vl/audio/AudioEngine.h"
+#include "vl/audio/HeadlessAudioBackend.h"
+#include "vl/base/RandomEngine.h"
+#include "vl/base/RefPtr.h"
+#include "vl/events/EventDispatcher.h"
+#include "vl/media/Sprite.h"
+#include "vl/physics/PhysicsBody.h"
+#include "vl/platform/FileUtils.h"
+#include "vl/scene/Director.h"
+
+namespace vl::test {
+
+// Shape-sorting rounds on the generated content pack and the real physics
+// world, headless. Files written under "override/" in the temporary folder
+// are found before the pack's own, so a test can replace an actor file or add
+// a stage file. The demonstration of type 2 is used up in SetUp unless a test
+// sets `wantDemonstration` before calling RoundSortFixture::SetUp.
+class RoundSortFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+#ifndef VL_CONTENT_DIR
+        GTEST_SKIP() << "built without the content pack";
+#else
+        FileUtils::getInstance()->setSearchPaths({tempDir().path() + "override", VL_CONTENT_DIR});
+        RandomEngine::seed(20261224u);
+        MyAudioPlayer::destroyInstance();
+        MyAudioEngine::destroyInstance();
+        auto backend = std::make_unique<HeadlessAudioBackend>();
+        m_audio = backend.get();
+        AudioEngine::getInstance()->setBackend(std::move(backend));
+        AppData::getInstance()->setMute(false);
+        AppData::getInstance()->clearTypeStarNum();
+        AppData::getInstance()->setCurrentGameType(2);
+        Player::getInstance()->setCurrentGameType(2);
+        Player::getInstance()->setCurrentStageIndex(0);
+        AppData::getInstance()->resetShowOperate();
+        if (!wantDemonstration) (void)AppData::getInstance()->getIsShowOperate();
+        StageDataManager::getInstance()->loadStageConfig();
+#endif
+    }
+
+    void TearDown() override {
+        Director::destroyInstance();
+        GafAssetCache::destroyInstance();
+        MyAudioPlayer::destroyInstance();
+        MyAudioEngine::destroyInstance();
+        AudioEngine::destroyInstance();
+        AppData::getInstance()->clearTypeStarNum();
+        AppData::getInstance()->setCurrentGameType(-1);
+        Player::getInstance()->setCurrentGameType(0);
+        Player::getInstance()->setCurrentStageIndex(0);
+        Player::getInstance()->attachStageScene(nullptr);
+        EngineFixture::TearDown();
+    }
+
+    // --- opening a stage -------------------------------------------------------------
+    StageScene* openStage(unsigned stage) {
+        StageDataManager* stages = StageDataManager::getInstance();
+        StageData* data = stages->getStageData(2, stage);
+        if (data == nullptr) data = stages->loadStageDataWithJson(stages->getStageConfigFile(2, static_cast<int>(stage)));
+        return openRecord(data);
+    }
+
+    struct Custom {
+        std::string colours = "[1, 1, 1]";
+        std::string shapes = "[3]";
+        std::string sizes = "[]";
+        std::string decorations = "[]";
+        int passType = 1;
+        int passFactor = 1;
+        int elementNum = 6;
+        float seconds = 120.f;  // per round
+        std::string positions =
+            R"([{"posx": 920, "posy": 1900}, {"posx": 1470, "posy": 1900}, {"posx": 2020, "posy": 1900}])";
+    };
+    // A stage of type 2 made here, cached under stage index `stageIndex` (use 90 and up).
+    StageScene* openCustomStage(int stageIndex, const Custom& c) {
+        const std::string file = "res/json/stage/sort" + std::to_string(stageIndex) + ".json";
+        tempDir().write("override/" + file,
+                        R"({"typeIndex": 2, "stageIndex": )" + std::to_string(stageIndex) +
+                            R"(, "roundNum": 1, "elementNum": )" + std::to_string(c.elementNum) +
+                            R"(, "csb": "res/stage/stage_03/StageScene.csb",
+                            "plistsFile": ["res/stage/common/yuansu.plist"],
+                            "factorInfoes": [[)" + c.colours + ", " + c.shapes + ", " + c.sizes + ", " +
+                            c.decorations + R"(]], "factorsPos": [)" + c.positions +
+                            R"(], "passType": )" + std::to_string(c.passType) +
+                            R"(, "passFactor": )" + std::to_string(c.passFactor) +
+                            R"(, "passStageLimitTime": )" + std::to_string(c.seconds) + "}");
+        return openRecord(StageDataManager::getInstance()->loadStageDataWithJson(file));
+    }
+
+    StageScene* openRecord(StageData* data) {
+        EXPECT_NE(data, nullptr);
+        m_stage = StageScene::createSceneWithStageData(data);
+        EXPECT_NE(m_stage, nullptr);
+        m_stage->startRound();
+        runScene(m_stage);
+        return m_stage;
+    }
+
+    [[nodiscard]] RoundSort* round() const {
+        return m_stage == nullptr ? nullptr : dynamic_cast<RoundSort*>(m_stage->getCurRound());
+    }
+
+    // Counts the round's reports instead of handing them to the stage scene,
+    // with the time of the last of each.
+    void countReports() {
+        RoundSort* r = round();
+        ASSERT_NE(r, nullptr);
+        r->setRoundCompleteCallback([this] {
+            ++m_completeCount;
+            m_completeAt = m_clock;
+        });
+        r->setRoundProgressCallback([this] { ++m_progressCount; });
+    }
+
+    // --- time ----------------------------------------------------------------------------
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            step();
+            m_clock += kFrame;
+        }
+    }
+    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    bool until(const std::function<bool()>& done, float limit) {
+        for (float t = 0.f; t < limit; t += kFrame) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    void untilPlayable() {
+        ASSERT_TRUE(until([this] { return round() != nullptr && round()->isPlayable(); }, 10.f))
+            << "the round never opened play";
+    }
+
+    // --- elements and bottles -------------------------------------------------------------
+    [[nodiscard]] std::vector<_ElementSortUnit*> live() const { return round()->getLiveElements(); }
+    [[nodiscard]] bool isLive(const _ElementSortUnit* e) const {
+        for (const _ElementSortUnit* l : live()) {
+            if (l == e) return true;
+        }
+        return false;
+    }
+    // The live element floating in `column`, or null.
+    [[nodiscard]] _ElementSortUnit* inColumn(int column) const {
+        for (_ElementSortUnit* e : live()) {
+            if (e->getRectIndex() == column && e->getImage()->getPhysicsBody() != nullptr) return e;
+        }
+        return nullptr;
+    }
+    // World point of an element's centre.
+    [[nodiscard]] static Vec2 at(const _ElementSortUnit* e) {
+        const Sprite* image = e->getImage();
+        return image->getParent()->convertToWorldSpace(image->getPosition());
+    }
+    // The index of a bottle keyed `key` (or not keyed so, with `matching` false); -1 when none.
+    [[nodiscard]] int bottleWithKey(int key, bool matching = true) const {
+        const auto& bottles = round()->getBottles();
+        for (std::size_t i = 0; i < bottles.size(); ++i) {
+            if ((bottles[i]->getUserData() == key) == matching) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    [[nodiscard]] Vec2 bottlePoint(int bottle) const {
+        const Actor* b = round()->getBottles()[static_cast<std::size_t>(bottle)];
+        return b->getParent()->convertToWorldSpace(b->getPosition());
+    }
+    [[nodiscard]] int slotOf(int bottle) const { return round()->getBottleSlots()[static_cast<std::size_t>(bottle)]; }
+
+    // Drags from the element's centre to `to` in a few moves and lets go there.
+    void drag(const _ElementSortUnit* e, const Vec2& to, std::intptr_t id = 0) {
+        const Vec2 from = at(e);
+        touchBegin(from, id);
+        for (int k = 1; k <= 4; ++k) {
+            frames(1);
+            touchMove(from + (to - from) * (static_cast<float>(k) / 4.f), id);
+        }
+        touchEnd(to, id);
+    }
+    // Drops `e` on the bottle of its key (false when there is none).
+    bool dropCorrect(const _ElementSortUnit* e) {
+        const int bottle = bottleWithKey(e->getImage()->getUserData());
+        if (bottle < 0) return false;
+        drag(e, bottlePoint(bottle));
+        return true;
+    }
+    bool dropWrong(const _ElementSortUnit* e) {
+        const int bottle = bottleWithKey(e->getImage()->getUserData(), false);
+        if (bottle < 0) return false;
+        drag(e, bottlePoint(bottle));
+        return true;
+    }
+
+    // Plays the round to its end (after countReports) with a correct drop
+    // where a bottle takes the element and a wrong one otherwise; false when
+    // it stalls.
+    bool playToTheEnd() {
+        for (int guard = 0; guard < 40 && m_completeCount == 0; ++guard) {
+            _ElementSortUnit* e = nullptr;
+            const bool found = until(
+                [&] {
+                    if (m_completeCount > 0 || round()->getAnsweredCount() >= round()->getTargetCount()) return true;
+                    const auto free = touchable();
+                    e = free.empty() ? nullptr : free.front();
+                    return e != nullptr;
+                },
+                5.f);
+            if (!found) return false;
+            if (e == nullptr) break;
+            if (!dropCorrect(e) && !dropWrong(e)) return false;
+        }
+        return until([&] { return m_completeCount > 0; }, 20.f);
+    }
+
+    // The live elements that can be dragged now (floating, not on their way anywhere).
+    [[nodiscard]] std::vector<_ElementSortUnit*> touchable() const {
+        std::vector<_ElementSortUnit*> out;
+        for (_ElementSortUnit* l : live()) {
+            const PhysicsBody* body = l->getImage()->getPhysicsBody();
+            if (body != nullptr && body->isEnabled() && !l->getIsOpenBack()) out.push_back(l);
+        }
+        return out;
+    }
+
+    [[nodiscard]] std::size_t played(const std::string& name) const {
+        std::size_t n = 0;
+        for (const std::string& ev : m_audio->getEvents()) {
+            if (ev.rfind("play ", 0) == 0 && ev.find(name) != std::string::npos) ++n;
+        }
+        return n;
+    }
+
+    bool wantDemonstration = false;
+    StageScene* m_stage = nullptr;  // owned by the director
+    HeadlessAudioBackend* m_audio = nullptr;
+    float m_clock = 0.f;
+    int m_completeCount = 0;
+    int m_progressCount = 0;
+    float m_completeAt = -1.f;
+};
+
+}  // namespace vl::test
