@@ -139,18 +139,22 @@ void StageContent::effects(ContentContext& ctx) {
     ParticleWriter::write(ctx.out, "res/stage/stage_01/yellowStar.plist", stars);
 
     EffectArt::particleTexture(false).save(ctx.out, "res/stage/stage_02/star_partical.png");
+    // Golden sparks thrown off the white dots of a growing line, far and
+    // bright enough to show beside it.
     ParticleEmitter trail;
     trail.maxParticles = 6;
-    trail.duration = 0.1;
-    trail.speed = 90;
-    trail.speedVariance = 40;
+    trail.duration = 0.5;  // the rate is maxParticles / lifespan: all six in half a second
+    trail.speed = 170;
+    trail.speedVariance = 60;
     trail.gravityY = 0;
     trail.lifespan = 0.5;
-    trail.lifespanVariance = 0.2;
-    trail.startSize = 40;
+    trail.lifespanVariance = 0.15;
+    trail.startSize = 36;
     trail.positionVarianceX = 10;
     trail.positionVarianceY = 10;
-    trail.startColour = Rgb::hex(0xfff6c2);
+    trail.startColour = Rgb::hex(0xffd23f);
+    trail.finishColour = Rgb::hex(0xff9f1a, 0.0);
+    trail.additive = false;
     trail.textureFileName = "star_partical.png";
     ParticleWriter::write(ctx.out, "res/stage/stage_02/star_partical.plist", trail);
 

@@ -105,11 +105,13 @@ std::vector<StageDesign> connectTheDots() {
         {3, 45, {{3, 3}, {2, 4}, {}, {}, {}}},
         {3, 50, {{3, 3, 2}, {8}, {}, {}, {}}},
     };
-    // Scattered spots over the whole sky, enough for the biggest round.
-    const std::vector<Point> spotsA{{620, 1080}, {1100, 1180}, {1650, 1120}, {2120, 1050}, {820, 620},
-                                    {1360, 760}, {1900, 600}, {1150, 360}, {1620, 380}, {2150, 380}};
-    const std::vector<Point> spotsB{{700, 420}, {1200, 560}, {1700, 420}, {2150, 620}, {600, 900},
-                                    {1100, 1000}, {1600, 1150}, {2100, 1100}, {1380, 320}, {900, 1200}};
+    // Scattered spots over the sky, enough for the biggest round. They keep
+    // clear of the gauge on the left even on a 4:3 screen (2048 wide, so the
+    // design's left 341 units are cut off).
+    const std::vector<Point> spotsA{{817, 1080}, {1235, 1180}, {1715, 1120}, {2124, 1050}, {992, 620},
+                                    {1462, 760}, {1932, 600}, {1279, 360}, {1688, 380}, {2150, 380}};
+    const std::vector<Point> spotsB{{887, 420}, {1323, 560}, {1758, 420}, {2150, 620}, {800, 900},
+                                    {1235, 1000}, {1671, 1150}, {2106, 1100}, {1479, 320}, {1000, 1230}};
     std::vector<StageDesign> out;
     int stage = 0;
     for (const auto& p : plan) out.push_back(timedStage(1, stage++, p.rounds, p.seconds, p.variant, spotsA, spotsB));

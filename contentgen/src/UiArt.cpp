@@ -155,11 +155,13 @@ Canvas UiArt::guideLine() {
 }
 
 Canvas UiArt::colourLine(int colour) {
+    // The round draws a row of white dots 40 across along the middle of the
+    // band, so the colour shows as a rim above and below them.
     Canvas c(90, 80);
     Painter p(c);
-    p.roundedRect(4, 14, 82, 52, 26);
-    p.fill(Palette::element(colour).lighter(0.25).withAlpha(0.55));
-    p.roundedRect(10, 26, 70, 28, 14);
+    p.roundedRect(2, 2, 86, 76, 38);
+    p.fill(Palette::element(colour).lighter(0.4).withAlpha(0.5));
+    p.roundedRect(6, 8, 78, 64, 32);
     p.fill(Palette::element(colour), true);
     p.stroke(Palette::white(), 4);
     return c;
