@@ -3,7 +3,10 @@
 // screenshot, and scene files that lack parts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -89,6 +92,15 @@ protected:
                            {"key": "Beibei", "json": "res/json/end/beibei.json", "initAnim": "standby"},
                            {"key": "Jiqi", "json": "res/json/end/jiqi.json", "initAnim": "standby"},
                            {"key": "Jiangli", "json": "res/json/end/jiangli.json"}])";
+    }
+    // The PNG is written on a worker thread in wall-clock time: frames go on
+    // until `done` holds or ten seconds have passed.
+    void stepUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     static float riseOf(const vl::ui::Button* button, float before) { return button->getPositionY() - before; }
     std::string anim(Actor* actor) const { return actor != nullptr ? actor->getCurAnimName() : "(none)"; }
@@ -230,6 +242,10 @@ TEST_F(EndSceneTest, ConfirmClearsTheRunsStars) {
     EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
     EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 0u);
     EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 0) << "the next run starts from an empty list";
+    vl::Scene* result = vl::Director::getInstance()->getRunningScene();
+    step();
+    EXPECT_NE(vl::Director::getInstance()->getRunningScene(), result) << "on to the mode choice";
+    EXPECT_EQ(vl::Director::getInstance()->getRunningScene()->getChildByName("EndScene"), nullptr);
 }
 
 TEST_F(EndSceneTest, WithoutOkButtonAPlainOneRisesBy250) {
@@ -334,8 +350,7 @@ TEST_F(EndSceneTest, ShareSavesAQuarterScreenshotAndHandsItOver) {
         scene->share(c.index);
         EXPECT_FLOAT_EQ(scene->getScale(), 1.f);
         EXPECT_EQ(scene->getAnchorPoint(), anchor) << "put back at once";
-        // The PNG is written on a worker thread, in wall-clock time.
-        for (int i = 0; i < 3000 && vl::JniHelper::getRecordedCalls().empty(); ++i) step();
+        stepUntil([] { return !vl::JniHelper::getRecordedCalls().empty(); });
         ASSERT_FALSE(vl::JniHelper::getRecordedCalls().empty()) << "the save's completion came";
         const vl::JniCall& call = vl::JniHelper::getRecordedCalls().back();
         EXPECT_EQ(call.methodName, c.method);
@@ -343,7 +358,7 @@ TEST_F(EndSceneTest, ShareSavesAQuarterScreenshotAndHandsItOver) {
     }
     log().clear();
     scene->share(0);
-    for (int i = 0; i < 3000 && !log().contains("screenshot saved"); ++i) step();
+    stepUntil([this] { return log().contains("screenshot saved"); });
     EXPECT_TRUE(log().contains("QQ is not available"));
 
     const auto image = vl::Image::fromPngFile(path);
@@ -366,7 +381,8 @@ TEST_F(EndSceneTest, ShareFinishingAfterTheSceneWentIsHarmless) {
     scene->share(2);  // overlapping saves
     vl::Scene* next = vl::Scene::create();
     runScene(next);
-    step(600);
+    stepUntil([] { return vl::JniHelper::getRecordedCalls().size() >= 2; });
+    EXPECT_EQ(vl::JniHelper::getRecordedCalls().size(), 2u) << "both shares still went out";
     EXPECT_EQ(vl::Director::getInstance()->getRunningScene(), next);
     EXPECT_EQ(next->getChildrenCount(), 0u) << "nothing of the old screen lingers";
 }
