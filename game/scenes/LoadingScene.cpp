@@ -49,6 +49,9 @@ LoadingScene::~LoadingScene() {
     vl::TextureCache* textures = vl::TextureCache::getInstance();
     textures->removeTextureForKey(kPicture);
     textures->removeTextureForKey(kCaption);
+    // The mask is this scene's alone too; kept, it would stay in memory for
+    // the rest of the run.
+    textures->removeTextureForKey(kMask);
     GafAssetCache::getInstance()->removeGafAssetForKey(kCharacter, false);
 }
 

@@ -8,6 +8,7 @@
 #include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
 #include "scenes/ChooseScene.h"
+#include "scenes/SceneBackdrop.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
 #include "vl/actions/FadeOut.h"
@@ -27,6 +28,7 @@
 #include "vl/scene/TransitionFade.h"
 #include "vl/ui/CsbLoader.h"
 #include "vl/ui/Helper.h"
+#include "vl/ui/ImageView.h"
 
 namespace {
 
@@ -165,6 +167,7 @@ bool MainScene::init() {
         }
     }
     if (root != nullptr) vl::ui::Helper::doLayout(root);
+    SceneBackdrop::fillSides(dynamic_cast<vl::ui::ImageView*>(bg));
 
     setOnEnterCallback([this] {
         initTouch();

@@ -121,6 +121,7 @@ TEST_F(SelStageSceneTest, OnTheLastStageTheGoalPassesBeforeTheRunMovesOnToTheRes
     ASSERT_TRUE(stepUntil([&] { return showing(goal) == "state_pass"; }, 5.f));
     EXPECT_FALSE(atResult()) << "not before the goal has passed";
     ASSERT_TRUE(stepUntil(atResult, 5.f));
+    EXPECT_EQ(running<LoadingScene>()->getConfigFile(), "res/json/load/type_end.json");
     EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 0u);
     EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 21u);
 }
