@@ -109,6 +109,19 @@ protected:
     std::unique_ptr<vl::GLRenderer> m_renderer;
 };
 
+TEST_F(EndSceneTest, AHostileSceneFileIsAParseError) {
+    // Deep nesting would overflow a recursive parser; text after a NUL would be ignored.
+    for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'),
+                                    std::string("{\"csb\": \"res/end/EndScene.csb\"}") + std::string(1, '\0') + "{"}) {
+        log().clear();
+        writeSceneFile(text);
+        EndScene* scene = open(1);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(log().contains("GetParseError ")) << (log().lines().empty() ? "" : log().lines()[0]);
+        EXPECT_EQ(scene->getCsbFile(), "");
+    }
+}
+
 TEST_F(EndSceneTest, ScreenIsBuiltFromTheSceneFile) {
     EndScene* scene = open(1);
     ASSERT_NE(scene, nullptr);
@@ -271,6 +284,55 @@ TEST_F(EndSceneTest, WithoutOkButtonAPlainOneRisesBy250) {
     EXPECT_EQ(scene->getNumber(), nullptr) << "no range for the level: no number";
     tap(ok->convertToWorldSpaceAR(vl::Vec2::ZERO));
     EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
+}
+
+TEST_F(EndSceneTest, WithoutShareButtonOrAimiTheBackKeyComesWithConfirm) {
+    vl::ui::CsbDocument doc;
+    doc.root = vl::ui::CsbNodeDef::node("root");
+    doc.root.size = vl::Size{2730.f, 1536.f};
+    doc.root.add(vl::ui::CsbNodeDef::node("bg"));
+    auto ok = vl::ui::CsbNodeDef::button("OkButton", vl::ui::CsbImage::file("res/end/end_ok.png"), {1365.f, -110.f});
+    ok.customProperty = "300";
+    doc.root.add(ok);
+    ASSERT_TRUE(vl::ui::CsbWriter::writeFile(doc, tempDir().write("res/end/NoShare.csb", "")));
+    writeSceneFile(R"({"csb": "res/end/NoShare.csb",
+                       "gafs": [{"key": "Jiqi", "json": "res/json/end/jiqi.json", "initAnim": "standby"},
+                                {"key": "Jiangli", "json": "res/json/end/jiangli.json"}],
+                       "starData": [{"key": "oneStar", "endX": -600, "endY": 1650, "minScore": 1000, "maxScore": 2999}]})");
+    EndScene* scene = open(1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getAimi(), nullptr);
+    ASSERT_NE(scene->getJiangli(), nullptr) << "Jiangli stands on \"bg\" without Aimi";
+    EXPECT_EQ(scene->getJiangli()->getParent(), scene->getSceneRoot()->findDescendantByName("bg"));
+    EXPECT_EQ(scene->getShareButton(), nullptr);
+    const float okY = scene->getOkButton()->getPositionY();
+    advance(kJiqiDown + 1.f + 0.1f);  // the reactions
+    EXPECT_TRUE(scene->getJiangli()->isVisible());
+    EXPECT_EQ(anim(scene->getJiangli()), "oneStar");
+    advance(1.f + 0.2f);  // the confirm button is still rising
+    EXPECT_FALSE(scene->isKeypadInstalled());
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(riseOf(scene->getOkButton(), okY), 300.f);
+    EXPECT_TRUE(scene->isKeypadInstalled());
+    pressBack();
+    EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
+}
+
+TEST_F(EndSceneTest, LeavingReleasesTexturesAndAnimations) {
+    EndScene* scene = open(3);
+    ASSERT_NE(scene, nullptr);
+    advance(8.f);
+    const std::set<std::string> gafFiles = scene->getGafFiles();
+    EXPECT_TRUE(gafFiles.count("res/end/JS-jiqi/JS-jiqi.gaf"));
+    EXPECT_TRUE(gafFiles.count("res/end/Xingxing/Xingxing.gaf")) << "the effects made on the way are counted too";
+    runScene(vl::Scene::create());
+    step();
+    EXPECT_EQ(log().count("EndScene::releaseTxetures"), 1u);
+    EXPECT_TRUE(log().contains("remove texture:res/end/end_bg.png"));
+    for (const std::string& file : gafFiles) {
+        EXPECT_TRUE(log().contains("gafFile:" + file)) << file;
+        EXPECT_EQ(GafAssetCache::getInstance()->getGafAssetForKey(file), nullptr) << file;
+    }
 }
 
 struct BrokenFile {
