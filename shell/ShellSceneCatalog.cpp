@@ -118,8 +118,17 @@ bool setUpFinishedRun(const std::string& arg, std::string& error) {
     return true;
 }
 
+// "LEVEL:share" also opens the share panel once the buttons are up.
 vl::Scene* makeEnd(const std::string& arg, std::string& error) {
-    return setUpFinishedRun(arg, error) ? EndScene::create() : nullptr;
+    const std::string suffix = ":share";
+    const bool share = arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (!setUpFinishedRun(share ? arg.substr(0, arg.size() - suffix.size()) : arg, error)) return nullptr;
+    vl::Scene* scene = EndScene::create();
+    auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));
+    if (share && result != nullptr) {
+        scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, 8.f, "catalog:share");
+    }
+    return scene;
 }
 
 // The biscuit (EndSceneBg) or corn (EndSceneYm) result of such a run.
@@ -167,7 +176,7 @@ const std::vector<Entry>& entries() {
              return SelStageScene::createWithStageConfig("res/json/selStage/selStage00" + std::to_string(type + 1) +
                                                          ".json");
          }},
-        {"end", "LEVEL", makeEnd},
+        {"end", "LEVEL[:share]", makeEnd},
         {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
         {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
         {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},

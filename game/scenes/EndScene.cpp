@@ -39,14 +39,10 @@
 #include "actors/GafAssetCache.h"
 #include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
+#include "scenes/ChooseScene.h"
 #include "widgets/ScrollNumber.h"
 #include "widgets/ShareWidget.h"
 #include "widgets/SocialUtils.h"
-
-#if __has_include("scenes/ChooseScene.h")
-#include "scenes/ChooseScene.h"
-#define VL_HAVE_CHOOSE_SCENE 1
-#endif
 
 namespace {
 
@@ -537,12 +533,8 @@ void EndScene::okBtnClickCallback() {
     if (m_leaving) return;
     vlLog("EndScene::okBtnClickCallback()");
     AppData::getInstance()->clearTypeStarNum();
-#ifdef VL_HAVE_CHOOSE_SCENE
     m_leaving = true;
     vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
-#else
-    vlLog("EndScene: the mode choice scene isn't part of this build yet; staying");
-#endif
 }
 
 void EndScene::shareBtnClickCallback() {
