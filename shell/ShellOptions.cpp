@@ -63,6 +63,18 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
             if (!value(options.assets)) return std::nullopt;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return std::nullopt;
+        } else if (arg == "--theme") {
+            if (!value(options.theme)) return std::nullopt;
+            if (options.theme != "plain" && options.theme != "biscuit" && options.theme != "corn") {
+                error = "--theme wants plain, biscuit or corn, not '" + options.theme + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--adjust") {
+            if (!value(options.adjust)) return std::nullopt;
+            if (options.adjust.empty()) {
+                error = "--adjust wants the name of a node";
+                return std::nullopt;
+            }
         } else if (arg == "--stage") {
             // Shorthand for --scene stage:TYPE:INDEX.
             if (!value(v)) return std::nullopt;
@@ -80,7 +92,11 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         error = "--scene opens a scene of the game, not of the demo";
         return std::nullopt;
     }
-    if (!options.scene.empty()) {
+    if ((!options.theme.empty() || !options.adjust.empty()) && options.demo) {
+        error = "--theme and --adjust work on the game, not on the demo";
+        return std::nullopt;
+    }
+    if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty()) {
         options.game = true;
     }
     if (options.headless && options.frames == 0) {
@@ -106,6 +122,11 @@ std::string ShellOptions::usage(const char* program) {
            "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
            "  --assets DIR        asset root (default: the content pack of the build)\n"
            "  --scene NAME[:ARG]  open one scene of the game right after launch (--scene list names them)\n"
+           "  --theme NAME        store the game's theme (plain, biscuit, corn) in its settings before launch;\n"
+           "                      it stays for later runs until another --theme\n"
+           "  --adjust NAME       attach the position tool to the node named NAME (or the actor whose actor\n"
+           "                      file has the key NAME) of each scene that has one\n"
+           "                      (arrow buttons and drag with the mouse; numbers go to the log)\n"
            "  --stage TYPE:INDEX  open a stage directly (game type 0-2, stage index from 0)\n"
            "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";
 }

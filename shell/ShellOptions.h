@@ -15,6 +15,8 @@ struct ShellOptions {
     bool stats = false;     // frame-rate display from the start
     std::string assets;     // asset root ("" = the built content pack)
     std::string scene;      // --scene NAME[:ARG]: open this scene after launch ("" = the game's own first scene)
+    std::string theme;      // --theme plain|biscuit|corn: stored as the game's theme setting before launch
+    std::string adjust;     // --adjust NAME: the position tool on the running scene's node of that name
     bool help = false;
 
     // Fills `error` and returns nothing on a malformed command line.

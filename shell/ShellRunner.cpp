@@ -19,9 +19,13 @@
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
+#include "vl/scene/Scene.h"
 
 #if VL_SHELL_HAS_GAME
+#include "actors/Actor.h"
 #include "app/AppEntry.h"
+#include "app/GameTheme.h"
+#include "widgets/adjustPosNode.h"
 #endif
 
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
@@ -37,6 +41,7 @@ int ShellRunner::run() {
     } else {
         vlLog("shell: no asset folder at %s (build the content pack, or pass --assets DIR)", assets.c_str());
     }
+    storeRequestedTheme();
     if (!createApplication()) {
         return 1;
     }
@@ -232,6 +237,56 @@ bool ShellRunner::openRequestedScene() {
     return true;
 }
 
+void ShellRunner::storeRequestedTheme() {
+    if (m_options.theme.empty()) return;
+#if VL_SHELL_HAS_GAME
+    if (const auto kind = GameTheme::fromName(m_options.theme)) {
+        GameTheme::writeSetting(*kind);
+        vlLog("shell: theme setting %s = %s", GameTheme::SETTING_KEY, m_options.theme.c_str());
+    }
+#endif
+}
+
+#if VL_SHELL_HAS_GAME
+namespace {
+
+// The first node below `root`, depth first, named `name` or, for an actor,
+// whose actor file has that key ("Jiqi", "binggan").
+vl::Node* findAdjustable(vl::Node* root, const std::string& name) {
+    for (vl::Node* child : root->getChildren()) {
+        const auto* actor = dynamic_cast<const Actor*>(child);
+        if (child->getName() == name || (actor != nullptr && actor->getKey() == name)) return child;
+        if (vl::Node* found = findAdjustable(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+#endif
+
+void ShellRunner::attachAdjustTool() {
+#if VL_SHELL_HAS_GAME
+    static const std::string kToolName = "shell --adjust";
+    if (m_options.adjust.empty()) return;
+    vl::Scene* running = vl::Director::getInstance()->getRunningScene();
+    if (running == nullptr || running->isTransition() || running->getChildByName(kToolName) != nullptr) return;
+    vl::Node* node = findAdjustable(running, m_options.adjust);
+    if (node == nullptr) {
+        // Scenes build some nodes late (on entry, after an animation), so
+        // the search goes on; after two seconds it says it is still looking.
+        if (++m_adjustSearchFrames == 120) {
+            vlLog("shell: --adjust: no node \"%s\" in the running scene yet", m_options.adjust.c_str());
+        }
+        return;
+    }
+    adjustPosNode* tool = adjustPosNode::createWithNode(node);
+    tool->setName(kToolName);
+    running->addChild(tool, running->getHighestChildZOrder() + 1);
+    m_adjustSearchFrames = 0;
+    vlLog("shell: --adjust: the position tool holds \"%s\"", m_options.adjust.c_str());
+#endif
+}
+
 bool ShellRunner::attachRenderer(int widthPx, int heightPx) {
     m_renderer = vl::GLRenderer::create(m_options.headless ? &vl::OffscreenContext::getProcAddress
                                                            : &SdlWindowView::getProcAddress);
@@ -254,6 +309,7 @@ bool ShellRunner::frame(int index) {
     } else {
         director->mainLoop();
     }
+    attachAdjustTool();
     if (m_options.frames > 0 && index + 1 >= m_options.frames) {
         if (!m_options.screenshot.empty() && !saveScreenshot()) {
             m_screenshotFailed = true;

@@ -36,6 +36,11 @@ private:
     [[nodiscard]] bool launch();
     // --scene: replaces the first scene with the named one; false when there is none.
     [[nodiscard]] bool openRequestedScene();
+    // --theme: the game's theme setting, written before the game reads it.
+    void storeRequestedTheme();
+    // --adjust: the position tool on the named node of the running scene,
+    // once per scene, as soon as the node exists.
+    void attachAdjustTool();
     [[nodiscard]] bool attachRenderer(int widthPx, int heightPx);
     // False, after saying to use --headless, when SDL found no real display.
     [[nodiscard]] bool hasDisplay() const;
@@ -58,4 +63,5 @@ private:
     std::unique_ptr<vl::GLRenderer> m_renderer;
     bool m_background = false;
     bool m_screenshotFailed = false;
+    int m_adjustSearchFrames = 0;  // frames the running scene has been searched for the --adjust node
 };

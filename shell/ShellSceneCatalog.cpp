@@ -10,9 +10,13 @@
 #include "app/Player.h"
 #include "rounds/RoundDif.h"
 #include "scenes/EndScene.h"
+#include "scenes/EndSceneBg.h"
+#include "scenes/EndSceneYm.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/MainSceneBg.h"
+#include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
@@ -96,12 +100,12 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
 
 // The result of a run of spot the difference at star level 1-3: the run's
 // stage stars set up as a run ending there would leave them.
-vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+bool setUpFinishedRun(const std::string& arg, std::string& error) {
     int level = 0;
     char tail = 0;
     if (std::sscanf(arg.c_str(), "%d%c", &level, &tail) != 1 || level < 1 || level > 3) {
-        error = "end wants LEVEL 1, 2 or 3, not '" + arg + "'";
-        return nullptr;
+        error = "a result wants LEVEL 1, 2 or 3, not '" + arg + "'";
+        return false;
     }
     AppData* data = AppData::getInstance();
     data->setCurrentGameType(0);
@@ -111,7 +115,26 @@ vl::Scene* makeEnd(const std::string& arg, std::string& error) {
     }
     data->makeTypeAllStarNum();
     data->setGameStarLevel(level);
-    return EndScene::create();
+    return true;
+}
+
+// "LEVEL:share" also opens the share panel once the buttons are up.
+vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+    const std::string suffix = ":share";
+    const bool share = arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (!setUpFinishedRun(share ? arg.substr(0, arg.size() - suffix.size()) : arg, error)) return nullptr;
+    vl::Scene* scene = EndScene::create();
+    auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));
+    if (share && result != nullptr) {
+        scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, 8.f, "catalog:share");
+    }
+    return scene;
+}
+
+// The biscuit (EndSceneBg) or corn (EndSceneYm) result of such a run.
+template <class Result>
+vl::Scene* makeThemedResult(const std::string& arg, std::string& error) {
+    return setUpFinishedRun(arg, error) ? Result::create() : nullptr;
 }
 
 // One line per scene; keep them in the order a player meets the scenes.
@@ -153,7 +176,11 @@ const std::vector<Entry>& entries() {
              return SelStageScene::createWithStageConfig("res/json/selStage/selStage00" + std::to_string(type + 1) +
                                                          ".json");
          }},
-        {"end", "LEVEL", makeEnd},
+        {"end", "LEVEL[:share]", makeEnd},
+        {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
+        {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
+        {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},
+        {"end-ym", "LEVEL", makeThemedResult<EndSceneYm>},
     };
     return table;
 }

@@ -242,10 +242,8 @@ void BiscuitThemeContent::result(ContentContext& ctx) {
     gafs.push(Value::object().set("key", "Jiqi").set("json", kRoot + "/json/end/jiqi.json").set("initAnim", "standby"));
     gafs.push(Value::object().set("key", "Jiangli").set("json", kRoot + "/json/end/jiangli.json"));
 
-    // The intro biscuit exists for the tin, but the scene file leaves it
-    // out: after it the screen plays the stars and never the reward, the
-    // number or the buttons. Without it the screen slides up after two
-    // seconds and runs the whole reward.
+    // The intro biscuit rolls over the tin; when it has gone the screen
+    // slides up and runs the whole reward.
     const AnimationBuilder cookyAnimation = cooky();
     cookyAnimation.write(ctx.out, kRoot + "/end/JS-cooky/JS-cooky.gaf");
     ctx.previews.animation(kRoot + "/end/JS-cooky", cookyAnimation);
@@ -254,6 +252,7 @@ void BiscuitThemeContent::result(ContentContext& ctx) {
     cookyFile.gafFile = kRoot + "/end/JS-cooky/JS-cooky.gaf";
     cookyFile.size = std::pair{2730, 1536};
     ActorFileWriter::write(ctx.out, kRoot + "/json/end/cooky.json", cookyFile);
+    gafs.push(Value::object().set("key", "Cooky").set("json", kRoot + "/json/end/cooky.json"));
 
     // Star paths in Jiqi's stage (= the screen): from the mouth hatch to a
     // row above the number, the middle star bigger.

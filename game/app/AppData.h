@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameTheme.h"
+
 // The state of the current run of one mode, shared by the scenes (one
 // instance for the process): game type, stars per stage, star level, mute and
 // the one-time demonstration flags. Nothing of it is stored.
@@ -50,6 +52,10 @@ public:
     [[nodiscard]] int getGameStarLevel() const { return m_gameStarLevel; }
     void setGameStarLevel(const int& level) { m_gameStarLevel = level; }
 
+    // The look of the home and result screens, read from the settings at launch.
+    [[nodiscard]] GameTheme::Kind getGameTheme() const { return m_gameTheme; }
+    void setGameTheme(GameTheme::Kind theme) { m_gameTheme = theme; }
+
     [[nodiscard]] const std::vector<std::pair<unsigned, unsigned>>& getStarLevelJudgeInfo() const {
         return m_starLevelJudgeInfo;
     }
@@ -66,4 +72,5 @@ private:
     std::map<int, bool> m_showOperate{{0, true}, {1, true}, {2, true}};
     bool m_isMute = false;
     bool m_isBackMenuClicked = false;
+    GameTheme::Kind m_gameTheme = GameTheme::Kind::Plain;
 };

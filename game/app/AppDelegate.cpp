@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppData.h"
+#include "app/GameTheme.h"
 #include "app/Player.h"
 #include "audio/MyAudioEngine.h"
 #include "rounds/RoundBase.h"
@@ -33,6 +34,7 @@ AppDelegate::AppDelegate() {
     Player::getInstance()->loadPlayerData();
     StageDataManager::getInstance()->loadStageConfig();
     AppData::getInstance()->loadJson();
+    AppData::getInstance()->setGameTheme(GameTheme::readSetting());
 }
 
 void AppDelegate::initGLContextAttrs() {

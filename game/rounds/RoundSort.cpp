@@ -424,12 +424,28 @@ void RoundSort::addTouchListener(vl::Node* image) {
     listener->onTouchBegan = [this](vl::Touch* t, vl::Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](vl::Touch* t, vl::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](vl::Touch* t, vl::Event* e) { onTouchEnded(t, e); };
+    // A cancelled drag (the app leaving, a system gesture) lets go over
+    // nothing; without it the round would wait for that finger for ever.
+    listener->onTouchCancelled = [this](vl::Touch* t, vl::Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, image);
 }
 
 void RoundSort::openTouch() {
     m_playable = true;
-    for (std::size_t i = 0; i < m_elements.size() && i < kStartCount; ++i) addTouchListener(m_elements[i]->getImage());
+    for (std::size_t i = 0; i < m_elements.size() && i < kStartCount; ++i) {
+        vl::Node* image = m_elements[i]->getImage();
+        // A replacement that dropped in during the demonstration has its own already.
+        if (getEventDispatcher().getListenersForTarget(image).empty()) addTouchListener(image);
+    }
+}
+
+void RoundSort::onTouchCancelled(vl::Touch* touch, vl::Event* event) {
+    if (touch->getId() != m_activeTouchId || m_currentElement == nullptr) return;
+    vl::Node* target = event->getCurrentTarget();
+    if (m_currentElement->getFace() != nullptr) m_currentElement->getFace()->playWithSequenceAliasName("daiji", true);
+    if (vl::PhysicsBody* body = target->getPhysicsBody()) body->setEnabled(true);
+    judgeContainRect();
+    m_activeTouchId = -1;
 }
 
 _ElementSortUnit* RoundSort::elementOfImage(const vl::Node* image) const {
@@ -446,7 +462,7 @@ void RoundSort::playElementVoice(const std::function<int()>& play) {
 }
 
 bool RoundSort::onTouchBegan(vl::Touch* touch, vl::Event* event) {
-    if (m_activeTouchId != -1 || m_ending) return false;
+    if (m_activeTouchId != -1 || m_ending || !m_playable) return false;
     vl::Node* target = event->getCurrentTarget();
     if (target == nullptr) return false;
     const vl::Vec2 local = target->convertToNodeSpace(touch->getLocation());

@@ -54,6 +54,9 @@ public:
     virtual bool onTouchBegan(vl::Touch* touch, vl::Event* event);
     virtual void onTouchMoved(vl::Touch* touch, vl::Event* event);
     virtual void onTouchEnded(vl::Touch* touch, vl::Event* event);
+    // Not one of the three handlers of the design: a cancelled drag counts as
+    // let go over no bottle.
+    void onTouchCancelled(vl::Touch* touch, vl::Event* event);
 
     // --- bodies and bottle ------------------------------------------------------
     void createElementBody(_ElementSortUnit* element);

@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include <vl/base/Log.h>
-#include <vl/data/PlistStrings.h>
-#include <vl/data/Value.h>
 #include <vl/physics/PhysicsBody.h>
-#include <vl/platform/FileUtils.h>
+#include <vl/physics/PhysicsOutline.h>
 
 #include "app/JsonReader.h"
 
 namespace {
 
 constexpr std::uint32_t kHomeMask = 1;
-
-// The member `key` of a map value, or null when absent or not a map.
-const vl::Value* find(const vl::ValueMap& map, const std::string& key) {
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
 
 void setHomeMasks(vl::PhysicsBody& body) {
     body.setCategoryBitmask(kHomeMask);
@@ -32,47 +25,31 @@ void setHomeMasks(vl::PhysicsBody& body) {
 std::vector<std::vector<vl::Vec2>> SortPhysics::readOutlinePolygons(const std::string& file, int shape) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d-01", shape + 1);
-    const vl::ValueMap root = vl::FileUtils::getInstance()->getValueMapFromFile(file);
-
-    const vl::Value* bodies = find(root, "bodies");
-    const vl::Value* body =
-        bodies != nullptr && bodies->getType() == vl::Value::Type::MAP ? find(bodies->asValueMap(), name) : nullptr;
-    if (body == nullptr || body->getType() != vl::Value::Type::MAP) {
+    // The reader logs a missing or malformed file itself.
+    const std::optional<vl::PhysicsOutline> outline = vl::PhysicsOutline::readFile(file);
+    const vl::PhysicsOutline::Body* body = outline ? outline->getBody(name) : nullptr;
+    if (body == nullptr) {
         vlLog("SortPhysics: %s has no body \"%s\"", file.c_str(), name);
         return {};
     }
-    const vl::Value* fixtures = find(body->asValueMap(), "fixtures");
-    if (fixtures == nullptr || fixtures->asValueVector().empty()) {
+    if (body->fixtures.empty()) {
         vlLog("SortPhysics: %s body \"%s\" has no fixtures", file.c_str(), name);
         return {};
     }
     // Only the first fixture counts: the outlines are drawn as one.
-    const vl::Value* polygons = find(fixtures->asValueVector().front().asValueMap(), "polygons");
-    if (polygons == nullptr || polygons->asValueVector().empty()) {
+    if (body->fixtures.front().polygons.empty()) {
         vlLog("SortPhysics: %s body \"%s\" has no polygons", file.c_str(), name);
         return {};
     }
-    std::vector<std::vector<vl::Vec2>> out;
-    for (const vl::Value& polygon : polygons->asValueVector()) {
-        std::vector<vl::Vec2> points;
-        for (const vl::Value& point : polygon.asValueVector()) {
-            const auto p = vl::PlistStrings::parsePoint(point.asString());
-            if (!p) {
-                vlLog("SortPhysics: %s body \"%s\": \"%s\" is no point", file.c_str(), name, point.asString().c_str());
-                continue;
-            }
-            points.push_back(*p);
-        }
-        out.push_back(std::move(points));
-    }
-    return out;
+    return body->fixtures.front().polygons;
 }
 
 vl::PhysicsBody* SortPhysics::createOutlineBody(const std::string& file, int shape,
                                                 const vl::PhysicsMaterial& material) {
     vl::PhysicsBody* body = vl::PhysicsBody::create();
     for (const std::vector<vl::Vec2>& polygon : readOutlinePolygons(file, shape)) {
-        // addPolygon logs and refuses a degenerate polygon; the others still count.
+        // addPolygon splits a concave polygon and logs and refuses a degenerate
+        // one; the others still count.
         (void)body->addPolygon(polygon, material);
     }
     if (body->getShapeCount() == 0) {

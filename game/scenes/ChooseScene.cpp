@@ -12,7 +12,8 @@
 #include "app/Player.h"
 #include "audio/MyAudioPlayer.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/MainScene.h"
+#include "scenes/SceneBackdrop.h"
+#include "scenes/ThemedScenes.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
 #include "vl/actions/EaseBackOut.h"
@@ -36,6 +37,7 @@
 #include "vl/ui/Button.h"
 #include "vl/ui/CsbLoader.h"
 #include "vl/ui/Helper.h"
+#include "vl/ui/ImageView.h"
 #include "widgets/CornerButtons.h"
 
 namespace {
@@ -160,6 +162,9 @@ void ChooseScene::initSceneObject() {
     });
 
     vl::ui::Helper::doLayout(root);
+    if (vl::Node* bg = root->findDescendantByName("bg")) {
+        for (vl::Node* picture : bg->getChildren()) SceneBackdrop::coverScreen(dynamic_cast<vl::ui::ImageView*>(picture));
+    }
     setOnEnterTransitionDidFinishCallback([this] {
         initPlayAnim();
         initOtherAction();
@@ -327,7 +332,7 @@ void ChooseScene::gotoGameScene(unsigned int type) {
 
 void ChooseScene::backToMainScene() {
     if (!beginLeaving("ChooseScene::backToMainScene")) return;
-    vl::Director::getInstance()->replaceScene(MainScene::createScene());
+    vl::Director::getInstance()->replaceScene(ThemedScenes::createHomeScene());
 }
 
 bool ChooseScene::beginLeaving(const char* why) {

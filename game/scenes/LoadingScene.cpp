@@ -6,10 +6,9 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
 #include "app/JsonReader.h"
 #include "app/Player.h"
-#include "scenes/ChooseScene.h"
+#include "scenes/ThemedScenes.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/base/Log.h"
 #include "vl/media/ClippingNode.h"
@@ -50,6 +49,9 @@ LoadingScene::~LoadingScene() {
     vl::TextureCache* textures = vl::TextureCache::getInstance();
     textures->removeTextureForKey(kPicture);
     textures->removeTextureForKey(kCaption);
+    // The mask is this scene's alone too; kept, it would stay in memory for
+    // the rest of the run.
+    textures->removeTextureForKey(kMask);
     GafAssetCache::getInstance()->removeGafAssetForKey(kCharacter, false);
 }
 
@@ -202,10 +204,8 @@ void LoadingScene::enterStage() {
             Player::getInstance()->enterStage();
             break;
         case kIndexResult:
-            // Until the result scene exists the run ends on the mode choice.
-            vlLog("LoadingScene: the result scene is not built yet; back to the mode choice");
-            AppData::getInstance()->clearTypeStarNum();
-            vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+            // The result of the launch's theme (the plain EndScene by default).
+            vl::Director::getInstance()->replaceScene(ThemedScenes::createResultScene());
             break;
         default:
             break;

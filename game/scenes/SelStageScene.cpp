@@ -12,6 +12,7 @@
 #include "app/Player.h"
 #include "audio/MyAudioPlayer.h"
 #include "scenes/ChooseScene.h"
+#include "scenes/SceneBackdrop.h"
 #include "stage/StageDataManager.h"
 #include "vl/base/Log.h"
 #include "vl/events/EventDispatcher.h"
@@ -23,6 +24,7 @@
 #include "vl/scene/TransitionProgressOutIn.h"
 #include "vl/ui/CsbLoader.h"
 #include "vl/ui/Helper.h"
+#include "vl/ui/ImageView.h"
 #include "widgets/CornerButtons.h"
 
 const std::array<STAR_GAF_STAR_UNIT, 4> SelStageScene::s_starUnits = {{
@@ -174,6 +176,9 @@ void SelStageScene::initLayer() {
         backToChooseScene();
     });
     if (root != nullptr) vl::ui::Helper::doLayout(root);
+    if (vl::Node* bg = root != nullptr ? root->findDescendantByName("bg") : nullptr) {
+        for (vl::Node* picture : bg->getChildren()) SceneBackdrop::coverScreen(dynamic_cast<vl::ui::ImageView*>(picture));
+    }
     // The markers are laid out for the design width: on a narrower screen the
     // whole road is shrunk about its centre so the first and last stay on screen.
     if (stage != root && stage != this && visible.width < stage->getContentSize().width) {

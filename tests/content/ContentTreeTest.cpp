@@ -521,9 +521,13 @@ TEST(ContentTreeTest, ThemedResultScreensFindWhatTheyUse) {
             ASSERT_TRUE(gafs.count(key)) << key;
             EXPECT_TRUE(fs::is_regular_file(kRoot / gafs[key].first)) << key;
         }
-        // With the intro biscuit configured the screen would play the stars
-        // and then wait for ever: no reward, number or buttons.
-        EXPECT_FALSE(gafs.count("Cooky"));
+        // The biscuit screen opens with the intro biscuit over the tin.
+        if (theme.root == "res_bg") {
+            ASSERT_TRUE(gafs.count("Cooky"));
+            EXPECT_TRUE(fs::is_regular_file(kRoot / gafs["Cooky"].first));
+        } else {
+            EXPECT_FALSE(gafs.count("Cooky"));
+        }
         for (const char* key : {"Aimi", "Beibei", "Jiangli"}) {
             const auto have = aliases(gafs[key].first);
             for (const auto& level : levels) {

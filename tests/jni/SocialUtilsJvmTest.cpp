@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,16 +17,35 @@
 
 namespace {
 
+// What the VM prints (its -Xcheck:jni warnings among it), kept for the tests.
+std::string& jvmOutput() {
+    static std::string text;
+    return text;
+}
+
+extern "C" jint recordJvmOutput(FILE* stream, const char* format, va_list args) {
+    char line[1024];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(line, sizeof line, format, copy);
+    va_end(copy);
+    jvmOutput() += line;
+    std::vfprintf(stream, format, args);
+    return length;
+}
+
 // One JVM for the whole process (a process can't start a second one).
 class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string classPath = std::string("-Djava.class.path=") + VL_JNI_CLASSPATH;
-        std::vector<JavaVMOption> options(2);
+        std::vector<JavaVMOption> options(3);
         options[0].optionString = classPath.data();
-        // The VM checks every JNI call: a call with an exception pending or a
-        // wrong argument type fails loudly instead of passing unseen.
+        // The VM checks every JNI call: a call made with an exception pending,
+        // or with a wrong argument type, is reported instead of passing unseen.
         options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        options[2].optionString = const_cast<char*>("vfprintf");
+        options[2].extraInfo = reinterpret_cast<void*>(&recordJvmOutput);
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
         args.nOptions = static_cast<jint>(options.size());
@@ -58,8 +79,10 @@ protected:
         m_activity = m_env->FindClass(SocialUtils::ACTIVITY_CLASS);
         ASSERT_NE(m_activity, nullptr) << "the stand-in activity is on the class path";
         callStatic("reset");
+        jvmOutput().clear();
     }
     void TearDown() override {
+        EXPECT_EQ(jvmOutput().find("WARNING"), std::string::npos) << "the VM's JNI checks complained:\n" << jvmOutput();
         if (m_env != nullptr) {
             EXPECT_FALSE(m_env->ExceptionCheck()) << "no Java exception is left pending";
             m_env->ExceptionClear();

@@ -280,3 +280,32 @@ TEST_F(RoundLayoutTest, AMissingSpriteSheetLeavesBlankElementsAndTheClockStillEn
 }
 
 }  // namespace
+
+namespace {
+
+// Every layout of every spot-the-difference stage of the content gives a
+// round whose last element, and only it, differs from the others.
+TEST_F(RoundLayoutTest, EveryContentStageHasExactlyOneOddElementLast) {
+    for (int stage = 0; stage < StageDataManager::getTypeStageNumber(0); ++stage) {
+        const std::string file = StageDataManager::getInstance()->getStageConfigFile(0, stage);
+        StageData* data = StageDataManager::getInstance()->loadStageDataWithJson(file);
+        ASSERT_NE(data, nullptr);
+        for (int seed = 1; seed <= 6; ++seed) {  // both layout variants, several draws
+            vl::RandomEngine::seed(static_cast<std::uint32_t>(seed));
+            openStage(data);
+            const RoundBase* r = round();
+            ASSERT_NE(r, nullptr) << file;
+            EXPECT_EQ(r->getElementCount(), data->getElementNum()) << file;
+            const int n = r->getElementCount();
+            ASSERT_GE(n, 2) << file;
+            const _ElementUnit* odd = r->getElement(static_cast<std::size_t>(n - 1));
+            for (int i = 0; i + 1 < n; ++i) {
+                EXPECT_TRUE(r->getElement(static_cast<std::size_t>(i))->Equal(r->getElement(0))) << file << " " << i;
+                EXPECT_FALSE(odd->Equal(r->getElement(static_cast<std::size_t>(i)))) << file << " " << i;
+            }
+        }
+    }
+    EXPECT_FALSE(log().contains("RoundBase: variant")) << "no layout of the content is cut short";
+}
+
+}  // namespace

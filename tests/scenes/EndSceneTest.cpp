@@ -3,7 +3,10 @@
 // screenshot, and scene files that lack parts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -90,12 +93,34 @@ protected:
                            {"key": "Jiqi", "json": "res/json/end/jiqi.json", "initAnim": "standby"},
                            {"key": "Jiangli", "json": "res/json/end/jiangli.json"}])";
     }
+    // The PNG is written on a worker thread in wall-clock time: frames go on
+    // until `done` holds or ten seconds have passed.
+    void stepUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     static float riseOf(const vl::ui::Button* button, float before) { return button->getPositionY() - before; }
     std::string anim(Actor* actor) const { return actor != nullptr ? actor->getCurAnimName() : "(none)"; }
 
     std::unique_ptr<vl::OffscreenContext> m_context;
     std::unique_ptr<vl::GLRenderer> m_renderer;
 };
+
+TEST_F(EndSceneTest, AHostileSceneFileIsAParseError) {
+    // Deep nesting would overflow a recursive parser; text after a NUL would be ignored.
+    for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'),
+                                    std::string("{\"csb\": \"res/end/EndScene.csb\"}") + std::string(1, '\0') + "{"}) {
+        log().clear();
+        writeSceneFile(text);
+        EndScene* scene = open(1);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(log().contains("GetParseError ")) << (log().lines().empty() ? "" : log().lines()[0]);
+        EXPECT_EQ(scene->getCsbFile(), "");
+    }
+}
 
 TEST_F(EndSceneTest, ScreenIsBuiltFromTheSceneFile) {
     EndScene* scene = open(1);
@@ -230,6 +255,10 @@ TEST_F(EndSceneTest, ConfirmClearsTheRunsStars) {
     EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
     EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 0u);
     EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 0) << "the next run starts from an empty list";
+    vl::Scene* result = vl::Director::getInstance()->getRunningScene();
+    step();
+    EXPECT_NE(vl::Director::getInstance()->getRunningScene(), result) << "on to the mode choice";
+    EXPECT_EQ(vl::Director::getInstance()->getRunningScene()->getChildByName("EndScene"), nullptr);
 }
 
 TEST_F(EndSceneTest, WithoutOkButtonAPlainOneRisesBy250) {
@@ -255,6 +284,55 @@ TEST_F(EndSceneTest, WithoutOkButtonAPlainOneRisesBy250) {
     EXPECT_EQ(scene->getNumber(), nullptr) << "no range for the level: no number";
     tap(ok->convertToWorldSpaceAR(vl::Vec2::ZERO));
     EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
+}
+
+TEST_F(EndSceneTest, WithoutShareButtonOrAimiTheBackKeyComesWithConfirm) {
+    vl::ui::CsbDocument doc;
+    doc.root = vl::ui::CsbNodeDef::node("root");
+    doc.root.size = vl::Size{2730.f, 1536.f};
+    doc.root.add(vl::ui::CsbNodeDef::node("bg"));
+    auto ok = vl::ui::CsbNodeDef::button("OkButton", vl::ui::CsbImage::file("res/end/end_ok.png"), {1365.f, -110.f});
+    ok.customProperty = "300";
+    doc.root.add(ok);
+    ASSERT_TRUE(vl::ui::CsbWriter::writeFile(doc, tempDir().write("res/end/NoShare.csb", "")));
+    writeSceneFile(R"({"csb": "res/end/NoShare.csb",
+                       "gafs": [{"key": "Jiqi", "json": "res/json/end/jiqi.json", "initAnim": "standby"},
+                                {"key": "Jiangli", "json": "res/json/end/jiangli.json"}],
+                       "starData": [{"key": "oneStar", "endX": -600, "endY": 1650, "minScore": 1000, "maxScore": 2999}]})");
+    EndScene* scene = open(1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getAimi(), nullptr);
+    ASSERT_NE(scene->getJiangli(), nullptr) << "Jiangli stands on \"bg\" without Aimi";
+    EXPECT_EQ(scene->getJiangli()->getParent(), scene->getSceneRoot()->findDescendantByName("bg"));
+    EXPECT_EQ(scene->getShareButton(), nullptr);
+    const float okY = scene->getOkButton()->getPositionY();
+    advance(kJiqiDown + 1.f + 0.1f);  // the reactions
+    EXPECT_TRUE(scene->getJiangli()->isVisible());
+    EXPECT_EQ(anim(scene->getJiangli()), "oneStar");
+    advance(1.f + 0.2f);  // the confirm button is still rising
+    EXPECT_FALSE(scene->isKeypadInstalled());
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(riseOf(scene->getOkButton(), okY), 300.f);
+    EXPECT_TRUE(scene->isKeypadInstalled());
+    pressBack();
+    EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
+}
+
+TEST_F(EndSceneTest, LeavingReleasesTexturesAndAnimations) {
+    EndScene* scene = open(3);
+    ASSERT_NE(scene, nullptr);
+    advance(8.f);
+    const std::set<std::string> gafFiles = scene->getGafFiles();
+    EXPECT_TRUE(gafFiles.count("res/end/JS-jiqi/JS-jiqi.gaf"));
+    EXPECT_TRUE(gafFiles.count("res/end/Xingxing/Xingxing.gaf")) << "the effects made on the way are counted too";
+    runScene(vl::Scene::create());
+    step();
+    EXPECT_EQ(log().count("EndScene::releaseTxetures"), 1u);
+    EXPECT_TRUE(log().contains("remove texture:res/end/end_bg.png"));
+    for (const std::string& file : gafFiles) {
+        EXPECT_TRUE(log().contains("gafFile:" + file)) << file;
+        EXPECT_EQ(GafAssetCache::getInstance()->getGafAssetForKey(file), nullptr) << file;
+    }
 }
 
 struct BrokenFile {
@@ -334,8 +412,7 @@ TEST_F(EndSceneTest, ShareSavesAQuarterScreenshotAndHandsItOver) {
         scene->share(c.index);
         EXPECT_FLOAT_EQ(scene->getScale(), 1.f);
         EXPECT_EQ(scene->getAnchorPoint(), anchor) << "put back at once";
-        // The PNG is written on a worker thread, in wall-clock time.
-        for (int i = 0; i < 3000 && vl::JniHelper::getRecordedCalls().empty(); ++i) step();
+        stepUntil([] { return !vl::JniHelper::getRecordedCalls().empty(); });
         ASSERT_FALSE(vl::JniHelper::getRecordedCalls().empty()) << "the save's completion came";
         const vl::JniCall& call = vl::JniHelper::getRecordedCalls().back();
         EXPECT_EQ(call.methodName, c.method);
@@ -343,7 +420,7 @@ TEST_F(EndSceneTest, ShareSavesAQuarterScreenshotAndHandsItOver) {
     }
     log().clear();
     scene->share(0);
-    for (int i = 0; i < 3000 && !log().contains("screenshot saved"); ++i) step();
+    stepUntil([this] { return log().contains("screenshot saved"); });
     EXPECT_TRUE(log().contains("QQ is not available"));
 
     const auto image = vl::Image::fromPngFile(path);
@@ -366,7 +443,8 @@ TEST_F(EndSceneTest, ShareFinishingAfterTheSceneWentIsHarmless) {
     scene->share(2);  // overlapping saves
     vl::Scene* next = vl::Scene::create();
     runScene(next);
-    step(600);
+    stepUntil([] { return vl::JniHelper::getRecordedCalls().size() >= 2; });
+    EXPECT_EQ(vl::JniHelper::getRecordedCalls().size(), 2u) << "both shares still went out";
     EXPECT_EQ(vl::Director::getInstance()->getRunningScene(), next);
     EXPECT_EQ(next->getChildrenCount(), 0u) << "nothing of the old screen lingers";
 }

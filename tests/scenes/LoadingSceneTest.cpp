@@ -4,7 +4,7 @@
 
 #include "SceneFixture.h"
 #include "actors/Actor.h"
-#include "scenes/ChooseScene.h"
+#include "scenes/EndScene.h"
 #include "scenes/LoadingScene.h"
 #include "vl/media/TextureCache.h"
 
@@ -101,6 +101,7 @@ TEST_F(LoadingSceneTest, TheResultComesOneSecondAfterTheLastAssetOfTheEndList) {
     EXPECT_EQ(running<LoadingScene>(), scene) << "still loading 0.9 s after the last asset";
     advance(0.2f);
     EXPECT_EQ(running<LoadingScene>(), nullptr) << "gone 1.1 s after the last asset";
+    EXPECT_NE(running<EndScene>(), nullptr) << "to the result, without a transition";
 }
 
 TEST_F(LoadingSceneTest, AMissingOrEmptyListLoadsNothingAndMovesOnAfterOneSecond) {
@@ -129,6 +130,7 @@ TEST_F(LoadingSceneTest, LeavingReleasesItsOwnPicturesAndCharacterAndKeepsThePre
     step();
     EXPECT_EQ(textures().getTextureForKey("res/common/loading02.png"), nullptr);
     EXPECT_EQ(textures().getTextureForKey("res/common/loading-wenzi.png"), nullptr);
+    EXPECT_EQ(textures().getTextureForKey("res/common/loading-zhezhao.png"), nullptr) << "its mask too";
     EXPECT_EQ(gafs().getGafAssetForKey("res/common/loading01/loading01.gaf"), nullptr);
     for (const char* kept : {"res/choose/choose_bg.png", "res/choose/choose_yun_2.png"}) {
         EXPECT_NE(textures().getTextureForKey(kept), nullptr) << kept;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "media/PngDecoder.h"
 #include "vl/base/Log.h"
 
 namespace vl {
@@ -17,7 +18,6 @@ namespace {
 // must not make us allocate gigabytes.
 constexpr std::size_t MAX_PIXELS = 32u * 1024u * 1024u;
 
-constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 }  // namespace
 
@@ -34,42 +34,24 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
 }
 
 std::optional<Image> Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& error) {
-    if (!data || size == 0) {
-        error = "empty file";
+    PngDecoder::Result r = PngDecoder::decode(data, size, false, {static_cast<std::uint32_t>(MAX_DIMENSION), MAX_PIXELS});
+    if (!r.ok) {
+        error = r.error;
         return std::nullopt;
     }
-    if (size < sizeof PNG_SIGNATURE || std::memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
-        error = "not a PNG file (bad signature)";
+    return Image(r.width, r.height, std::move(r.pixels8));
+}
+
+std::optional<std::vector<std::uint16_t>> Image::decodePng16(const std::uint8_t* data, std::size_t size, int& width,
+                                                             int& height, std::string& error) {
+    PngDecoder::Result r = PngDecoder::decode(data, size, true, {static_cast<std::uint32_t>(MAX_DIMENSION), MAX_PIXELS});
+    if (!r.ok) {
+        error = r.error;
         return std::nullopt;
     }
-    // The simplified libpng API reports errors through the struct instead of
-    // longjmp, which keeps C++ objects on this stack safe.
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) {
-        error = std::string("malformed PNG header (") + image.message + ")";
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(MAX_DIMENSION) ||
-        image.height > static_cast<png_uint_32>(MAX_DIMENSION) ||
-        static_cast<std::size_t>(image.width) * image.height > MAX_PIXELS) {
-        error = "image size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " out of range";
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        error = std::string("truncated or corrupt PNG data (") + image.message + ")";
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    const int w = static_cast<int>(image.width);
-    const int h = static_cast<int>(image.height);
-    png_image_free(&image);
-    return Image(w, h, std::move(pixels));
+    width = r.width;
+    height = r.height;
+    return std::move(r.pixels16);
 }
 
 std::optional<Image> Image::fromPngData(const std::uint8_t* data, std::size_t size, const std::string& nameForLog) {

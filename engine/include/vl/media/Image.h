@@ -26,8 +26,16 @@ public:
                                                           const std::string& nameForLog);
     // The same without logging: the reason goes to `error`. Safe on any thread
     // (worker threads hand the reason to the main thread, which logs it).
+    // Any PNG (every colour type and depth, interlaced or not) comes out as
+    // RGBA 8; 16-bit samples keep their high byte. Values stay as stored: a
+    // gAMA or colour-profile chunk is not applied.
     [[nodiscard]] static std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size,
                                                         std::string& error);
+    // The same at full precision: RGBA with 16 bits per sample (lower depths
+    // scaled so their largest value is 65535), for checks and tools.
+    [[nodiscard]] static std::optional<std::vector<std::uint16_t>> decodePng16(const std::uint8_t* data,
+                                                                               std::size_t size, int& width,
+                                                                               int& height, std::string& error);
     // Writes an RGBA PNG; false with one log line on failure.
     [[nodiscard]] bool savePng(const std::string& path) const;
     // RGBA PNG bytes; empty for an empty image. Does not log; any thread.
