@@ -301,6 +301,23 @@ TEST_F(ChooseSceneTest, AButtonOfTheSceneFileTakesThePlaceOfTheCharacterAndIsDis
     EXPECT_EQ(running<LoadingScene>()->getConfigFile(), "res/json/load/type_02.json");
 }
 
+TEST_F(ChooseSceneTest, CloudsDriftTwoWidthsPastTheLeftEdgeInOneHundredFiftySecondsAndComeBackElsewhere) {
+    ChooseScene* scene = open();
+    vl::Node* cloud = scene->findDescendantByName("choose_yun_1");
+    ASSERT_NE(cloud, nullptr);
+    const float x0 = cloud->getPositionX();
+    const float y0 = cloud->getPositionY();
+    const float d = x0 + 2.f * cloud->getContentSize().width;
+    advance(75.f);
+    EXPECT_NEAR(cloud->getPositionX(), x0 - d * 0.5f, d * 0.01f);
+    EXPECT_FLOAT_EQ(cloud->getPositionY(), y0);
+    advance(75.f + 0.05f);
+    EXPECT_NEAR(cloud->getPositionX(), x0, d * 0.01f) << "back at its start";
+    const float h = cloud->getContentSize().height;
+    EXPECT_GE(cloud->getPositionY(), h);
+    EXPECT_LE(cloud->getPositionY(), vl::Director::getInstance()->getVisibleSize().height - h);
+}
+
 TEST_F(ChooseSceneTest, EntriesWithoutPositionsSitAtZero) {
     overrideFile("res/json/choose/chooseScene.json", R"({"csb": "res/choose/ChooseScene.csb",
         "gafs": [{"key": 2, "gaf": "res/choose/ModelAdapt/ModelAdapt.gaf", "x": 100},
