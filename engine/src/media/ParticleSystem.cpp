@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "media/TiffDecoder.h"
 #include "vl/base/Log.h"
 #include "vl/data/PlistReader.h"
 #include "vl/media/Texture2D.h"
@@ -232,6 +233,10 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDi
         if (!fileName.empty())
             vlLog("ParticleSystem: %s: texture '%s' not found and no textureImageData", nameForLog.c_str(),
                   fileName.c_str());
+        else
+            vlLog("ParticleSystem: %s: no texture (neither textureFileName nor textureImageData); particles draw "
+                  "as plain squares",
+                  nameForLog.c_str());
         return false;
     }
     // Embedded images are cached under the file's name, so the many systems
@@ -246,7 +251,12 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDi
     if (!bytes) error = "textureImageData is not base64";
     else bytes = inflateIfCompressed(*bytes, error);
     std::optional<Image> image;
-    if (bytes) image = Image::decodePng(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), error);
+    if (bytes) {
+        // Particle designers embed either a PNG or a TIFF.
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
+        image = TiffDecoder::looksLikeTiff(raw, bytes->size()) ? TiffDecoder::decode(raw, bytes->size(), error)
+                                                                 : Image::decodePng(raw, bytes->size(), error);
+    }
     if (!image) {
         vlLog("ParticleSystem: %s: embedded texture unusable (%s)", nameForLog.c_str(), error.c_str());
         return false;
