@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "app/AppData.h"
 #include "app/Player.h"
+#include "actors/Actor.h"
 #include "rounds/RoundDif.h"
+#include "rounds/RoundSort.h"
+#include "rounds/_ElementSortUnit.h"
 #include "scenes/EndScene.h"
 #include "scenes/EndSceneBg.h"
 #include "scenes/EndSceneYm.h"
@@ -23,6 +27,7 @@
 #include "stage/StageScene.h"
 #include "vl/events/InputRouter.h"
 #include "vl/media/Sprite.h"
+#include "vl/physics/PhysicsBody.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 
@@ -98,6 +103,80 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
     return scene;
 }
 
+// A shape-sorting stage played by the shell's own finger, so that the screens
+// of a drag and of the answers can be looked at headless: "drag" holds the
+// first free element over its bottle, "right" / "wrong" drop it on its own /
+// another bottle, "all" sorts every element into its bottle (the celebration).
+vl::Scene* makeSortStage(const std::string& arg, std::string& error) {
+    int stage = 0;
+    char how[16] = {};
+    const int fields = std::sscanf(arg.c_str(), "%d:%15s", &stage, how);
+    const std::string mode = fields == 2 ? how : "";
+    if (fields != 2 || stage < 0 || stage >= StageDataManager::getTypeStageNumber(2) ||
+        (mode != "drag" && mode != "right" && mode != "wrong" && mode != "all")) {
+        error = "sort wants STAGE:drag|right|wrong|all, not '" + arg + "'";
+        return nullptr;
+    }
+    AppData::getInstance()->setCurrentGameType(2);
+    Player::getInstance()->setCurrentGameType(2);
+    Player::getInstance()->setCurrentStageIndex(static_cast<unsigned>(stage));
+    StageScene* scene = Player::getInstance()->createCurrentStageScene();
+    if (scene == nullptr) return nullptr;
+    struct Drag {
+        int frame = -1;  // frames into the current drag, -1 between drags
+        int idle = 0;
+        vl::Vec2 from, to;
+        bool done = false;
+    };
+    auto drag = std::make_shared<Drag>();
+    scene->schedule(
+        [scene, drag, mode](float) {
+            auto* round = dynamic_cast<RoundSort*>(scene->getCurRound());
+            if (round == nullptr || !round->isPlayable() || drag->done) return;
+            const auto world = [](const vl::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+            vl::InputRouter& input = vl::Director::getInstance()->getInputRouter();
+            const std::intptr_t id = 0;
+            constexpr int kMoves = 20;
+            if (drag->frame < 0) {
+                if (++drag->idle < 30) return;  // let the last answer settle a little
+                const _ElementSortUnit* element = nullptr;
+                for (const _ElementSortUnit* e : round->getLiveElements()) {
+                    const vl::PhysicsBody* body = e->getImage()->getPhysicsBody();
+                    if (body != nullptr && body->isEnabled() && !e->getIsOpenBack()) {
+                        element = e;
+                        break;
+                    }
+                }
+                if (element == nullptr) return;
+                const Actor* target = nullptr;
+                for (const Actor* bottle : round->getBottles()) {
+                    const bool own = bottle->getUserData() == element->getImage()->getUserData();
+                    if (own == (mode != "wrong")) target = bottle;
+                    if (target != nullptr) break;
+                }
+                if (target == nullptr) return;
+                drag->from = world(element->getImage());
+                drag->to = world(target);
+                drag->frame = 0;
+                input.touchesBegan({&id, 1}, {&drag->from, 1});
+                return;
+            }
+            if (drag->frame < kMoves) {
+                ++drag->frame;
+                const vl::Vec2 p = drag->from + (drag->to - drag->from) * (static_cast<float>(drag->frame) / kMoves);
+                input.touchesMoved({&id, 1}, {&p, 1});
+                return;
+            }
+            if (mode == "drag") return;  // held over the bottle
+            input.touchesEnded({&id, 1}, {&drag->to, 1});
+            drag->frame = -1;
+            drag->idle = 0;
+            drag->done = mode != "all";
+        },
+        "shellSort");
+    return scene;
+}
+
 // The result of a run of spot the difference at star level 1-3: the run's
 // stage stars set up as a run ending there would leave them.
 bool setUpFinishedRun(const std::string& arg, std::string& error) {
@@ -161,6 +240,7 @@ const std::vector<Entry>& entries() {
                                                   "res/json/load/type_0" + std::to_string(type + 1) + ".json");
          }},
         {"stage", "TYPE:STAGE[:right|wrong]", makeStage},
+        {"sort", "STAGE:drag|right|wrong|all", makeSortStage},
         // The map right after STAGE of TYPE was played, the stages so far with 3, 2, 1, 3, ... stars.
         {"selstage", "TYPE:STAGE",
          [](const std::string& arg, std::string& error) -> vl::Scene* {

@@ -241,7 +241,8 @@ void RoundSort::addElementDecotate() {
 
 void RoundSort::createElementBeganRound() {
     // The engine calls this on every entry; the round is built once.
-    if (!m_bottles.empty() || m_ending) return;
+    if (m_began) return;
+    m_began = true;
     const StageData* data = stageData();
     const int passType = data != nullptr ? data->getPassType() : 1;
     const int passFactor = data != nullptr ? data->getPassFactor() : -1;
@@ -401,7 +402,7 @@ void RoundSort::demonstrationArrived(_ElementSortUnit* element, int slot, Actor*
                 vl::TextureCache::getInstance()->removeTextureForKey(
                     "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
             },
-            static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), "delay");
+            static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), nextDelayKey());
     });
     vl::Node* image = element->getImage();
     image->runAction(vl::Sequence::create(
@@ -600,7 +601,7 @@ void RoundSort::explode(_ElementSortUnit* element) {
         playThen(bomb, "bomp", [this, bomb, removeImage] {
             removeImage();
             scheduleOnce([bomb](float) { bomb->removeFromParent(); },
-                         static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), "delay");
+                         static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), nextDelayKey());
         });
     } else {
         removeImage();
@@ -961,6 +962,12 @@ void RoundSort::playThen(Actor* actor, const std::string& alias, std::function<v
     }
     vlLog("RoundSort: no \"%s\" to play; going on after %.1f s", alias.c_str(), static_cast<double>(MISSING_SEQUENCE_WAIT));
     scheduleOnce([once](float) { once(); }, MISSING_SEQUENCE_WAIT, "wait:" + std::to_string(++m_waitSerial));
+}
+
+std::string RoundSort::nextDelayKey() {
+    // One key per removal: two explosions ending in the same frame must not
+    // replace each other's removal and leave an actor behind.
+    return "delay:" + std::to_string(++m_waitSerial);
 }
 
 void RoundSort::removeBody(vl::Node* image) {

@@ -127,6 +127,7 @@ private:
     void playThen(Actor* actor, const std::string& alias, std::function<void()> then);
     // Starts a drag, success or failure voice only when none is playing.
     void playElementVoice(const std::function<int()>& play);
+    [[nodiscard]] std::string nextDelayKey();
     static void removeBody(vl::Node* image);
     static void takeOutOfWorld(vl::Node* image);
     void removeFrom(std::vector<_ElementSortUnit*>& list, const _ElementSortUnit* element);
@@ -163,6 +164,7 @@ private:
 
     std::map<const vl::Node*, float> m_figureScales;  // size each celebration figure grows to
     std::vector<_ElementSortUnit*> m_sinking;  // the live elements when the time ran out
+    bool m_began = false;      // set-up phase 2 has run
     bool m_playable = false;   // touch open
     bool m_ending = false;     // endRound has chosen its path; later calls do nothing
     bool m_overTime = false;   // the sinking path: no more replacements
