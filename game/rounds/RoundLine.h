@@ -12,6 +12,7 @@
 
 #include <vl/base/RefPtr.h>
 #include <vl/events/Touch.h>
+#include <vl/media/DrawNode.h>
 #include <vl/math/Size.h>
 #include <vl/math/Vec2.h>
 
@@ -22,7 +23,6 @@ class Actor;
 class StageScene;
 
 namespace vl {
-class DrawNode;
 class Node;
 namespace ui {
 class ImageView;
