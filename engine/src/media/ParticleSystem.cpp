@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "media/TiffDecoder.h"
 #include "vl/base/Log.h"
 #include "vl/data/PlistReader.h"
 #include "vl/media/Texture2D.h"
@@ -254,8 +253,7 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDi
     if (bytes) {
         // Particle designers embed either a PNG or a TIFF.
         const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
-        image = TiffDecoder::looksLikeTiff(raw, bytes->size()) ? TiffDecoder::decode(raw, bytes->size(), error)
-                                                                 : Image::decodePng(raw, bytes->size(), error);
+        image = Image::decodeImage(raw, bytes->size(), error);
     }
     if (!image) {
         vlLog("ParticleSystem: %s: embedded texture unusable (%s)", nameForLog.c_str(), error.c_str());
