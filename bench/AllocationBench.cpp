@@ -5,7 +5,10 @@
 // allocations per frame over a window of frames after the screen settled.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -38,8 +41,23 @@ namespace {
 thread_local bool t_counting = false;
 std::atomic<long> g_allocations{0};
 
+// With VL_BENCH_ALLOC_TRACE set, each counted allocation prints its call
+// stack (symbolise with addr2line): how to find what a frame allocates.
+thread_local bool t_tracing = false;
+const bool g_trace = std::getenv("VL_BENCH_ALLOC_TRACE") != nullptr;
+
 void* countedAllocate(std::size_t size, std::size_t alignment) {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (t_counting) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_trace && !t_tracing) {
+            t_tracing = true;
+            void* frames[24];
+            const int n = backtrace(frames, 24);
+            std::fprintf(stderr, "allocation of %zu bytes\n", size);
+            backtrace_symbols_fd(frames, n, 2);
+            t_tracing = false;
+        }
+    }
     if (size == 0) size = 1;
     void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
                                                      : std::malloc(size);

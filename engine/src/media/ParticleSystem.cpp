@@ -416,8 +416,11 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     const Vec2 here = getPosition();
 
     constexpr std::size_t PER_CALL = 65535 / 4;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
+    // Scratch kept between frames: drawing allocates nothing once it has grown.
+    std::vector<Vertex>& vertices = m_drawVertices;
+    std::vector<std::uint16_t>& indices = m_drawIndices;
+    vertices.clear();
+    indices.clear();
     vertices.reserve(std::min(m_particles.size(), PER_CALL) * 4);
     indices.reserve(std::min(m_particles.size(), PER_CALL) * 6);
     auto flush = [&] {
