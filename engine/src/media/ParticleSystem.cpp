@@ -421,8 +421,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     std::vector<std::uint16_t>& indices = m_drawIndices;
     vertices.clear();
     indices.clear();
-    vertices.reserve(std::min(m_particles.size(), PER_CALL) * 4);
-    indices.reserve(std::min(m_particles.size(), PER_CALL) * 6);
+    // Grown geometrically: a system filling up must not reallocate every frame.
+    const std::size_t wantVertices = std::min(m_particles.size(), PER_CALL) * 4;
+    if (vertices.capacity() < wantVertices) vertices.reserve(std::max(wantVertices, vertices.capacity() * 2));
+    if (indices.capacity() < wantVertices / 4 * 6) indices.reserve(std::max(wantVertices / 4 * 6, indices.capacity() * 2));
     auto flush = [&] {
         if (vertices.empty()) return;
         renderer.drawTriangles(m_texture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(),

@@ -11,6 +11,14 @@
 
 namespace vl {
 
+namespace {
+
+void sceneGraphChanged() {
+    if (Director* director = Director::peekInstance()) director->sceneGraphChanged();
+}
+
+}  // namespace
+
 Node::Node() = default;
 
 Node::~Node() {
@@ -207,6 +215,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     m_children.push_back(child);
     m_childrenDirty = true;
     child->invalidateDisplayedColor();
+    sceneGraphChanged();
 }
 
 const std::vector<Node*>& Node::getChildren() const { return m_children; }
@@ -261,6 +270,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     }
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->m_parent = nullptr;
+    sceneGraphChanged();
     child->invalidateDisplayedColor();
     child->onParentChanged();
     // A child taken out while the tree is drawn may still be on the traversal's
@@ -309,6 +319,7 @@ int Node::getHighestChildZOrder() const {
 
 void Node::sortAllChildren() const {
     if (!m_childrenDirty) return;
+    sceneGraphChanged();
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;

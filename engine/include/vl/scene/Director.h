@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,11 @@ public:
         std::size_t m_count;
     };
     [[nodiscard]] bool isVisiting() const { return m_visitDepth > 0; }
+
+    // Counts changes of any node's children (added, removed, reordered) and of
+    // physics bodies' attachment: what the physics world looks at again.
+    void sceneGraphChanged() { ++m_sceneGraphGeneration; }
+    [[nodiscard]] std::uint64_t getSceneGraphGeneration() const { return m_sceneGraphGeneration; }
     // Takes over the parent's reference of a child removed while drawing.
     void releaseAfterVisit(Node* node) { m_releaseAfterVisit.push_back(node); }
 
@@ -167,6 +173,7 @@ private:
     std::vector<Node*> m_visitList;
     std::vector<Node*> m_releaseAfterVisit;  // each holds one reference
     int m_visitDepth = 0;
+    std::uint64_t m_sceneGraphGeneration = 0;
 };
 
 }  // namespace vl
