@@ -13,7 +13,7 @@ PACKAGES=(
   stress-ng
   # engine back-ends
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libchipmunk-dev rapidjson-dev libpng-dev zlib1g-dev libtinyxml2-dev libmpg123-dev
+  libchipmunk-dev rapidjson-dev libpng-dev libtiff-dev zlib1g-dev libtinyxml2-dev libmpg123-dev
   fonts-droid-fallback fonts-dejavu-core
   # content pack generator
   libcairo2-dev libmp3lame-dev libebur128-dev

@@ -28,7 +28,10 @@ void CommonContent::title(ContentContext& ctx) {
     // point = actor point - (0, 720). Three seconds at 24 frames a second.
     AnimationBuilder a(24, 1281, 722);
     const double dy = -720;
-    Canvas sky = SceneArt::meadow().scaled(1281.0 / SceneArt::kWidth);
+    // The meadow reaches 30 % past the stage's sides, so a screen wider than
+    // 16:9 (the title fills the height) shows meadow, not bare strips.
+    constexpr double kBleed = 1.3;
+    Canvas sky = SceneArt::meadow().scaled(1281.0 * kBleed / SceneArt::kWidth);
     const int bg = a.addPart("bg", std::move(sky));
     const int logo = a.addPart("logo", UiArt::textBanner("Vorlane", 760, 220));
     const int sub = a.addPart("sub", UiArt::textBanner("shapes & colours", 620, 90));
@@ -52,7 +55,8 @@ void CommonContent::title(ContentContext& ctx) {
             parts.push_back({figures[static_cast<std::size_t>(k)], x, y + dy, 0, 0.9, 0.9, u});
         }
         CharacterRig::Pose pose;
-        pose.x = 1140;
+        // Inside the part a 4:3 screen shows (about x 160 to 1120).
+        pose.x = 1010;
         pose.y = 40 + dy + 20 * std::fabs(std::sin(t * 3 * kPi));
         pose.scale = 0.5;
         pose.armRight = 140 + 30 * std::sin(t * 6 * kPi);

@@ -241,7 +241,8 @@ void RoundSort::addElementDecotate() {
 
 void RoundSort::createElementBeganRound() {
     // The engine calls this on every entry; the round is built once.
-    if (!m_bottles.empty() || m_ending) return;
+    if (m_began) return;
+    m_began = true;
     const StageData* data = stageData();
     const int passType = data != nullptr ? data->getPassType() : 1;
     const int passFactor = data != nullptr ? data->getPassFactor() : -1;
@@ -401,7 +402,7 @@ void RoundSort::demonstrationArrived(_ElementSortUnit* element, int slot, Actor*
                 vl::TextureCache::getInstance()->removeTextureForKey(
                     "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
             },
-            static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), "delay");
+            static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), nextDelayKey());
     });
     vl::Node* image = element->getImage();
     image->runAction(vl::Sequence::create(
@@ -424,12 +425,28 @@ void RoundSort::addTouchListener(vl::Node* image) {
     listener->onTouchBegan = [this](vl::Touch* t, vl::Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](vl::Touch* t, vl::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](vl::Touch* t, vl::Event* e) { onTouchEnded(t, e); };
+    // A cancelled drag (the app leaving, a system gesture) lets go over
+    // nothing; without it the round would wait for that finger for ever.
+    listener->onTouchCancelled = [this](vl::Touch* t, vl::Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, image);
 }
 
 void RoundSort::openTouch() {
     m_playable = true;
-    for (std::size_t i = 0; i < m_elements.size() && i < kStartCount; ++i) addTouchListener(m_elements[i]->getImage());
+    for (std::size_t i = 0; i < m_elements.size() && i < kStartCount; ++i) {
+        vl::Node* image = m_elements[i]->getImage();
+        // A replacement that dropped in during the demonstration has its own already.
+        if (getEventDispatcher().getListenersForTarget(image).empty()) addTouchListener(image);
+    }
+}
+
+void RoundSort::onTouchCancelled(vl::Touch* touch, vl::Event* event) {
+    if (touch->getId() != m_activeTouchId || m_currentElement == nullptr) return;
+    vl::Node* target = event->getCurrentTarget();
+    if (m_currentElement->getFace() != nullptr) m_currentElement->getFace()->playWithSequenceAliasName("daiji", true);
+    if (vl::PhysicsBody* body = target->getPhysicsBody()) body->setEnabled(true);
+    judgeContainRect();
+    m_activeTouchId = -1;
 }
 
 _ElementSortUnit* RoundSort::elementOfImage(const vl::Node* image) const {
@@ -446,7 +463,7 @@ void RoundSort::playElementVoice(const std::function<int()>& play) {
 }
 
 bool RoundSort::onTouchBegan(vl::Touch* touch, vl::Event* event) {
-    if (m_activeTouchId != -1 || m_ending) return false;
+    if (m_activeTouchId != -1 || m_ending || !m_playable) return false;
     vl::Node* target = event->getCurrentTarget();
     if (target == nullptr) return false;
     const vl::Vec2 local = target->convertToNodeSpace(touch->getLocation());
@@ -584,7 +601,7 @@ void RoundSort::explode(_ElementSortUnit* element) {
         playThen(bomb, "bomp", [this, bomb, removeImage] {
             removeImage();
             scheduleOnce([bomb](float) { bomb->removeFromParent(); },
-                         static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), "delay");
+                         static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), nextDelayKey());
         });
     } else {
         removeImage();
@@ -633,8 +650,10 @@ void RoundSort::createNewElement(int column) {
     element->setColor(m_colorList[static_cast<std::size_t>(randomBelow(m_colorList.size()))]);
     element->setShape(m_shapeList[static_cast<std::size_t>(randomBelow(m_shapeList.size()))]);
     vl::Sprite* image = createFigureImage(element->getShape(), element->getColor());
-    const std::size_t column_ = static_cast<std::size_t>(column);
-    image->setPosition(column_ < m_positions.size() ? m_positions[column_] : m_columnCentres[column] + vl::Vec2{0, 900});
+    // Above its column, where the stage's layout puts it (or 900 above the
+    // column's centre when the layout has fewer positions than columns).
+    const auto slot = static_cast<std::size_t>(column);
+    image->setPosition(slot < m_positions.size() ? m_positions[slot] : m_columnCentres[column] + vl::Vec2{0.f, 900.f});
     addChild(image, 0);
     element->setImage(image);
     element->setRectIndex(column);
@@ -945,6 +964,12 @@ void RoundSort::playThen(Actor* actor, const std::string& alias, std::function<v
     }
     vlLog("RoundSort: no \"%s\" to play; going on after %.1f s", alias.c_str(), static_cast<double>(MISSING_SEQUENCE_WAIT));
     scheduleOnce([once](float) { once(); }, MISSING_SEQUENCE_WAIT, "wait:" + std::to_string(++m_waitSerial));
+}
+
+std::string RoundSort::nextDelayKey() {
+    // One key per removal: two explosions ending in the same frame must not
+    // replace each other's removal and leave an actor behind.
+    return "delay:" + std::to_string(++m_waitSerial);
 }
 
 void RoundSort::removeBody(vl::Node* image) {

@@ -54,6 +54,9 @@ public:
     virtual bool onTouchBegan(vl::Touch* touch, vl::Event* event);
     virtual void onTouchMoved(vl::Touch* touch, vl::Event* event);
     virtual void onTouchEnded(vl::Touch* touch, vl::Event* event);
+    // Not one of the three handlers of the design: a cancelled drag counts as
+    // let go over no bottle.
+    void onTouchCancelled(vl::Touch* touch, vl::Event* event);
 
     // --- bodies and bottle ------------------------------------------------------
     void createElementBody(_ElementSortUnit* element);
@@ -124,6 +127,7 @@ private:
     void playThen(Actor* actor, const std::string& alias, std::function<void()> then);
     // Starts a drag, success or failure voice only when none is playing.
     void playElementVoice(const std::function<int()>& play);
+    [[nodiscard]] std::string nextDelayKey();
     static void removeBody(vl::Node* image);
     static void takeOutOfWorld(vl::Node* image);
     void removeFrom(std::vector<_ElementSortUnit*>& list, const _ElementSortUnit* element);
@@ -160,6 +164,7 @@ private:
 
     std::map<const vl::Node*, float> m_figureScales;  // size each celebration figure grows to
     std::vector<_ElementSortUnit*> m_sinking;  // the live elements when the time ran out
+    bool m_began = false;      // set-up phase 2 has run
     bool m_playable = false;   // touch open
     bool m_ending = false;     // endRound has chosen its path; later calls do nothing
     bool m_overTime = false;   // the sinking path: no more replacements

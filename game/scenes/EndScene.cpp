@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <vl/actions/BezierTo.h>
 #include <vl/actions/CallFunc.h>
@@ -19,6 +18,7 @@
 #include <vl/actions/Spawn.h>
 #include <vl/base/Log.h>
 #include <vl/base/RandomEngine.h>
+#include <vl/data/JsonParser.h>
 #include <vl/events/EventDispatcher.h>
 #include <vl/events/EventListenerKeyboard.h>
 #include <vl/events/KeyCode.h>
@@ -103,9 +103,10 @@ void EndScene::initConfig(const std::string& path) {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError()) {
-        vlLog("GetParseError %s\n", rapidjson::GetParseError_En(doc.GetParseError()));
+    // Iterative, depth-limited and by the whole length, as every JSON file.
+    const vl::JsonParser::Result parsed = vl::JsonParser::parse(doc, text);
+    if (!parsed.ok) {
+        vlLog("GetParseError %s\n", parsed.message.c_str());
         return;
     }
     if (!doc.IsObject() || !hasString(doc, "csb")) return;

@@ -24,6 +24,7 @@
 #include "vl/media/TextureCache.h"
 #include "vl/actions/ActionManager.h"
 #include "vl/scene/Director.h"
+#include "vl/scene/LayerColor.h"
 #include "vl/scene/Scene.h"
 #include "vl/scene/TransitionFade.h"
 #include "vl/ui/CsbLoader.h"
@@ -56,6 +57,9 @@ constexpr std::uint32_t kJiqiBringsTomkoFrame = 40;
 constexpr float kFadeToChoose = 0.5f;
 constexpr float kNoticeFade = 0.5f;
 constexpr float kNoticeFontSize = 50.f;
+constexpr float kNoticePadX = 40.f;
+constexpr float kNoticePadY = 16.f;
+constexpr std::uint8_t kNoticeBandAlpha = 170;
 const std::string kQuitKey = "QuitApp";
 
 // Enter, idle 8 s, act, idle 6 s, leave, stay away `away` s, again.
@@ -307,6 +311,16 @@ void MainScene::onBackReleased() {
     vl::Label* label = vl::Label::createWithSystemFont(kQuitNotice, "Arial", kNoticeFontSize);
     label->setTextColor({255, 255, 255, 255});
     label->setPosition({origin.x + visible.width * 0.5f, kNoticeY});
+    // White text over the flowery meadow is hard to read: a dim band behind
+    // it (a child, so it fades out with the text).
+    (void)label->getTexture();
+    const vl::Size text = label->getContentSize();
+    if (text.width > 0.f) {
+        auto* band = vl::LayerColor::create({0, 0, 0, kNoticeBandAlpha}, text.width + 2.f * kNoticePadX,
+                                            text.height + 2.f * kNoticePadY);
+        band->setPosition({-kNoticePadX, -kNoticePadY});
+        label->addChild(band, -1);
+    }
     addChild(label, getHighestChildZOrder() + 1);
     m_pNotice = label;
     scheduleOnce(

@@ -144,7 +144,7 @@ void SelStageScene::initLayer() {
         vlLog("SelStageScene: %s names no scene file that loads; the markers go on the scene itself",
               m_configFile.c_str());
     }
-    const auto find = [this, root](const char* name) -> vl::Node* {
+    const auto find = [root](const char* name) -> vl::Node* {
         vl::Node* node = root != nullptr ? root->findDescendantByName(name) : nullptr;
         if (node == nullptr && root != nullptr) vlLog("SelStageScene: the map has no \"%s\" node", name);
         return node;

@@ -66,7 +66,87 @@ std::string base64(const std::string& data) {
     return out;
 }
 
+// An uncompressed little-endian RGBA TIFF (one strip, unassociated alpha),
+// the layout particle designers embed.
+std::string tiffRgba(int w, int h, const std::vector<std::uint8_t>& rgba) {
+    std::string t = "II*";
+    t += '\0';
+    auto u16 = [&t](unsigned v) {
+        t += static_cast<char>(v & 0xff);
+        t += static_cast<char>((v >> 8) & 0xff);
+    };
+    auto u32 = [&](unsigned v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    const unsigned pixels = 8;                       // pixel data right after the header
+    const unsigned bits = pixels + static_cast<unsigned>(rgba.size());  // BitsPerSample values
+    const unsigned ifd = bits + 8;
+    u32(ifd);
+    t.append(rgba.begin(), rgba.end());
+    for (int i = 0; i < 4; ++i) u16(8);
+    const unsigned entries[][4] = {
+        {256, 3, 1, static_cast<unsigned>(w)}, {257, 3, 1, static_cast<unsigned>(h)}, {258, 3, 4, bits},
+        {259, 3, 1, 1},  {262, 3, 1, 2},  {273, 4, 1, pixels}, {277, 3, 1, 4}, {278, 3, 1, static_cast<unsigned>(h)},
+        {279, 4, 1, static_cast<unsigned>(rgba.size())}, {284, 3, 1, 1}, {338, 3, 1, 2},
+    };
+    u16(static_cast<unsigned>(std::size(entries)));
+    for (const auto& e : entries) {
+        u16(e[0]);
+        u16(e[1]);
+        u32(e[2]);
+        if (e[1] == 3 && e[2] == 1) {
+            u16(e[3]);
+            u16(0);
+        } else {
+            u32(e[3]);
+        }
+    }
+    u32(0);  // no next image
+    return t;
+}
+
 class ParticleSystemTest : public MediaFixture {};
+
+TEST_F(ParticleSystemTest, EmbeddedTiffTexturesAreDecoded) {
+    // Opaque red, half-transparent green, clear, and grey at a quarter: colour
+    // comes back straight (not premultiplied), rows top to bottom.
+    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 200, 0, 128, 0, 0, 0, 0, 100, 100, 100, 64};
+    const std::string tiff = tiffRgba(2, 2, rgba);
+    for (const std::string& data : {base64(tiff), base64(gzip(tiff))}) {
+        ValueMap d = baseDictionary();
+        d["textureFileName"] = Value("spark.tiff");
+        d["textureImageData"] = Value(data);
+        RefPtr<ParticleSystem> system = make(d);
+        ASSERT_TRUE(system && system->getTexture()) << (log().lines().empty() ? "" : log().lines()[0]);
+        const Image& image = system->getTexture()->getImage();
+        ASSERT_EQ(image.getWidth(), 2);
+        ASSERT_EQ(image.getHeight(), 2);
+        for (std::size_t i = 0; i < rgba.size(); ++i) {
+            // Premultiplying and back costs at most a step of rounding.
+            EXPECT_NEAR(image.getData()[i], rgba[i], rgba[i | 3] == 255 ? 0 : 2) << "sample " << i;
+        }
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    EXPECT_TRUE(log().lines().empty()) << log().lines()[0];
+
+    // A TIFF texture file beside the particle file loads the same way.
+    tempDir().write("fx/spark.tiff", tiff);
+    ValueMap beside = baseDictionary();
+    beside["textureFileName"] = Value("spark.tiff");
+    RefPtr<ParticleSystem> fromFile = ParticleSystem::createWithDictionary(beside, tempDir().path() + "fx/", "p.plist");
+    ASSERT_TRUE(fromFile && fromFile->getTexture()) << (log().lines().empty() ? "" : log().lines()[0]);
+    EXPECT_EQ(fromFile->getTexture()->getImage().getData()[0], 255);
+
+    // A broken TIFF is reported as one, not as "not a PNG".
+    ValueMap broken = baseDictionary();
+    broken["textureImageData"] = Value(base64(tiff.substr(0, 20)));
+    RefPtr<ParticleSystem> system = make(broken);
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->getTexture(), nullptr);
+    EXPECT_TRUE(log().contains("TIFF")) << log().lines()[0];
+    EXPECT_FALSE(log().contains("PNG"));
+}
 
 TEST_F(ParticleSystemTest, EmitsWhatTheRateAndDurationImply) {
     RefPtr<ParticleSystem> system = make(baseDictionary());
@@ -316,6 +396,9 @@ INSTANTIATE_TEST_SUITE_P(
                         MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
                                             "<key>emitterType</key><integer>4</integer></dict>"),
                         false, "emitterType 4"},
+        BadParticleFile{"noTexture",
+                        MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer></dict>"), true,
+                        "no texture (neither textureFileName nor textureImageData)"},
         BadParticleFile{"missingTexture",
                         MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
                                             "<key>textureFileName</key><string>gone.png</string></dict>"),

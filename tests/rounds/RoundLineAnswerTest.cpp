@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RoundLineFixture.h"
+#include "vl/base/RefPtr.h"
 #include "vl/media/DrawNode.h"
 
 namespace {
@@ -73,9 +74,9 @@ TEST_F(RoundLineAnswerTest, ACorrectLineStaysUntilItsGroupExplodesHalfASecondLat
     ASSERT_EQ(r->getRetiredLineCount(), 1u);
 
     // The retired graphics are still children of the round.
-    std::vector<vl::Node*> lineNodes;
+    std::vector<vl::RefPtr<vl::Node>> lineNodes;  // held: removed, they may be destroyed
     for (vl::Node* child : r->getChildren()) {
-        if (dynamic_cast<vl::DrawNode*>(child) != nullptr) lineNodes.push_back(child);
+        if (dynamic_cast<vl::DrawNode*>(child) != nullptr) lineNodes.emplace_back(child);
     }
     ASSERT_EQ(lineNodes.size(), 1u) << "one dot layer on screen";
     for (const _ElementLineUnit* e : g) {

@@ -180,6 +180,28 @@ TEST_F(SortEdge, MissingSequencesDoNotStallTheRound) {
     EXPECT_EQ(m_completeCount, 1);
 }
 
+TEST_F(SortEdge, PausingBodiesSkipsElementsWithoutOne) {
+    AppData::getInstance()->resetShowOperate();  // the demonstrated element is listed before it has a body
+    Custom c;
+    c.elementNum = 3;
+    openCustomStage(90, c);
+    ASSERT_TRUE(until([&] {
+        for (int s = 0; s < 3; ++s) {
+            if (!round()->getBottleContents(s).empty()) return true;
+        }
+        return false;
+    }, 6.f));
+    round()->pauseEnabledPhysicsBodyBottlesElement();
+    round()->resumeEnabledPhysicsbodyBottleElement();
+    untilPlayable();
+    countReports();
+    ASSERT_TRUE(playToTheEnd());
+    // After the finish the resting elements have lost their bodies.
+    round()->pauseEnabledPhysicsBodyBottlesElement();
+    round()->resumeEnabledPhysicsbodyBottleElement();
+    EXPECT_EQ(m_completeCount, 1);
+}
+
 TEST_F(SortEdge, CelebrationFiguresDiffer) {
     Custom c;
     c.colours = "[1, 1, 1]";

@@ -311,6 +311,22 @@ TEST_F(SortPlay, ASecondFingerIsIgnoredWhileDragging) {
     EXPECT_EQ(round()->getAnsweredCount(), 0);
 }
 
+TEST_F(SortPlay, ACancelledDragLetsGoAndTheNextDragWorks) {
+    openCustomStage(90, {});
+    untilPlayable();
+    _ElementSortUnit* e = inColumn(1);
+    touchBegin(at(e));
+    frames(1);
+    touchMove(at(e) + Vec2{400.f, 0.f});
+    touchCancel(at(e));
+    ASSERT_NE(e->getImage()->getPhysicsBody(), nullptr);
+    EXPECT_TRUE(e->getImage()->getPhysicsBody()->isEnabled()) << "floats again";
+    EXPECT_TRUE(e->getIsOpenBack()) << "and drifts home from where it was left";
+    EXPECT_EQ(round()->getAnsweredCount(), 0);
+    ASSERT_TRUE(dropCorrect(touchable().at(0))) << "the round still takes touches";
+    EXPECT_EQ(round()->getAnsweredCount(), 1);
+}
+
 TEST_F(SortPlay, TimeOutSinksOneASecondAndEndsOnceAfterTheLast) {
     Custom c;
     c.seconds = 6.f;
@@ -430,6 +446,7 @@ TEST_F(SortPlay, BackgroundKeepsRestingElementsInPlace) {
 
 TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
     AppData::getInstance()->loadJson();
+    AppData::getInstance()->setGameStarLevel(0);  // judged at the end of this run
     Player::getInstance()->enterStage();
     const int stages = StageDataManager::getTypeStageNumber(2);
     ASSERT_EQ(stages, 4);

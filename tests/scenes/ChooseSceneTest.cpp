@@ -274,6 +274,50 @@ TEST_F(ChooseSceneTest, WithoutADescriptionFileTheLayerStaysEmptyAndTheBackKeySt
     EXPECT_NE(running<MainScene>(), nullptr);
 }
 
+TEST_F(ChooseSceneTest, AButtonOfTheSceneFileTakesThePlaceOfTheCharacterAndIsDisabledAfterAChoice) {
+    overrideFile("res/choose/Buttons.csb", R"({"format": "vorlane-ui", "version": 1,
+        "root": {"type": "Node", "name": "root", "size": [2730, 1536], "children": [
+          {"type": "Node", "name": "ModelBtnPatener", "size": [2730, 1536]},
+          {"type": "Button", "name": "ModelLineBtn", "position": [1365, 700],
+           "normal": {"file": "res/common/backBtn.png"}}]}})");
+    overrideFile("res/json/choose/chooseScene.json", R"({"csb": "res/choose/Buttons.csb",
+        "gafs": [{"key": 0, "gaf": "res/choose/ModelDiff/ModelDiff.gaf", "x": 405, "y": 420, "w": 560.0, "h": 560.0},
+                 {"key": 1, "gaf": "res/choose/ModelLine/ModelLine.gaf", "x": 1085, "y": 420}]})");
+    ChooseScene* scene = open();
+    ASSERT_EQ(scene->getModeNodes().size(), 2u);
+    auto* button = dynamic_cast<vl::ui::Button*>(scene->getModeNodes().back());
+    ASSERT_NE(button, nullptr) << "the scene file's button, not a character";
+    EXPECT_EQ(button->getTag(), 1);
+    EXPECT_EQ(scene->getTouchActors().size(), 1u);
+    EXPECT_EQ(scene->getGafFiles().count("res/choose/ModelLine/ModelLine.gaf"), 0u);
+    advance(1.f);
+    EXPECT_NEAR(button->getScale(), 1.f, 1e-3f) << "it pops in like the characters";
+    clearSounds();
+    tap(button->convertToWorldSpace({10.f, 10.f}));
+    EXPECT_EQ(soundCount("shouyeannu.mp3"), 0) << "a button has no sound of its own";
+    EXPECT_FALSE(button->isEnabled());
+    step(2);
+    ASSERT_NE(running<LoadingScene>(), nullptr);
+    EXPECT_EQ(running<LoadingScene>()->getConfigFile(), "res/json/load/type_02.json");
+}
+
+TEST_F(ChooseSceneTest, CloudsDriftTwoWidthsPastTheLeftEdgeInOneHundredFiftySecondsAndComeBackElsewhere) {
+    ChooseScene* scene = open();
+    vl::Node* cloud = scene->findDescendantByName("choose_yun_1");
+    ASSERT_NE(cloud, nullptr);
+    const float x0 = cloud->getPositionX();
+    const float y0 = cloud->getPositionY();
+    const float d = x0 + 2.f * cloud->getContentSize().width;
+    advance(75.f);
+    EXPECT_NEAR(cloud->getPositionX(), x0 - d * 0.5f, d * 0.01f);
+    EXPECT_FLOAT_EQ(cloud->getPositionY(), y0);
+    advance(75.f + 0.05f);
+    EXPECT_NEAR(cloud->getPositionX(), x0, d * 0.01f) << "back at its start";
+    const float h = cloud->getContentSize().height;
+    EXPECT_GE(cloud->getPositionY(), h);
+    EXPECT_LE(cloud->getPositionY(), vl::Director::getInstance()->getVisibleSize().height - h);
+}
+
 TEST_F(ChooseSceneTest, EntriesWithoutPositionsSitAtZero) {
     overrideFile("res/json/choose/chooseScene.json", R"({"csb": "res/choose/ChooseScene.csb",
         "gafs": [{"key": 2, "gaf": "res/choose/ModelAdapt/ModelAdapt.gaf", "x": 100},

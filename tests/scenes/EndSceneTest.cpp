@@ -109,6 +109,19 @@ protected:
     std::unique_ptr<vl::GLRenderer> m_renderer;
 };
 
+TEST_F(EndSceneTest, AHostileSceneFileIsAParseError) {
+    // Deep nesting would overflow a recursive parser; text after a NUL would be ignored.
+    for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'),
+                                    std::string("{\"csb\": \"res/end/EndScene.csb\"}") + std::string(1, '\0') + "{"}) {
+        log().clear();
+        writeSceneFile(text);
+        EndScene* scene = open(1);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(log().contains("GetParseError ")) << (log().lines().empty() ? "" : log().lines()[0]);
+        EXPECT_EQ(scene->getCsbFile(), "");
+    }
+}
+
 TEST_F(EndSceneTest, ScreenIsBuiltFromTheSceneFile) {
     EndScene* scene = open(1);
     ASSERT_NE(scene, nullptr);

@@ -185,6 +185,8 @@ TEST_F(MainSceneTest, TheBackKeyTwiceWithinTwoSecondsQuitsAfterAWhiteNotice) {
     EXPECT_FLOAT_EQ(notice->getPositionY(), 150.f);
     EXPECT_FLOAT_EQ(notice->getPositionX(), vl::Director::getInstance()->getVisibleSize().width * 0.5f);
     EXPECT_NE(notice->getTexture(), nullptr) << "the font has the glyphs";
+    ASSERT_EQ(notice->getChildrenCount(), 1u) << "a dim band behind the text";
+    EXPECT_GE(notice->getChildren()[0]->getContentSize().width, notice->getContentSize().width);
     EXPECT_TRUE(AppData::getInstance()->getIsBackMenuClicked());
     advance(1.9f);
     pressBack();

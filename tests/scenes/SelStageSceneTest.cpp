@@ -33,6 +33,8 @@ std::string markerSlot(float x) { return slotJson("res/json/selStage/marker01.js
 std::string starsSlot(float x) { return slotJson("res/json/selStage/stars.json", x, "none"); }
 std::string emptySlot() { return slotJson("", 0, ""); }
 
+std::vector<std::string> fullStages(int n);
+
 class SelStageSceneTest : public SceneFixture {
 protected:
     // Plays the map of `type` after `stage` with the stars of the stages so far.
@@ -216,6 +218,31 @@ INSTANTIATE_TEST_SUITE_P(
                        return r;
                    }}),
     [](const ::testing::TestParamInfo<DamagedMap>& p) { return std::string(p.param.name); });
+
+TEST_F(SelStageSceneTest, AMapWithoutItsNodesOrSceneFileStillShowsTheMarkersAndMovesOn) {
+    tempDir().write("maps/Bare.csb", R"({"format": "vorlane-ui", "version": 1,
+        "root": {"type": "Node", "name": "root", "size": [2730, 1536]}})");
+    for (const char* csb : {"maps/Bare.csb", "maps/none.csb"}) {
+        SCOPED_TRACE(csb);
+        log().clear();
+        std::string map = writeMap(2, fullStages(5));
+        const std::string text = vl::FileUtils::getInstance()->getStringFromFile(map);
+        std::string patched = text;
+        patched.replace(patched.find("res/selStage/SelStage.csb"), std::string("res/selStage/SelStage.csb").size(), csb);
+        tempDir().write(map, patched);
+        SelStageScene* scene = open(map, 2, 3, {3, 3, 3, 3});
+        EXPECT_NE(slot(scene, 3, 1), nullptr);
+        EXPECT_NE(slot(scene, 3, 1)->getParent(), nullptr) << "the markers are still shown";
+        if (std::string(csb) == "maps/Bare.csb") {
+            EXPECT_TRUE(log().contains("the map has no \"stage\" node"));
+            EXPECT_TRUE(log().contains("the map has no \"bg\" node"));
+        } else {
+            EXPECT_TRUE(log().contains("names no scene file that loads"));
+        }
+        EXPECT_TRUE(stepUntil(atResult, 8.f));
+        resetGameState();
+    }
+}
 
 TEST_F(SelStageSceneTest, BackKeyAndBackButtonBothClearTheStarsAndOnlyTheButtonSounds) {
     struct Case {

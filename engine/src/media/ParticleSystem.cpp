@@ -232,6 +232,10 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDi
         if (!fileName.empty())
             vlLog("ParticleSystem: %s: texture '%s' not found and no textureImageData", nameForLog.c_str(),
                   fileName.c_str());
+        else
+            vlLog("ParticleSystem: %s: no texture (neither textureFileName nor textureImageData); particles draw "
+                  "as plain squares",
+                  nameForLog.c_str());
         return false;
     }
     // Embedded images are cached under the file's name, so the many systems
@@ -246,7 +250,11 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDi
     if (!bytes) error = "textureImageData is not base64";
     else bytes = inflateIfCompressed(*bytes, error);
     std::optional<Image> image;
-    if (bytes) image = Image::decodePng(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), error);
+    if (bytes) {
+        // Particle designers embed either a PNG or a TIFF.
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
+        image = Image::decodeImage(raw, bytes->size(), error);
+    }
     if (!image) {
         vlLog("ParticleSystem: %s: embedded texture unusable (%s)", nameForLog.c_str(), error.c_str());
         return false;

@@ -182,9 +182,9 @@ public:
     // --- timers ---------------------------------------------------------------
     // Calls update(dt) every frame. The scheduler holds the node while any of
     // its timers is scheduled; removal from a tree cleans them up, but a node
-    // that schedules an update (a particle system or an animation object does
-    // so when it is made) and is never added to a tree stays alive until
-    // cleanup() or unscheduleUpdate() is called: do that before dropping it.
+    // that schedules an update (a particle system does so when it is made)
+    // and is never added to a tree stays alive until cleanup() or
+    // unscheduleUpdate() is called: do that before dropping it.
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
