@@ -424,10 +424,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     const Vec2 here = getPosition();
 
     constexpr std::size_t PER_CALL = 65535 / 4;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-    vertices.reserve(std::min(m_particles.size(), PER_CALL) * 4);
-    indices.reserve(std::min(m_particles.size(), PER_CALL) * 6);
+    // Scratch kept between frames: drawing allocates nothing once it has grown.
+    std::vector<Vertex>& vertices = m_drawVertices;
+    std::vector<std::uint16_t>& indices = m_drawIndices;
+    vertices.clear();
+    indices.clear();
+    // Grown geometrically: a system filling up must not reallocate every frame.
+    const std::size_t wantVertices = std::min(m_particles.size(), PER_CALL) * 4;
+    if (vertices.capacity() < wantVertices) vertices.reserve(std::max(wantVertices, vertices.capacity() * 2));
+    if (indices.capacity() < wantVertices / 4 * 6) indices.reserve(std::max(wantVertices / 4 * 6, indices.capacity() * 2));
     auto flush = [&] {
         if (vertices.empty()) return;
         renderer.drawTriangles(m_texture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(),
