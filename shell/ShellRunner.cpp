@@ -23,6 +23,7 @@
 
 #if VL_SHELL_HAS_GAME
 #include "actors/Actor.h"
+#include "app/AppData.h"
 #include "app/AppEntry.h"
 #include "app/GameTheme.h"
 #include "widgets/adjustPosNode.h"
@@ -45,6 +46,7 @@ int ShellRunner::run() {
     if (!createApplication()) {
         return 1;
     }
+    applyGameOptions();
     if (!launch()) {
         return 1;
     }
@@ -235,6 +237,18 @@ bool ShellRunner::openRequestedScene() {
     vl::Director::getInstance()->replaceScene(scene);
     vlLog("shell: opened the scene %s", m_options.scene.c_str());
     return true;
+}
+
+void ShellRunner::applyGameOptions() {
+#if VL_SHELL_HAS_GAME
+    if (!m_options.parentalGate && !m_options.hints) return;
+    // After the delegate read the settings, for this run only: nothing is stored.
+    GameOptions options = AppData::getInstance()->getGameOptions();
+    options.parentalGate = options.parentalGate || m_options.parentalGate;
+    options.idleHints = options.idleHints || m_options.hints;
+    AppData::getInstance()->setGameOptions(options);
+    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off", options.idleHints ? "on" : "off");
+#endif
 }
 
 void ShellRunner::storeRequestedTheme() {

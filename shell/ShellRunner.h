@@ -38,6 +38,8 @@ private:
     [[nodiscard]] bool openRequestedScene();
     // --theme: the game's theme setting, written before the game reads it.
     void storeRequestedTheme();
+    // --parental-gate, --hints: switched on in the game's options for this run.
+    void applyGameOptions();
     // --adjust: the position tool on the named node of the running scene,
     // once per scene, as soon as the node exists.
     void attachAdjustTool();
