@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 RUNS="${1:-50}"
 command -v stress-ng >/dev/null || { echo "stress-threads: stress-ng missing (bash scripts/setup.sh)" >&2; exit 1; }
 mapfile -t TARGETS < <(ninja -C build/tsan -t targets all | sed -n 's/^\([a-z_]*_thread_tests\): .*/\1/p' | grep -v '^cmake_' | sort -u)
-cmake --build --preset tsan --target "${TARGETS[@]}"
+cmake --build --preset tsan -j "${VL_JOBS:-6}" --target "${TARGETS[@]}"
 stress-ng --cpu "$(nproc)" --io 1 --vm 1 --vm-bytes 256M --timeout 3600s >/dev/null 2>&1 &
 STRESS=$!
 trap 'kill "$STRESS" 2>/dev/null || true' EXIT

@@ -777,9 +777,9 @@ void RoundLine::_playOnceThen(Actor* actor, const std::string& alias, std::funct
     }
     vlLog("RoundLine: no \"%s\" animation in %s; going on after %.1f s", alias.c_str(),
           actor == nullptr ? "(no actor)" : actor->getGafFile().empty() ? "(no file)" : actor->getGafFile().c_str(),
-          static_cast<double>(MISSING_ANIMATION_SECONDS));
+          static_cast<double>(kMissingAnimationSeconds));
     if (!then) return;
     char key[48];
     std::snprintf(key, sizeof key, "missingAnimation:%u", static_cast<unsigned>(++m_fallbackCount));
-    scheduleOnce([then = std::move(then)](float) { then(); }, MISSING_ANIMATION_SECONDS, key);
+    scheduleOnce([then = std::move(then)](float) { then(); }, kMissingAnimationSeconds, key);
 }

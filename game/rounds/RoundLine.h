@@ -63,7 +63,7 @@ public:
 
     // How long the round waits for an animation its actor doesn't have
     // (a missing sequence or animation file) before going on without it.
-    static constexpr float MISSING_ANIMATION_SECONDS = 1.0f;
+    static constexpr float kMissingAnimationSeconds = 1.0f;
 
     [[nodiscard]] static RoundLine* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
     ~RoundLine() override;
@@ -163,7 +163,7 @@ private:
     void _stopVoice();
     // Plays `alias` once on `actor` and runs `then` (may be empty) when it has
     // finished. An actor without that animation logs one line and `then` runs
-    // after MISSING_ANIMATION_SECONDS instead.
+    // after kMissingAnimationSeconds instead.
     void _playOnceThen(Actor* actor, const std::string& alias, std::function<void()> then);
 
     unsigned m_revealIndex = 0;

@@ -650,8 +650,10 @@ void RoundSort::createNewElement(int column) {
     element->setColor(m_colorList[static_cast<std::size_t>(randomBelow(m_colorList.size()))]);
     element->setShape(m_shapeList[static_cast<std::size_t>(randomBelow(m_shapeList.size()))]);
     vl::Sprite* image = createFigureImage(element->getShape(), element->getColor());
-    const std::size_t column_ = static_cast<std::size_t>(column);
-    image->setPosition(column_ < m_positions.size() ? m_positions[column_] : m_columnCentres[column] + vl::Vec2{0, 900});
+    // Above its column, where the stage's layout puts it (or 900 above the
+    // column's centre when the layout has fewer positions than columns).
+    const auto slot = static_cast<std::size_t>(column);
+    image->setPosition(slot < m_positions.size() ? m_positions[slot] : m_columnCentres[column] + vl::Vec2{0.f, 900.f});
     addChild(image, 0);
     element->setImage(image);
     element->setRectIndex(column);

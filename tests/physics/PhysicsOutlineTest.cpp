@@ -183,6 +183,31 @@ TEST_F(PhysicsOutlineTest, ConcavePolygonsAreSplitIntoPiecesOfTheSameArea) {
     }
 }
 
+TEST_F(PhysicsOutlineTest, ManyPointedOutlinesKeepTheirAreaAndOversizedOnesAreRefused) {
+    // A star of 600 spikes: every other point is reflex.
+    std::vector<Vec2> star;
+    for (int i = 0; i < 1200; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / 1200.0;
+        const double r = i % 2 == 0 ? 500.0 : 420.0;
+        star.push_back({static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle))});
+    }
+    std::vector<std::vector<Vec2>> pieces;
+    std::string error;
+    ASSERT_TRUE(ConvexDecomposition::decompose(star, pieces, error)) << error;
+    double sum = 0.0;
+    for (const auto& piece : pieces) sum += area(piece);
+    EXPECT_NEAR(sum, area(star), 1e-4 * area(star));
+
+    std::vector<Vec2> huge(ConvexDecomposition::MAX_POINTS + 1);
+    for (std::size_t i = 0; i < huge.size(); ++i) {
+        const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(huge.size());
+        huge[i] = {static_cast<float>(1000.0 * std::cos(angle)), static_cast<float>(1000.0 * std::sin(angle))};
+    }
+    PhysicsBody* body = PhysicsBody::create();
+    EXPECT_FALSE(body->addPolygon(huge));
+    EXPECT_TRUE(log().contains("more than 4096"));
+}
+
 TEST_F(PhysicsOutlineTest, ConvexPolygonStaysOneShapeInEitherWinding) {
     const std::vector<Vec2> square = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
     PhysicsBody* body = PhysicsBody::createPolygon(square);

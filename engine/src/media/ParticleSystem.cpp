@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "media/TiffDecoder.h"
 #include "vl/base/Log.h"
 #include "vl/data/PlistReader.h"
 #include "vl/media/Texture2D.h"
@@ -254,8 +253,7 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDi
     if (bytes) {
         // Particle designers embed either a PNG or a TIFF.
         const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
-        image = TiffDecoder::looksLikeTiff(raw, bytes->size()) ? TiffDecoder::decode(raw, bytes->size(), error)
-                                                                 : Image::decodePng(raw, bytes->size(), error);
+        image = Image::decodeImage(raw, bytes->size(), error);
     }
     if (!image) {
         vlLog("ParticleSystem: %s: embedded texture unusable (%s)", nameForLog.c_str(), error.c_str());
@@ -426,10 +424,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     const Vec2 here = getPosition();
 
     constexpr std::size_t PER_CALL = 65535 / 4;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-    vertices.reserve(std::min(m_particles.size(), PER_CALL) * 4);
-    indices.reserve(std::min(m_particles.size(), PER_CALL) * 6);
+    // Scratch kept between frames: drawing allocates nothing once it has grown.
+    std::vector<Vertex>& vertices = m_drawVertices;
+    std::vector<std::uint16_t>& indices = m_drawIndices;
+    vertices.clear();
+    indices.clear();
+    // Grown geometrically: a system filling up must not reallocate every frame.
+    const std::size_t wantVertices = std::min(m_particles.size(), PER_CALL) * 4;
+    if (vertices.capacity() < wantVertices) vertices.reserve(std::max(wantVertices, vertices.capacity() * 2));
+    if (indices.capacity() < wantVertices / 4 * 6) indices.reserve(std::max(wantVertices / 4 * 6, indices.capacity() * 2));
     auto flush = [&] {
         if (vertices.empty()) return;
         renderer.drawTriangles(m_texture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(),

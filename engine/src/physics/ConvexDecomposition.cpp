@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <utility>
 
 namespace vl {
 namespace {
@@ -112,6 +114,10 @@ double ConvexDecomposition::signedArea2(const std::vector<Vec2>& polygon) {
 bool ConvexDecomposition::decompose(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2>>& pieces,
                                     std::string& error) {
     pieces.clear();
+    if (outline.size() > MAX_POINTS) {
+        error = std::to_string(outline.size()) + " points, more than " + std::to_string(MAX_POINTS);
+        return false;
+    }
     std::vector<P> ring;
     ring.reserve(outline.size());
     double extent = 0.0;
@@ -178,6 +184,8 @@ bool ConvexDecomposition::decompose(const std::vector<Vec2>& outline, std::vecto
             for (std::size_t m = 0; m < n && empty; ++m) {
                 const std::size_t im = left[m];
                 if (im == ia || im == ib || im == ic) continue;
+                // Only a corner that turns the other way can lie inside an ear.
+                if (g.side(ring[left[(m + n - 1) % n]], ring[im], ring[left[(m + 1) % n]]) > 0) continue;
                 const P& p = ring[im];
                 // Points shared with the ear's corners (a pinch) do not block it.
                 if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || (p.x == c.x && p.y == c.y)) continue;
@@ -211,33 +219,36 @@ bool ConvexDecomposition::decompose(const std::vector<Vec2>& outline, std::vecto
         for (std::size_t i : idx) out.push_back(ring[i]);
         return out;
     };
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (std::size_t i = 0; i < parts.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < parts.size() && !merged; ++j) {
-                const auto& pi = parts[i];
-                const auto& pj = parts[j];
-                for (std::size_t a = 0; a < pi.size() && !merged; ++a) {
-                    const std::size_t u = pi[a];
-                    const std::size_t v = pi[(a + 1) % pi.size()];
-                    // pj holds the same edge the other way round (v -> u).
-                    const auto it = std::find(pj.begin(), pj.end(), v);
-                    if (it == pj.end()) continue;
-                    const std::size_t b = static_cast<std::size_t>(it - pj.begin());
-                    if (pj[(b + 1) % pj.size()] != u) continue;
-                    std::vector<std::size_t> joined;
-                    // pi from v round to u, then pj from u round to v, without repeats.
-                    for (std::size_t s = 0; s < pi.size(); ++s) joined.push_back(pi[(a + 1 + s) % pi.size()]);
-                    for (std::size_t s = 2; s < pj.size(); ++s) joined.push_back(pj[(b + s) % pj.size()]);
-                    if (!isConvex(ringOf(joined), g)) continue;
-                    parts[i] = std::move(joined);
-                    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                }
-            }
-        }
+    // One pass over the diagonals (Hertel-Mehlhorn): each edge shared by two
+    // pieces is removed when their union stays convex.
+    std::map<std::pair<std::size_t, std::size_t>, std::size_t> owner;  // directed edge -> piece
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        for (std::size_t k = 0; k < parts[p].size(); ++k)
+            owner[{parts[p][k], parts[p][(k + 1) % parts[p].size()]}] = p;
+    std::vector<std::pair<std::size_t, std::size_t>> diagonals;
+    for (const auto& [edge, piece] : owner)
+        if (edge.first < edge.second && owner.count({edge.second, edge.first})) diagonals.push_back(edge);
+    for (const auto& [u, v] : diagonals) {
+        const std::size_t i = owner.at({u, v});
+        const std::size_t j = owner.at({v, u});
+        if (i == j) continue;
+        const auto& pi = parts[i];
+        const auto& pj = parts[j];
+        const std::size_t a = static_cast<std::size_t>(std::find(pi.begin(), pi.end(), u) - pi.begin());
+        const std::size_t b = static_cast<std::size_t>(std::find(pj.begin(), pj.end(), v) - pj.begin());
+        std::vector<std::size_t> joined;
+        joined.reserve(pi.size() + pj.size() - 2);
+        // pi from v round to u, then pj after u round to before v.
+        for (std::size_t s = 0; s < pi.size(); ++s) joined.push_back(pi[(a + 1 + s) % pi.size()]);
+        for (std::size_t s = 2; s < pj.size(); ++s) joined.push_back(pj[(b + s) % pj.size()]);
+        if (!isConvex(ringOf(joined), g)) continue;
+        for (std::size_t k = 0; k < pj.size(); ++k) owner[{pj[k], pj[(k + 1) % pj.size()]}] = i;
+        owner.erase({u, v});
+        owner.erase({v, u});
+        parts[i] = std::move(joined);
+        parts[j].clear();
     }
+    std::erase_if(parts, [](const std::vector<std::size_t>& part) { return part.empty(); });
     for (const auto& part : parts) {
         std::vector<P> pr = ringOf(part);
         pr = clean(std::move(pr), g);

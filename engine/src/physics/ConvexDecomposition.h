@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@ namespace vl {
 // which gives at most four times the minimum number of pieces.
 class ConvexDecomposition {
 public:
+    // Outlines are drawn with tens of points; this keeps a hostile file from
+    // costing seconds (ear clipping grows with the square of the points).
+    static constexpr std::size_t MAX_POINTS = 4096;
+
     // Pieces wound counter-clockwise. False, with the reason in `error`, when
-    // the outline has fewer than three distinct points, encloses no area or
-    // crosses itself.
+    // the outline has fewer than three distinct points or more than
+    // MAX_POINTS, encloses no area or crosses itself.
     [[nodiscard]] static bool decompose(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2>>& pieces,
                                         std::string& error);
     // Twice the signed area (positive when counter-clockwise).

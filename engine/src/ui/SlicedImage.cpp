@@ -88,18 +88,24 @@ std::array<float, 3> spans(float capNear, float capFar, float length) {
 
 std::vector<SlicedImage::Quad> SlicedImage::computeQuads(const Rect& target) const {
     std::vector<Quad> quads;
-    if (empty()) return quads;
+    computeQuads(target, quads);
+    return quads;
+}
+
+void SlicedImage::computeQuads(const Rect& target, std::vector<Quad>& quads) const {
+    quads.clear();
+    if (empty()) return;
     const float w = m_rect.size.width;
     const float h = m_rect.size.height;
 
     if (!m_scale9) {
-        if (m_originalSize.width <= 0.f || m_originalSize.height <= 0.f) return quads;
+        if (m_originalSize.width <= 0.f || m_originalSize.height <= 0.f) return;
         const float sx = target.size.width / m_originalSize.width;
         const float sy = target.size.height / m_originalSize.height;
         const Rect r{target.origin.x + m_trimmedInNode.origin.x * sx, target.origin.y + m_trimmedInNode.origin.y * sy,
                      m_trimmedInNode.size.width * sx, m_trimmedInNode.size.height * sy};
         if (r.size.width > 0.f && r.size.height > 0.f) quads.push_back(piece(r, 0.f, 0.f, w, h));
-        return quads;
+        return;
     }
 
     const Rect insets = getEffectiveCapInsets();
@@ -121,15 +127,19 @@ std::vector<SlicedImage::Quad> SlicedImage::computeQuads(const Rect& target) con
         }
         top -= rows[r];
     }
-    return quads;
+    return;
 }
 
 void SlicedImage::draw(Renderer& renderer, const AffineTransform& transform, const Rect& target, const Color4B& color,
                        const BlendFunc& blend) const {
-    const std::vector<Quad> quads = computeQuads(target);
+    // Scratch kept between frames: drawing allocates nothing once they have grown.
+    std::vector<Quad>& quads = m_scratchQuads;
+    computeQuads(target, quads);
     if (quads.empty()) return;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
+    std::vector<Vertex>& vertices = m_scratchVertices;
+    std::vector<std::uint16_t>& indices = m_scratchIndices;
+    vertices.clear();
+    indices.clear();
     vertices.reserve(quads.size() * 4);
     indices.reserve(quads.size() * 6);
     for (const Quad& q : quads) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
+#include "vl/render/Vertex.h"
 #include "vl/base/RefPtr.h"
 #include "vl/math/AffineTransform.h"
 #include "vl/math/Color4B.h"
@@ -68,6 +70,7 @@ private:
     // from the top-left corner.
     [[nodiscard]] Vec2 uvAt(float x, float y) const;
     [[nodiscard]] Quad piece(const Rect& nodeRect, float x0, float y0, float x1, float y1) const;
+    void computeQuads(const Rect& target, std::vector<Quad>& quads) const;
 
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
@@ -76,6 +79,9 @@ private:
     Rect m_trimmedInNode;  // where the trimmed part sits in the untrimmed size, y up
     bool m_scale9 = false;
     Rect m_capInsets;
+    mutable std::vector<Quad> m_scratchQuads;
+    mutable std::vector<Vertex> m_scratchVertices;
+    mutable std::vector<std::uint16_t> m_scratchIndices;
 };
 
 }  // namespace vl::ui
