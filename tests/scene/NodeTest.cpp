@@ -413,10 +413,10 @@ private:
 
 TEST_F(NodeTest, ChildrenRemovedWhileDrawingLiveUntilTheDrawingEnds) {
     test::RecordingRenderer renderer;
-    RefPtr<Node> parent(Node::create());
     bool firstGone = false;
     bool secondGone = false;
     bool thirdGone = false;
+    RefPtr<Node> parent(Node::create());  // goes before the flags its children set
     HookNode* third = HookNode::create(&thirdGone, nullptr);
     HookNode* second = HookNode::create(&secondGone, nullptr);
     // The first child takes itself and the second out while it draws; nothing
