@@ -171,7 +171,7 @@ protected:
         for (const auto& [key, elements] : round()->getGroups()) out.push_back(elements);
         return out;
     }
-    // The remaining groups of at least `size` elements, in map order.
+    // The remaining groups of at least `size` elements, in layout order.
     [[nodiscard]] std::vector<Group> groupsOfAtLeast(std::size_t size) const {
         std::vector<Group> out;
         for (const Group& g : groups()) {
