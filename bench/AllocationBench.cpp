@@ -134,6 +134,7 @@ struct OffscreenDirector {
         long total = 0;
         long worst = 0;
         int frames = 0;
+        int framesAllocating = 0;
     };
     Count count(int n) {
         Count c;
@@ -146,6 +147,7 @@ struct OffscreenDirector {
             c.total += used;
             c.worst = std::max(c.worst, used);
             ++c.frames;
+            if (used > 0) ++c.framesAllocating;
         }
         return c;
     }
@@ -159,6 +161,7 @@ void report(benchmark::State& state, const OffscreenDirector::Count& c) {
     state.counters["allocs_per_frame"] = c.frames > 0 ? static_cast<double>(c.total) / c.frames : 0.0;
     state.counters["worst_frame_allocs"] = static_cast<double>(c.worst);
     state.counters["frames"] = c.frames;
+    state.counters["frames_allocating"] = c.framesAllocating;
 }
 
 // The demo, 0.5 s into its first variant, for the rest of its hold.

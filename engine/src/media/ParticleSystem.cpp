@@ -429,10 +429,14 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     std::vector<std::uint16_t>& indices = m_drawIndices;
     vertices.clear();
     indices.clear();
-    // Grown geometrically: a system filling up must not reallocate every frame.
-    const std::size_t wantVertices = std::min(m_particles.size(), PER_CALL) * 4;
-    if (vertices.capacity() < wantVertices) vertices.reserve(std::max(wantVertices, vertices.capacity() * 2));
-    if (indices.capacity() < wantVertices / 4 * 6) indices.reserve(std::max(wantVertices / 4 * 6, indices.capacity() * 2));
+    // Room for the most particles the system holds, once: a system filling
+    // up does not reallocate frame after frame.
+    const std::size_t most = std::min(std::max(m_particles.size(), static_cast<std::size_t>(std::max(m_totalParticles, 0))),
+                                      PER_CALL);
+    if (vertices.capacity() < std::min(m_particles.size(), PER_CALL) * 4) {
+        vertices.reserve(most * 4);
+        indices.reserve(most * 6);
+    }
     auto flush = [&] {
         if (vertices.empty()) return;
         renderer.drawTriangles(m_texture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(),

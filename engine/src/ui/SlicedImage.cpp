@@ -87,12 +87,12 @@ std::array<float, 3> spans(float capNear, float capFar, float length) {
 }  // namespace
 
 std::vector<SlicedImage::Quad> SlicedImage::computeQuads(const Rect& target) const {
-    std::vector<Quad> quads;
-    computeQuads(target, quads);
-    return quads;
+    QuadList pieces;
+    computeQuads(target, pieces);
+    return {pieces.begin(), pieces.end()};
 }
 
-void SlicedImage::computeQuads(const Rect& target, std::vector<Quad>& quads) const {
+void SlicedImage::computeQuads(const Rect& target, QuadList& quads) const {
     quads.clear();
     if (empty()) return;
     const float w = m_rect.size.width;
@@ -127,30 +127,26 @@ void SlicedImage::computeQuads(const Rect& target, std::vector<Quad>& quads) con
         }
         top -= rows[r];
     }
-    return;
 }
 
 void SlicedImage::draw(Renderer& renderer, const AffineTransform& transform, const Rect& target, const Color4B& color,
                        const BlendFunc& blend) const {
-    // Scratch kept between frames: drawing allocates nothing once they have grown.
-    std::vector<Quad>& quads = m_scratchQuads;
+    QuadList quads;
     computeQuads(target, quads);
     if (quads.empty()) return;
-    std::vector<Vertex>& vertices = m_scratchVertices;
-    std::vector<std::uint16_t>& indices = m_scratchIndices;
-    vertices.clear();
-    indices.clear();
-    vertices.reserve(quads.size() * 4);
-    indices.reserve(quads.size() * 6);
+    std::array<Vertex, 9 * 4> vertices{};
+    std::array<std::uint16_t, 9 * 6> indices{};
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
     for (const Quad& q : quads) {
-        const auto base = static_cast<std::uint16_t>(vertices.size());
+        const auto base = static_cast<std::uint16_t>(vertexCount);
         for (int i = 0; i < 4; ++i) {
-            vertices.push_back(Vertex{transform.apply(q.position[static_cast<std::size_t>(i)]), color,
-                                      q.uv[static_cast<std::size_t>(i)].x, q.uv[static_cast<std::size_t>(i)].y});
+            vertices[vertexCount++] = Vertex{transform.apply(q.position[static_cast<std::size_t>(i)]), color,
+                                             q.uv[static_cast<std::size_t>(i)].x, q.uv[static_cast<std::size_t>(i)].y};
         }
-        for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<std::uint16_t>(base + i));
+        for (int i : {0, 1, 2, 2, 1, 3}) indices[indexCount++] = static_cast<std::uint16_t>(base + i);
     }
-    renderer.drawTriangles(m_texture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(), blend);
+    renderer.drawTriangles(m_texture.get(), vertices.data(), vertexCount, indices.data(), indexCount, blend);
 }
 
 }  // namespace vl::ui

@@ -70,7 +70,18 @@ private:
     // from the top-left corner.
     [[nodiscard]] Vec2 uvAt(float x, float y) const;
     [[nodiscard]] Quad piece(const Rect& nodeRect, float x0, float y0, float x1, float y1) const;
-    void computeQuads(const Rect& target, std::vector<Quad>& quads) const;
+    // At most nine pieces: kept in place, so drawing needs no heap.
+    struct QuadList {
+        std::array<Quad, 9> items{};
+        std::size_t count = 0;
+        void clear() { count = 0; }
+        void push_back(const Quad& q) { items[count++] = q; }
+        [[nodiscard]] bool empty() const { return count == 0; }
+        [[nodiscard]] std::size_t size() const { return count; }
+        [[nodiscard]] const Quad* begin() const { return items.data(); }
+        [[nodiscard]] const Quad* end() const { return items.data() + count; }
+    };
+    void computeQuads(const Rect& target, QuadList& quads) const;
 
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
@@ -79,9 +90,6 @@ private:
     Rect m_trimmedInNode;  // where the trimmed part sits in the untrimmed size, y up
     bool m_scale9 = false;
     Rect m_capInsets;
-    mutable std::vector<Quad> m_scratchQuads;
-    mutable std::vector<Vertex> m_scratchVertices;
-    mutable std::vector<std::uint16_t> m_scratchIndices;
 };
 
 }  // namespace vl::ui
