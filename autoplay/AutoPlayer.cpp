@@ -141,6 +141,7 @@ void AutoPlayer::update() {
         m_scene = scene;
         m_sceneSince = m_frame;
         progress();
+        if (scene != nullptr && !scene->isTransition()) vlLog("autoplay: frame %ld: %s", m_frame, sceneName().c_str());
     }
     if (m_frame - m_lastProgress > m_stuckFrames) {
         fail("nothing moved on");

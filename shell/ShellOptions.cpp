@@ -75,6 +75,12 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
                 error = "--adjust wants the name of a node";
                 return std::nullopt;
             }
+        } else if (arg == "--autoplay") {
+            if (!value(options.autoplay)) return std::nullopt;
+            if (options.autoplay.empty()) {
+                error = "--autoplay wants MODE[:STRATEGY]";
+                return std::nullopt;
+            }
         } else if (arg == "--stage") {
             // Shorthand for --scene stage:TYPE:INDEX.
             if (!value(v)) return std::nullopt;
@@ -96,7 +102,11 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         error = "--theme and --adjust work on the game, not on the demo";
         return std::nullopt;
     }
-    if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty()) {
+    if (!options.autoplay.empty() && (options.demo || !options.scene.empty())) {
+        error = "--autoplay plays the game from its launch: not with --demo or --scene";
+        return std::nullopt;
+    }
+    if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty() || !options.autoplay.empty()) {
         options.game = true;
     }
     if (options.headless && options.frames == 0) {
@@ -128,5 +138,7 @@ std::string ShellOptions::usage(const char* program) {
            "                      file has the key NAME) of each scene that has one\n"
            "                      (arrow buttons and drag with the mouse; numbers go to the log)\n"
            "  --stage TYPE:INDEX  open a stage directly (game type 0-2, stage index from 0)\n"
+           "  --autoplay MODE[:STRATEGY]  the player bot plays a whole run by touches: MODE 0-2 (diff, line,\n"
+           "                      sort), STRATEGY clean (shares the result), mistakes or timeouts\n"
            "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";
 }

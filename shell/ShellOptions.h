@@ -17,6 +17,7 @@ struct ShellOptions {
     std::string scene;      // --scene NAME[:ARG]: open this scene after launch ("" = the game's own first scene)
     std::string theme;      // --theme plain|biscuit|corn: stored as the game's theme setting before launch
     std::string adjust;     // --adjust NAME: the position tool on the running scene's node of that name
+    std::string autoplay;   // --autoplay MODE[:STRATEGY]: the player bot plays a whole run of the mode
     bool help = false;
 
     // Fills `error` and returns nothing on a malformed command line.
