@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include "NullRenderer.h"
+
 #include "vl/media/ParticleSystem.h"
 #include "vl/media/Sprite.h"
 #include "vl/media/SpriteFrame.h"
@@ -138,5 +140,76 @@ void BM_BusyScreenFrame(benchmark::State& state) {
     renderer.reset();
 }
 BENCHMARK(BM_BusyScreenFrame)->Args({320, 180})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
+
+// Many small sprites: 20,000 sprites of 4 x 4 pixels from one texture, in a
+// 1280 x 720 picture, where the cost per sprite decides rather than the fill.
+vl::Scene* makeSmallSprites(int count) {
+    vl::Scene* scene = vl::Scene::create();
+    vl::Image image(4, 4);
+    for (std::size_t i = 0; i < image.getData().size(); i += 4) {
+        image.getData()[i] = 250;
+        image.getData()[i + 1] = 200;
+        image.getData()[i + 2] = 90;
+        image.getData()[i + 3] = 255;
+    }
+    vl::Texture2D* texture = vl::Texture2D::create(std::move(image), "bench/small");
+    for (int i = 0; i < count; ++i) {
+        vl::Sprite* sprite = vl::Sprite::createWithTexture(texture);
+        sprite->setPosition(2.f + static_cast<float>((i * 7) % 1276), 2.f + static_cast<float>((i * 13) % 716));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+void BM_SmallSpritesFrame(benchmark::State& state) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 720;
+    vl::Director::destroyInstance();
+    auto context = vl::OffscreenContext::create(kWidth, kHeight);
+    if (!context) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    auto renderer = vl::GLRenderer::create(&vl::OffscreenContext::getProcAddress);
+    if (!renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    renderer->setSurfaceSize(kWidth, kHeight);
+    vl::Director* director = vl::Director::getInstance();
+    vl::GLView* view = director->getOpenGLView();
+    view->setFrameSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
+    view->setDesignResolutionSize(static_cast<float>(kWidth), static_cast<float>(kHeight),
+                                  vl::ResolutionPolicy::FIXED_HEIGHT);
+    director->setRenderer(renderer.get());
+    director->runWithScene(makeSmallSprites(static_cast<int>(state.range(0))));
+    for (int i = 0; i < 3; ++i) director->mainLoop(1.f / 60.f);
+    for (auto _ : state) {
+        director->mainLoop(1.f / 60.f);
+        renderer->finish();
+    }
+    state.counters["draw_calls"] = renderer->getLastFrameStats().drawCalls;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    vl::Director::destroyInstance();
+    renderer.reset();
+}
+BENCHMARK(BM_SmallSpritesFrame)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same scene's traversal alone, handed to a renderer that only counts:
+// what each sprite costs the engine before any GL call.
+void BM_SmallSpritesTraversal(benchmark::State& state) {
+    vl::Director::destroyInstance();
+    vl::Director* director = vl::Director::getInstance();
+    NullRenderer renderer;
+    director->setRenderer(&renderer);
+    director->runWithScene(makeSmallSprites(static_cast<int>(state.range(0))));
+    for (int i = 0; i < 3; ++i) director->mainLoop(1.f / 60.f);
+    for (auto _ : state) director->mainLoop(1.f / 60.f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    director->setRenderer(nullptr);
+    vl::Director::destroyInstance();
+}
+BENCHMARK(BM_SmallSpritesTraversal)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,6 +81,14 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
                 error = "--autoplay wants MODE[:STRATEGY]";
                 return std::nullopt;
             }
+        } else if (arg == "--parental-gate") {
+            options.parentalGate = true;
+        } else if (arg == "--hints") {
+            options.hints = true;
+        } else if (arg == "--record") {
+            if (!value(options.record)) return std::nullopt;
+        } else if (arg == "--replay") {
+            if (!value(options.replay)) return std::nullopt;
         } else if (arg == "--stage") {
             // Shorthand for --scene stage:TYPE:INDEX.
             if (!value(v)) return std::nullopt;
@@ -102,17 +110,31 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         error = "--theme and --adjust work on the game, not on the demo";
         return std::nullopt;
     }
-    if (!options.autoplay.empty() && (options.demo || !options.scene.empty())) {
-        error = "--autoplay plays the game from its launch: not with --demo or --scene";
+    if (!options.autoplay.empty() && (options.demo || !options.scene.empty() || !options.replay.empty())) {
+        error = "--autoplay plays the game from its launch: not with --demo, --scene or --replay";
         return std::nullopt;
     }
+    if ((options.parentalGate || options.hints) && options.demo) {
+        error = "--parental-gate and --hints work on the game, not on the demo";
+        return std::nullopt;
+    }
+    if (!options.record.empty() && !options.replay.empty()) {
+        error = "--record and --replay exclude each other";
+        return std::nullopt;
+    }
+    if (!options.replay.empty() && !options.headless) {
+        error = "--replay plays a recording off screen: add --headless";
+        return std::nullopt;
+    }
+    if (options.parentalGate || options.hints) options.game = true;
     if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty() || !options.autoplay.empty()) {
         options.game = true;
     }
-    if (options.headless && options.frames == 0) {
+    // A replay runs as long as its recording unless told otherwise.
+    if (options.headless && options.frames == 0 && options.replay.empty()) {
         options.frames = 120;  // a headless run has to stop somewhere
     }
-    if (!options.screenshot.empty() && options.frames == 0) {
+    if (!options.screenshot.empty() && options.frames == 0 && options.replay.empty()) {
         error = "--screenshot needs --frames N (the frame to capture)";
         return std::nullopt;
     }
@@ -140,5 +162,13 @@ std::string ShellOptions::usage(const char* program) {
            "  --stage TYPE:INDEX  open a stage directly (game type 0-2, stage index from 0)\n"
            "  --autoplay MODE[:STRATEGY]  the player bot plays a whole run by touches: MODE 0-2 (diff, line,\n"
            "                      sort), STRATEGY clean (shares the result), mistakes or timeouts\n"
+           "  --parental-gate     ask for a grown-up (hold the answer to a sum) before the share panel\n"
+           "  --hints             after 8 s without a touch a round gently shows its right answer\n"
+           "                      (both for this run only; the settings PARENTAL_GATE=1 and IDLE_HINTS=1\n"
+           "                      switch them on for good)\n"
+           "  --record FILE       write the run's input, with the frame of each event, to FILE\n"
+           "                      (frames run in fixed steps, so the run can be replayed)\n"
+           "  --replay FILE       play a recorded run again off screen (with --headless); it stops\n"
+           "                      after the recording's last frame unless --frames says otherwise\n"
            "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";
 }

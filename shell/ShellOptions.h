@@ -18,6 +18,10 @@ struct ShellOptions {
     std::string theme;      // --theme plain|biscuit|corn: stored as the game's theme setting before launch
     std::string adjust;     // --adjust NAME: the position tool on the running scene's node of that name
     std::string autoplay;   // --autoplay MODE[:STRATEGY]: the player bot plays a whole run of the mode
+    bool parentalGate = false;  // --parental-gate: the adult check before sharing, for this run
+    bool hints = false;         // --hints: idle hints in the rounds, for this run
+    std::string record;         // --record FILE: the run's input, frame by frame
+    std::string replay;         // --replay FILE: a recorded run played again (needs --headless)
     bool help = false;
 
     // Fills `error` and returns nothing on a malformed command line.

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <random>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "SdlWindowView.h"
 #include "demo/DemoApp.h"
 #include "vl/base/Log.h"
+#include "vl/base/RandomEngine.h"
 #include "vl/events/InputRouter.h"
 #include "vl/platform/Application.h"
 #include "vl/platform/FileUtils.h"
@@ -24,7 +28,9 @@
 #if VL_SHELL_HAS_GAME
 #include "AutoPlayer.h"
 #include "actors/Actor.h"
+#include "app/AppData.h"
 #include "app/AppEntry.h"
+#include "app/GameOptions.h"
 #include "app/GameTheme.h"
 #include "widgets/adjustPosNode.h"
 #endif
@@ -60,11 +66,18 @@ int ShellRunner::run() {
     } else {
         vlLog("shell: no asset folder at %s (build the content pack, or pass --assets DIR)", assets.c_str());
     }
+    if (!prepareTape()) {
+        return 2;
+    }
     storeRequestedTheme();
     if (!createApplication()) {
         return 1;
     }
+    applyGameOptions();
     if (!launch()) {
+        return 1;
+    }
+    if (!m_options.record.empty() && !startRecording()) {
         return 1;
     }
     if (m_options.headless) {
@@ -72,6 +85,7 @@ int ShellRunner::run() {
     } else {
         loopWindowed();
     }
+    finishRecording();
     shutdown();
     return m_screenshotFailed ? 1 : 0;
 }
@@ -259,6 +273,93 @@ bool ShellRunner::openRequestedScene() {
     return true;
 }
 
+bool ShellRunner::prepareTape() {
+    if (!m_options.replay.empty()) {
+        std::string error;
+        m_tape = InputTape::load(m_options.replay, error);
+        if (!m_tape) {
+            std::fprintf(stderr, "vorlane: --replay: %s\n", error.c_str());
+            return false;
+        }
+        const InputTape::Header& h = m_tape->getHeader();
+        // The recorded run's conditions: the same input only means the same
+        // game on the same screen shape, scene and options.
+        if (h.width > 0) {
+            m_options.width = h.width;
+            m_options.height = h.height;
+        }
+        m_options.scene = h.scene;
+        for (const std::string& option : h.options) {
+            if (option == "parental-gate") m_options.parentalGate = true;
+            if (option == "hints") m_options.hints = true;
+        }
+        if (!h.scene.empty()) m_options.game = true;
+        if (m_options.frames == 0) m_options.frames = std::max(1, m_tape->getFrameCount());
+        if (!m_tape->hasEnd()) {
+            vlLog("shell: --replay: %s has no end line (the recorded run did not finish); it plays to its last event",
+                  m_options.replay.c_str());
+        }
+        m_seed = h.seed;
+        vl::RandomEngine::seed(m_seed);
+        vlLog("shell: replaying %s: %zu events, %d frames, %dx%d", m_options.replay.c_str(), m_tape->getEvents().size(),
+              m_options.frames, m_options.width, m_options.height);
+    } else if (!m_options.record.empty()) {
+        m_seed = std::random_device{}();
+        vl::RandomEngine::seed(m_seed);
+    }
+    return true;
+}
+
+bool ShellRunner::startRecording() {
+    InputTape::Header header;
+    header.width = m_options.width;
+    header.height = m_options.height;
+    header.interval = vl::Director::getInstance()->getAnimationInterval();
+    header.seed = m_seed;
+    header.scene = m_options.scene;
+#if VL_SHELL_HAS_GAME
+    header.theme = GameTheme::nameOf(AppData::getInstance()->getGameTheme());
+    const GameOptions& options = AppData::getInstance()->getGameOptions();
+    if (options.parentalGate) header.options.emplace_back("parental-gate");
+    if (options.idleHints) header.options.emplace_back("hints");
+#endif
+    m_tape.emplace(header);
+    std::string error;
+    if (!m_tape->startWriting(m_options.record, error)) {
+        vlLog("shell: --record: %s", error.c_str());
+        m_tape.reset();
+        return false;
+    }
+    m_tape->listenTo(vl::Director::getInstance()->getInputRouter());
+    vlLog("shell: recording the input to %s (seed %u)", m_options.record.c_str(), m_seed);
+    return true;
+}
+
+void ShellRunner::finishRecording() {
+    if (!m_tape || m_options.record.empty()) return;
+    if (vl::Director* director = vl::Director::peekInstance()) m_tape->stopListening(director->getInputRouter());
+    m_tape->finish();
+    vlLog("shell: recorded %zu input events in %d frames to %s", m_tape->getEvents().size(), m_tape->getFrameCount(),
+          m_options.record.c_str());
+    m_tape.reset();
+}
+
+void ShellRunner::applyGameOptions() {
+#if VL_SHELL_HAS_GAME
+    if (m_tape && !m_tape->getHeader().theme.empty()) {
+        // A replay shows the recorded theme without storing it.
+        if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme)) AppData::getInstance()->setGameTheme(*kind);
+    }
+    if (!m_options.parentalGate && !m_options.hints) return;
+    // After the delegate read the settings, for this run only: nothing is stored.
+    GameOptions options = AppData::getInstance()->getGameOptions();
+    options.parentalGate = options.parentalGate || m_options.parentalGate;
+    options.idleHints = options.idleHints || m_options.hints;
+    AppData::getInstance()->setGameOptions(options);
+    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off", options.idleHints ? "on" : "off");
+#endif
+}
+
 void ShellRunner::storeRequestedTheme() {
     if (m_options.theme.empty()) return;
 #if VL_SHELL_HAS_GAME
@@ -324,13 +425,23 @@ bool ShellRunner::attachRenderer(int widthPx, int heightPx) {
 
 bool ShellRunner::frame(int index) {
     vl::Director* director = vl::Director::getInstance();
+    const bool replaying = m_tape && !m_options.replay.empty();
+    if (replaying) {
+        m_tape->play(index, director->getInputRouter(), [this](InputTape::Kind kind) {
+            if (kind == InputTape::Kind::Background) enterBackground();
+            if (kind == InputTape::Kind::Foreground) enterForeground();
+        });
+    }
     // A run with a frame count uses fixed steps, so a windowed and a headless
-    // run of the same count show the same picture.
-    if (m_options.frames > 0) {
+    // run of the same count show the same picture; so do a recording and its replay.
+    if (replaying) {
+        director->mainLoop(static_cast<float>(m_tape->getHeader().interval));
+    } else if (m_options.frames > 0 || m_tape) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     } else {
         director->mainLoop();
     }
+    if (m_tape && !replaying) m_tape->frameDone();
     attachAdjustTool();
 #if VL_SHELL_HAS_GAME
     if (m_autoPlayer) {
@@ -405,6 +516,7 @@ void ShellRunner::enterBackground() {
     if (m_background) return;
     m_background = true;
     vl::Director::getInstance()->getInputRouter().cancelAll();
+    if (m_tape && m_options.replay.empty()) m_tape->add({0, InputTape::Kind::Background, {}, {}, false, 0});
     vlLog("shell: background");
     m_application->applicationDidEnterBackground();
 }
@@ -412,6 +524,7 @@ void ShellRunner::enterBackground() {
 void ShellRunner::enterForeground() {
     if (!m_background) return;
     m_background = false;
+    if (m_tape && m_options.replay.empty()) m_tape->add({0, InputTape::Kind::Foreground, {}, {}, false, 0});
     vlLog("shell: foreground");
     m_application->applicationWillEnterForeground();
 }
@@ -420,6 +533,7 @@ void ShellRunner::shutdown() {
     if (m_application == nullptr && !m_sdlStarted && !m_offscreen) {
         return;
     }
+    finishRecording();
     if (vl::Director* director = vl::Director::peekInstance()) {
         if (!director->isEnding()) director->end();
     }

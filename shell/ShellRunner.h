@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "InputTape.h"
 #include "ShellOptions.h"
 #include "vl/base/RefPtr.h"
 
@@ -39,6 +41,16 @@ private:
     [[nodiscard]] bool openRequestedScene();
     // --theme: the game's theme setting, written before the game reads it.
     void storeRequestedTheme();
+    // --parental-gate, --hints: switched on in the game's options for this run
+    // (and a replay's recorded options and theme).
+    void applyGameOptions();
+    // --replay: reads the recording and takes its size, scene, options and
+    // seed; --record: draws the seed. False (after saying why) for a
+    // recording that can't be read.
+    [[nodiscard]] bool prepareTape();
+    // --record: the header written and the input router listened to.
+    [[nodiscard]] bool startRecording();
+    void finishRecording();
     // --adjust: the position tool on the named node of the running scene,
     // once per scene, as soon as the node exists.
     void attachAdjustTool();
@@ -68,5 +80,7 @@ private:
     bool m_screenshotFailed = false;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
     bool m_autoPlayReported = false;
-    int m_adjustSearchFrames = 0;  // frames the running scene has been searched for the --adjust node
+    int m_adjustSearchFrames = 0;
+    std::optional<InputTape> m_tape;  // --record or --replay
+    std::uint32_t m_seed = 0;  // frames the running scene has been searched for the --adjust node
 };

@@ -11,6 +11,7 @@
 #include "app/Player.h"
 #include "actors/Actor.h"
 #include "rounds/RoundDif.h"
+#include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
 #include "rounds/_ElementSortUnit.h"
 #include "scenes/EndScene.h"
@@ -25,6 +26,8 @@
 #include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
+#include "vl/base/Log.h"
+#include "vl/events/EventDispatcher.h"
 #include "vl/events/InputRouter.h"
 #include "vl/media/Sprite.h"
 #include "vl/physics/PhysicsBody.h"
@@ -177,6 +180,95 @@ vl::Scene* makeSortStage(const std::string& arg, std::string& error) {
     return scene;
 }
 
+// A connect-the-dots stage played by the shell's own finger once the round is
+// open (after the demonstration of a fresh start), for pictures taken
+// headless: "draw" drags slowly over the elements of a group of the most and
+// holds the finger on the last, "assist" holds it in empty space after the
+// first element, "wrong" lifts it over an element of another group, "right"
+// lifts it after the whole group.
+vl::Scene* makeLineStage(const std::string& arg, std::string& error) {
+    int stage = 0;
+    char how[16] = {};
+    const int fields = std::sscanf(arg.c_str(), "%d:%15s", &stage, how);
+    const std::string mode = fields == 2 ? how : "";
+    if (fields != 2 || stage < 0 || stage >= StageDataManager::getTypeStageNumber(1) ||
+        (mode != "draw" && mode != "assist" && mode != "wrong" && mode != "right")) {
+        error = "line wants STAGE:draw|assist|wrong|right, not '" + arg + "'";
+        return nullptr;
+    }
+    AppData::getInstance()->setCurrentGameType(1);
+    Player::getInstance()->setCurrentGameType(1);
+    Player::getInstance()->setCurrentStageIndex(static_cast<unsigned>(stage));
+    StageScene* scene = Player::getInstance()->createCurrentStageScene();
+    if (scene == nullptr) return nullptr;
+    struct Finger {
+        std::vector<vl::Vec2> path;  // points the finger passes, world coordinates
+        int frame = -1;
+        bool done = false;
+    };
+    auto finger = std::make_shared<Finger>();
+    scene->schedule(
+        [scene, finger, mode](float) {
+            auto* round = dynamic_cast<RoundLine*>(scene->getCurRound());
+            if (round == nullptr || finger->done ||
+                vl::Director::getInstance()->getEventDispatcher().getListenersForTarget(round).empty()) {
+                return;
+            }
+            const auto centre = [](const _ElementLineUnit* e) {
+                const vl::Size size = e->getImage()->getContentSize();
+                return e->getImage()->convertToWorldSpace({size.width / 2, size.height / 2});
+            };
+            vl::InputRouter& input = vl::Director::getInstance()->getInputRouter();
+            const std::intptr_t id = 0;
+            constexpr int kFramesPerLeg = 14;
+            if (finger->frame < 0) {
+                const std::vector<_ElementLineUnit*>* group = nullptr;
+                const std::vector<_ElementLineUnit*>* other = nullptr;
+                for (const auto& [key, elements] : round->getGroups()) {
+                    if (group == nullptr || elements.size() > group->size()) {
+                        if (group != nullptr) other = group;
+                        group = &elements;
+                    } else if (other == nullptr) {
+                        other = &elements;
+                    }
+                }
+                if (group == nullptr) return;
+                if (mode == "wrong" && other == nullptr) {
+                    vlLog("shell: one group left, nothing to go wrong on (a stage of three groups has two after the demonstration)");
+                    finger->done = true;
+                    return;
+                }
+                finger->path.push_back(centre(group->front()));
+                if (mode == "assist") {
+                    finger->path.push_back(finger->path.front() + vl::Vec2{380.f, -260.f});
+                } else if (mode == "wrong") {
+                    finger->path.push_back(centre(other->front()));
+                } else {
+                    for (std::size_t i = 1; i < group->size(); ++i) finger->path.push_back(centre((*group)[i]));
+                }
+                finger->frame = 0;
+                input.touchesBegan({&id, 1}, {&finger->path.front(), 1});
+                return;
+            }
+            const int legs = static_cast<int>(finger->path.size()) - 1;
+            if (finger->frame < legs * kFramesPerLeg) {
+                ++finger->frame;
+                const int leg = (finger->frame - 1) / kFramesPerLeg;
+                const float t = static_cast<float>(finger->frame - leg * kFramesPerLeg) / kFramesPerLeg;
+                const vl::Vec2 p = finger->path[static_cast<std::size_t>(leg)] +
+                                   (finger->path[static_cast<std::size_t>(leg) + 1] -
+                                    finger->path[static_cast<std::size_t>(leg)]) * t;
+                input.touchesMoved({&id, 1}, {&p, 1});
+                return;
+            }
+            if (mode == "draw" || mode == "assist") return;  // the finger stays down
+            input.touchesEnded({&id, 1}, {&finger->path.back(), 1});
+            finger->done = true;
+        },
+        "shellLine");
+    return scene;
+}
+
 // The result of a run of spot the difference at star level 1-3: the run's
 // stage stars set up as a run ending there would leave them.
 bool setUpFinishedRun(const std::string& arg, std::string& error) {
@@ -240,6 +332,7 @@ const std::vector<Entry>& entries() {
                                                   "res/json/load/type_0" + std::to_string(type + 1) + ".json");
          }},
         {"stage", "TYPE:STAGE[:right|wrong]", makeStage},
+        {"line", "STAGE:draw|assist|wrong|right", makeLineStage},
         {"sort", "STAGE:drag|right|wrong|all", makeSortStage},
         // The map right after STAGE of TYPE was played, the stages so far with 3, 2, 1, 3, ... stars.
         {"selstage", "TYPE:STAGE",

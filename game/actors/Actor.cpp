@@ -117,8 +117,9 @@ void Actor::applyActorFile(const std::string& jsonPath) {
     // Members are checked before they are read: rapidjson asserts on a value
     // read as the wrong type.
     const auto find = [&doc](const char* key) -> const rapidjson::Value* {
-        auto it = doc.FindMember(key);
-        return it == doc.MemberEnd() ? nullptr : &it->value;
+        // HasMember then operator[]: comparing rapidjson's member iterators is
+        // ambiguous to clang in C++20.
+        return doc.HasMember(key) ? &doc[key] : nullptr;
     };
 
     if (const auto* v = find("key"); v && !v->IsNull()) {

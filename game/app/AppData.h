@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameOptions.h"
 #include "app/GameTheme.h"
 
 // The state of the current run of one mode, shared by the scenes (one
@@ -55,6 +56,9 @@ public:
     // The look of the home and result screens, read from the settings at launch.
     [[nodiscard]] GameTheme::Kind getGameTheme() const { return m_gameTheme; }
     void setGameTheme(GameTheme::Kind theme) { m_gameTheme = theme; }
+    // The options beyond the designed game (all off by default), read from the settings at launch.
+    [[nodiscard]] const GameOptions& getGameOptions() const { return m_gameOptions; }
+    void setGameOptions(const GameOptions& options) { m_gameOptions = options; }
 
     [[nodiscard]] const std::vector<std::pair<unsigned, unsigned>>& getStarLevelJudgeInfo() const {
         return m_starLevelJudgeInfo;
@@ -73,4 +77,5 @@ private:
     bool m_isMute = false;
     bool m_isBackMenuClicked = false;
     GameTheme::Kind m_gameTheme = GameTheme::Kind::Plain;
+    GameOptions m_gameOptions;
 };

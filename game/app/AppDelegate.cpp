@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppData.h"
+#include "app/GameOptions.h"
 #include "app/GameTheme.h"
 #include "app/Player.h"
 #include "audio/MyAudioEngine.h"
@@ -35,6 +36,7 @@ AppDelegate::AppDelegate() {
     StageDataManager::getInstance()->loadStageConfig();
     AppData::getInstance()->loadJson();
     AppData::getInstance()->setGameTheme(GameTheme::readSetting());
+    AppData::getInstance()->setGameOptions(GameOptions::readSettings());
 }
 
 void AppDelegate::initGLContextAttrs() {

@@ -110,7 +110,7 @@ void RoundLine::calculateTotalNumber() {
         if (group != m_groups.end()) {
             group->second.push_back(e);
         } else {
-            m_groups.emplace(e, std::vector<_ElementLineUnit*>{e});
+            m_groups.emplace_back(e, std::vector<_ElementLineUnit*>{e});
         }
     }
     for (auto& [key, elements] : m_groups) {
@@ -167,7 +167,7 @@ void RoundLine::showOperate() {
         return;
     }
     // The finger needs a group of two to show a line; the first such group in
-    // map order. Without one there is nothing to show and play opens at once.
+    // layout order. Without one there is nothing to show and play opens at once.
     const std::vector<_ElementLineUnit*>* group = nullptr;
     for (const auto& [key, elements] : m_groups) {
         if (elements.size() >= 2) {
@@ -777,9 +777,9 @@ void RoundLine::_playOnceThen(Actor* actor, const std::string& alias, std::funct
     }
     vlLog("RoundLine: no \"%s\" animation in %s; going on after %.1f s", alias.c_str(),
           actor == nullptr ? "(no actor)" : actor->getGafFile().empty() ? "(no file)" : actor->getGafFile().c_str(),
-          static_cast<double>(MISSING_ANIMATION_SECONDS));
+          static_cast<double>(kMissingAnimationSeconds));
     if (!then) return;
     char key[48];
     std::snprintf(key, sizeof key, "missingAnimation:%u", static_cast<unsigned>(++m_fallbackCount));
-    scheduleOnce([then = std::move(then)](float) { then(); }, MISSING_ANIMATION_SECONDS, key);
+    scheduleOnce([then = std::move(then)](float) { then(); }, kMissingAnimationSeconds, key);
 }

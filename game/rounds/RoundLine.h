@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <list>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +48,10 @@ class ImageView;
 class RoundLine : public RoundBase {
 public:
     // The groups still to be answered: key = the group's first element,
-    // value = its elements in element order. Ordered by the key pointer.
-    using GroupMap = std::map<_ElementLineUnit*, std::vector<_ElementLineUnit*>>;
+    // value = its elements in element order. Kept in the order of their first
+    // elements in the layout (not by address), so the demonstrated group and
+    // every walk over the groups are the same on every run.
+    using GroupMap = std::vector<std::pair<_ElementLineUnit*, std::vector<_ElementLineUnit*>>>;
 
     // Matches a group whose key the element equals.
     struct map_finder {
@@ -63,7 +64,7 @@ public:
 
     // How long the round waits for an animation its actor doesn't have
     // (a missing sequence or animation file) before going on without it.
-    static constexpr float MISSING_ANIMATION_SECONDS = 1.0f;
+    static constexpr float kMissingAnimationSeconds = 1.0f;
 
     [[nodiscard]] static RoundLine* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
     ~RoundLine() override;
@@ -146,7 +147,7 @@ protected:
     void clearLine();
 
 private:
-    // The group of an element: the first entry, in map order, that it equals.
+    // The group of an element: the first entry, in layout order, that it equals.
     [[nodiscard]] GroupMap::iterator _groupOf(const _ElementLineUnit* element);
     [[nodiscard]] bool _hits(const _ElementLineUnit* element, const vl::Vec2& worldPoint) const;
     [[nodiscard]] bool _isOnLine(const _ElementLineUnit* element) const;
@@ -163,7 +164,7 @@ private:
     void _stopVoice();
     // Plays `alias` once on `actor` and runs `then` (may be empty) when it has
     // finished. An actor without that animation logs one line and `then` runs
-    // after MISSING_ANIMATION_SECONDS instead.
+    // after kMissingAnimationSeconds instead.
     void _playOnceThen(Actor* actor, const std::string& alias, std::function<void()> then);
 
     unsigned m_revealIndex = 0;

@@ -41,6 +41,7 @@
 #include "audio/MyAudioPlayer.h"
 #include "scenes/ChooseScene.h"
 #include "widgets/ScrollNumber.h"
+#include "widgets/ParentalGate.h"
 #include "widgets/ShareWidget.h"
 #include "widgets/SocialUtils.h"
 
@@ -541,6 +542,23 @@ void EndScene::okBtnClickCallback() {
 void EndScene::shareBtnClickCallback() {
     vlLog("EndScene::shareBtnClickCallback()");
     if (m_pSharePanel && m_pSharePanel->getParent() != nullptr) return;  // one panel at a time
+    if (m_pGate && m_pGate->getParent() != nullptr) return;
+    if (AppData::getInstance()->getGameOptions().parentalGate) {
+        vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+        if (scene == nullptr) return;
+        std::weak_ptr<bool> alive = m_alive;
+        ParentalGate* gate = ParentalGate::create([this, alive] {
+            if (!alive.expired()) openSharePanel();
+        });
+        if (gate == nullptr) return;
+        scene->addChild(gate, std::max(getHighestChildZOrder(), scene->getHighestChildZOrder()) + 1);
+        m_pGate = gate;
+        return;
+    }
+    openSharePanel();
+}
+
+void EndScene::openSharePanel() {
     vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     std::weak_ptr<bool> alive = m_alive;

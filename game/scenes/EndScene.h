@@ -13,6 +13,7 @@
 
 class Actor;
 class ScrollNumber;
+class ParentalGate;
 class ShareWidget;
 
 namespace vl {
@@ -80,6 +81,7 @@ public:
     void playNumberAnim(const std::string& levelName);
     void playUIAnim();
     void okBtnClickCallback();
+    // With the parental gate on (GameOptions) the gate comes first, then the panel.
     void shareBtnClickCallback();
     void share(int index);
     void initKeypadCallback();
@@ -101,6 +103,8 @@ public:
     [[nodiscard]] const std::vector<vl::Node*>& getStars() const { return m_stars; }
     [[nodiscard]] vl::ui::Button* getOkButton() const { return m_pOkButton; }
     [[nodiscard]] vl::ui::Button* getShareButton() const { return m_pShareButton; }
+    [[nodiscard]] ShareWidget* getSharePanel() const { return m_pSharePanel.get(); }
+    [[nodiscard]] ParentalGate* getParentalGate() const { return m_pGate.get(); }
     [[nodiscard]] bool isKeypadInstalled() const { return m_keypadInstalled; }
     // The star level shown: the run's, brought into 1 to 3.
     [[nodiscard]] static int shownStarLevel();
@@ -121,6 +125,7 @@ private:
     vl::ui::Button* makeFallbackOkButton();
     // Fits the scene file's design area to the screen's shape.
     void fitToScreen(vl::Node* bg);
+    void openSharePanel();
     void riseButton(vl::ui::Button* button, float delay, float distance, Callback done);
 
     Actor* m_pAimi = nullptr;  // children (of "bg" or of this layer), non-owning
@@ -140,6 +145,7 @@ private:
     vl::ui::Button* m_pOkButton = nullptr;
     vl::ui::Button* m_pShareButton = nullptr;
     vl::RefPtr<ShareWidget> m_pSharePanel;
+    vl::RefPtr<ParentalGate> m_pGate;
     bool m_uiShown = false;
     bool m_keypadInstalled = false;
     bool m_leaving = false;

@@ -68,13 +68,15 @@ bool adjustPosNode::initWithNode(vl::Node* node) {
 }
 
 void adjustPosNode::createControls() {
-    vl::ui::Button* probe = vl::ui::Button::create(ARROW_IMAGE);
-    const vl::Size size = probe->getContentSize();
-    if (size.width <= 0.f || size.height <= 0.f) {
-        vlLog("adjustPosNode: no picture %s; the buttons have no size", ARROW_IMAGE);
-    }
+    vl::Size size;
     for (const Control& control : kControls) {
         vl::ui::Button* button = vl::ui::Button::create(ARROW_IMAGE);
+        if (control.tag == kControls[0].tag) {
+            size = button->getContentSize();
+            if (size.width <= 0.f || size.height <= 0.f) {
+                vlLog("adjustPosNode: no picture %s; the buttons have no size", ARROW_IMAGE);
+            }
+        }
         button->setTag(control.tag);
         button->setPosition(control.col * size.width, control.row * size.height);
         switch (control.arrow) {

@@ -34,7 +34,7 @@ protected:
         auto note = [this](const char* phase) {
             return [this, phase](Touch* t, Event*) { journal.push_back(phase + ("#" + std::to_string(t->getId()))); };
         };
-        l->onTouchBegan = [this, note](Touch* t, Event* e) {
+        l->onTouchBegan = [note](Touch* t, Event* e) {
             note("began")(t, e);
             return true;
         };

@@ -130,6 +130,14 @@ TEST_F(ParticleSystemTest, EmbeddedTiffTexturesAreDecoded) {
     }
     EXPECT_TRUE(log().lines().empty()) << log().lines()[0];
 
+    // A TIFF texture file beside the particle file loads the same way.
+    tempDir().write("fx/spark.tiff", tiff);
+    ValueMap beside = baseDictionary();
+    beside["textureFileName"] = Value("spark.tiff");
+    RefPtr<ParticleSystem> fromFile = ParticleSystem::createWithDictionary(beside, tempDir().path() + "fx/", "p.plist");
+    ASSERT_TRUE(fromFile && fromFile->getTexture()) << (log().lines().empty() ? "" : log().lines()[0]);
+    EXPECT_EQ(fromFile->getTexture()->getImage().getData()[0], 255);
+
     // A broken TIFF is reported as one, not as "not a PNG".
     ValueMap broken = baseDictionary();
     broken["textureImageData"] = Value(base64(tiff.substr(0, 20)));

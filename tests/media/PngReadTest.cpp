@@ -135,9 +135,15 @@ TEST(PngReadTest, CorruptChunksAreRefusedWithTheirReason) {
     badCrc[good.size() - 13] ^= 0xff;  // the IDAT checksum
     Bytes noData = good;
     noData.resize(33);  // signature and IHDR only
+    // A chunk claiming 1.6 GB in a file of a hundred bytes (found by the fuzzer:
+    // libpng sized a buffer by the claim before finding the file short).
+    Bytes bigClaim(good.begin(), good.begin() + 33);
+    put32(bigClaim, 1604333827u);
+    bigClaim.insert(bigClaim.end(), {'s', 'P', 'L', 'T', 0, 1, 2, 3});
     const Case cases[] = {
         {"checksum", badCrc, "CRC error"},
         {"no image data", noData, "truncated file"},
+        {"chunk longer than the file", bigClaim, "chunk of 1604333827 bytes past the end of the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

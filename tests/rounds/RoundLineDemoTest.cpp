@@ -91,7 +91,7 @@ TEST_F(RoundLineDemoTest, AFingerWithoutItsAnimationsStillDemonstrates) {
     const float shown = m_clock;
     ASSERT_TRUE(until([this] { return isPlayable(); }, 8.f));
     // "chuxian" stands in for 1 s, then the demonstration's own 1 + 1.5 + 0.5 s.
-    EXPECT_NEAR(m_clock - shown, RoundLine::MISSING_ANIMATION_SECONDS + 3.f, 0.1f);
+    EXPECT_NEAR(m_clock - shown, RoundLine::kMissingAnimationSeconds + 3.f, 0.1f);
     EXPECT_TRUE(log().contains("no \"chuxian\" animation in res/stage/common/missing/missing.gaf"));
     EXPECT_TRUE(log().contains("no \"statetwo\" animation"));
     EXPECT_EQ(groups().size(), 1u) << "the demonstration answered its group";

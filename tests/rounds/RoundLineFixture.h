@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -26,6 +28,7 @@
 #include "vl/events/EventDispatcher.h"
 #include "vl/gaf/GafAsset.h"
 #include "vl/media/Sprite.h"
+#include "vl/media/TextureCache.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 
@@ -132,9 +135,15 @@ protected:
     }
 
     // --- time ----------------------------------------------------------------------------
-    // Frames of 1/60 s; m_clock counts the time they add up to.
+    // Frames of 1/60 s; m_clock counts the time they add up to. While
+    // asynchronous loads are pending (the loading scene before the result)
+    // each frame also gives their worker threads a moment of real time.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
+            if (TextureCache::getInstance()->getPendingAsyncCount() > 0 ||
+                GafAssetCache::getInstance()->getPendingAsyncCount() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             step();
             m_clock += kFrame;
         }
@@ -162,7 +171,7 @@ protected:
         for (const auto& [key, elements] : round()->getGroups()) out.push_back(elements);
         return out;
     }
-    // The remaining groups of at least `size` elements, in map order.
+    // The remaining groups of at least `size` elements, in layout order.
     [[nodiscard]] std::vector<Group> groupsOfAtLeast(std::size_t size) const {
         std::vector<Group> out;
         for (const Group& g : groups()) {

@@ -54,7 +54,7 @@ TEST_F(RoundLineMissingAnimationTest, ExplosionsWithoutAnimationStillEndASpoiled
     const float answered = m_clock;
     ASSERT_TRUE(until([this] { return m_completeCount > 0; }, 6.f)) << "the round must not stall";
     // The explosion step, then a stand-in second for "bomp" and one for "move".
-    EXPECT_NEAR(m_completeAt - answered, 0.5f + 2.f * RoundLine::MISSING_ANIMATION_SECONDS, kSlack);
+    EXPECT_NEAR(m_completeAt - answered, 0.5f + 2.f * RoundLine::kMissingAnimationSeconds, kSlack);
     EXPECT_TRUE(log().contains("no \"bomp\" animation in res/stage/common/missing/missing.gaf; going on after 1.0 s"));
     EXPECT_TRUE(log().contains("no \"move\" animation"));
     EXPECT_EQ(m_progressCount, 0);
@@ -73,7 +73,7 @@ TEST_F(RoundLineMissingAnimationTest, FacesThatCannotSulkStillEndARoundWhoseTime
     const float timeUp = m_clock;
     ASSERT_TRUE(until([this] { return m_completeCount > 0; }, 6.f)) << "the round must not stall";
     const float bomp = sequenceSeconds("res/stage/common/GD-TX-baozha-01/GD-TX-baozha-01.gaf", "bomp");
-    EXPECT_NEAR(m_completeAt - timeUp, RoundLine::MISSING_ANIMATION_SECONDS + bomp + 0.5f, kSlack);
+    EXPECT_NEAR(m_completeAt - timeUp, RoundLine::kMissingAnimationSeconds + bomp + 0.5f, kSlack);
     EXPECT_EQ(log().count("no \"shibai\" animation"), 4u) << "one line per element";
 }
 

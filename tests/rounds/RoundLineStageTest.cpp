@@ -79,6 +79,14 @@ TEST_F(RoundLineStageTest, AWholeRunIsPlayedByTouches) {
     EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 15u);
     EXPECT_EQ(AppData::getInstance()->getGameStarLevel(), 3);
     EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 0u);
+    // The loading scene of the result comes, then the result itself.
+    EXPECT_TRUE(until(
+        [] {
+            const vl::Scene* running = vl::Director::getInstance()->getRunningScene();
+            return running != nullptr && running->getChildByName("EndScene") != nullptr;
+        },
+        30.f))
+        << "the result scene never came";
 }
 
 }  // namespace

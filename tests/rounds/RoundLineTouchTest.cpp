@@ -143,4 +143,35 @@ TEST_F(RoundLineTouchTest, AFingerThatDoesNotMoveLaysNoAssistLine) {
     EXPECT_NEAR(assist->getContentSize().width, s.distance(q), 1e-2f);
 }
 
+// Every 8 s an element still to be answered pulls a face, never one on the line.
+TEST_F(RoundLineTouchTest, GrimacesSkipTheElementsOnTheLine) {
+    openStage(0);
+    untilPlayable();
+    const Group a = groups().at(0);
+    touchBegin(at(a[0]));
+    touchEnd(kEmpty);  // a[0] stays on the open line
+    ASSERT_EQ(round()->getLineElements().size(), 1u);
+    std::vector<_ElementLineUnit*> all;
+    for (const Group& g : groups()) all.insert(all.end(), g.begin(), g.end());
+    const auto grimacing = [&all] {
+        std::vector<const _ElementLineUnit*> out;
+        for (const _ElementLineUnit* e : all) {
+            if (e->getFace()->getAnimRunning("guilian")) out.push_back(e);
+        }
+        return out;
+    };
+    for (int tick = 1; tick <= 3; ++tick) {
+        SCOPED_TRACE(tick);
+        ASSERT_TRUE(until([&] { return !grimacing().empty(); }, 8.5f));
+        const auto faces = grimacing();
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_NE(faces[0], a[0]);
+        EXPECT_EQ(played("guilian"), static_cast<std::size_t>(tick));
+        // The grimace ends in the idle loop.
+        ASSERT_TRUE(until([&] { return grimacing().empty(); }, 2.f));
+        EXPECT_TRUE(faces[0]->getFace()->getAnimRunning("daiji"));
+    }
+    EXPECT_TRUE(a[0]->getFace()->getAnimRunning("chenggong"));
+}
+
 }  // namespace

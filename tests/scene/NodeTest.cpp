@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "RecordingRenderer.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/base/RefPtr.h"
 #include "vl/scene/Director.h"
@@ -325,6 +328,122 @@ TEST_F(NodeTest, MemberTimersAreKeyedByMemberFunction) {
     EXPECT_EQ(ticker->b, 4);
     EXPECT_FALSE(ticker->isScheduled(&Ticker::tickA));
     EXPECT_TRUE(ticker->isScheduled(&Ticker::tickB));
+}
+
+TEST_F(NodeTest, KeptTransformFollowsEveryChange) {
+    // The transform is kept between reads: every setter must make it new again.
+    struct Case {
+        const char* name;
+        void (*change)(Node&);
+    };
+    const Case cases[] = {
+        {"position", [](Node& n) { n.setPosition(7.f, -3.f); }},
+        {"rotation", [](Node& n) { n.setRotation(33.f); }},
+        {"scale x", [](Node& n) { n.setScaleX(0.5f); }},
+        {"scale y", [](Node& n) { n.setScaleY(3.f); }},
+        {"anchor", [](Node& n) { n.setAnchorPoint({0.25f, 1.f}); }},
+        {"content size", [](Node& n) { n.setContentSize({40.f, 10.f}); }},
+        {"ignore anchor", [](Node& n) { n.setIgnoreAnchorPointForPosition(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> node(Node::create());
+        node->setPosition(100.f, 50.f);
+        node->setContentSize({20.f, 30.f});
+        node->setAnchorPoint({0.5f, 0.5f});
+        (void)node->getNodeToParentTransform();
+        c.change(*node);
+        const Vec2 anchor = node->isIgnoreAnchorPointForPosition() ? Vec2{} : node->getAnchorPointInPoints();
+        const Vec2 corner{20.f, 30.f};
+        // By hand: scale, turn clockwise, move to the position.
+        const Vec2 scaled{(corner.x - anchor.x) * node->getScaleX(), (corner.y - anchor.y) * node->getScaleY()};
+        const float rad = node->getRotation() * 3.14159265f / 180.f;
+        const Vec2 turned{scaled.x * std::cos(rad) + scaled.y * std::sin(rad),
+                          -scaled.x * std::sin(rad) + scaled.y * std::cos(rad)};
+        expectNear(node->getNodeToParentTransform().apply(corner), turned + node->getPosition());
+    }
+}
+
+TEST_F(NodeTest, KeptDisplayedColourFollowsAncestorsAndMoves) {
+    RefPtr<Node> top(Node::create());
+    Node* middle = Node::create();
+    Node* leaf = Node::create();
+    top->addChild(middle);
+    middle->addChild(leaf);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
+    top->setOpacity(102);  // two levels up
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 102);
+    middle->setCascadeOpacityEnabled(false);  // the chain stops at the parent
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
+    middle->setCascadeOpacityEnabled(true);
+    top->setColor({0, 255, 255});
+    EXPECT_EQ(leaf->getDisplayedColor(), (Color3B{0, 255, 255}));
+
+    // Moved elsewhere, the leaf shows its new parent's values, then its own.
+    RefPtr<Node> other(Node::create());
+    other->setOpacity(51);
+    RefPtr<Node> keep(leaf);
+    leaf->removeFromParent();
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
+    EXPECT_EQ(leaf->getDisplayedColor(), (Color3B{255, 255, 255}));
+    other->addChild(leaf);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 51);
+}
+
+// Calls a hook from draw().
+class HookNode : public Node {
+public:
+    static HookNode* create(bool* destroyed, std::function<void(HookNode&)> hook) {
+        auto* node = new HookNode(destroyed, std::move(hook));
+        node->autorelease();
+        return node;
+    }
+    ~HookNode() override { *m_destroyed = true; }
+    void draw(Renderer&, const AffineTransform&) override {
+        ++draws;
+        if (m_hook) m_hook(*this);
+    }
+    int draws = 0;
+
+private:
+    HookNode(bool* destroyed, std::function<void(HookNode&)> hook) : m_destroyed(destroyed), m_hook(std::move(hook)) {}
+    bool* m_destroyed;
+    std::function<void(HookNode&)> m_hook;
+};
+
+TEST_F(NodeTest, ChildrenRemovedWhileDrawingLiveUntilTheDrawingEnds) {
+    test::RecordingRenderer renderer;
+    bool firstGone = false;
+    bool secondGone = false;
+    bool thirdGone = false;
+    RefPtr<Node> parent(Node::create());  // goes before the flags its children set
+    HookNode* third = HookNode::create(&thirdGone, nullptr);
+    HookNode* second = HookNode::create(&secondGone, nullptr);
+    // The first child takes itself and the second out while it draws; nothing
+    // else holds them.
+    HookNode* first = HookNode::create(&firstGone, [&](HookNode& self) {
+        Node* p = self.getParent();
+        p->removeChild(second);
+        self.removeFromParent();
+        EXPECT_FALSE(firstGone);
+        EXPECT_FALSE(secondGone);
+        EXPECT_EQ(self.draws, 1);  // still usable
+    });
+    parent->addChild(first);
+    parent->addChild(second);
+    parent->addChild(third);
+    step();  // drain the pool: the parent alone holds the children
+
+    parent->visit(renderer, AffineTransform::IDENTITY);
+    // Drawn from the list of the moment, as the frame began; released after it.
+    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(secondGone);
+    EXPECT_FALSE(thirdGone);
+    EXPECT_EQ(third->draws, 1);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+
+    parent->visit(renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(third->draws, 2);
 }
 
 TEST_F(NodeTest, ScenesAndLayersCoverTheVisibleArea) {

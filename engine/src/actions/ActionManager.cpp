@@ -25,9 +25,44 @@ struct Slot {
     std::uint64_t addedInUpdate = 0;
 };
 
+// A target's actions in order. Most targets run one action at a time: that
+// one lives inside the entry, so stepping it costs no extra indirection.
+class SlotList {
+public:
+    [[nodiscard]] std::size_t size() const { return m_count; }
+    [[nodiscard]] bool empty() const { return m_count == 0; }
+    Slot& operator[](std::size_t i) { return i == 0 ? m_first : m_rest[i - 1]; }
+    const Slot& operator[](std::size_t i) const { return i == 0 ? m_first : m_rest[i - 1]; }
+    void push_back(Slot slot) {
+        if (m_count == 0) {
+            m_first = std::move(slot);
+        } else {
+            m_rest.push_back(std::move(slot));
+        }
+        ++m_count;
+    }
+    // Drops the removed slots, keeping the order of the rest.
+    void eraseRemoved() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (!(*this)[i].action) continue;
+            if (kept != i) (*this)[kept] = std::move((*this)[i]);
+            ++kept;
+        }
+        m_count = kept;
+        m_rest.resize(kept > 0 ? kept - 1 : 0);
+        if (kept == 0) m_first = Slot{};
+    }
+
+private:
+    Slot m_first;
+    std::vector<Slot> m_rest;
+    std::size_t m_count = 0;
+};
+
 struct Entry {
     RefPtr<Node> target;
-    std::vector<Slot> slots;
+    SlotList slots;
     std::size_t live = 0;  // non-null slots
     bool paused = false;
 };
@@ -40,6 +75,9 @@ struct ActionManager::Impl {
     std::uint64_t updateSerial = 0;
     bool updating = false;
     bool hasEmptySlots = false;
+    // What is removed while stepping stays alive until the step is over, so the
+    // step loop needs no reference of its own on each action.
+    Graveyard removedWhileUpdating;
 
     Entry* find(const Node* target) const {
         const auto it = byTarget.find(target);
@@ -51,7 +89,7 @@ struct ActionManager::Impl {
         --entry.live;
         hasEmptySlots = true;
         if (action->getTarget()) action->stop();
-        graveyard.emplace_back(action.get());
+        (updating ? removedWhileUpdating : graveyard).emplace_back(action.get());
     }
 
     void detachAll(Entry& entry, Graveyard& graveyard) {
@@ -66,7 +104,7 @@ struct ActionManager::Impl {
         if (updating || !hasEmptySlots) return;
         hasEmptySlots = false;
         for (auto& entry : entries) {
-            std::erase_if(entry->slots, [](const Slot& s) { return !s.action; });
+            entry->slots.eraseRemoved();
             if (entry->live == 0) {
                 graveyard.emplace_back(entry->target.get());
                 byTarget.erase(entry->target.get());
@@ -162,7 +200,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     assert(tag != Action::INVALID_TAG);
     if (const Entry* entry = m_impl->find(target)) {
-        for (const Slot& slot : entry->slots) {
+        for (std::size_t i = 0; i < entry->slots.size(); ++i) {
+            const Slot& slot = entry->slots[i];
             if (slot.action && slot.action->getTag() == tag) return slot.action.get();
         }
     }
@@ -196,18 +235,32 @@ void ActionManager::update(float dt) {
     // Indices, not iterators: steps may append targets and actions. Entries are
     // not erased before the loop ends, and each is owned through a unique_ptr,
     // so `entry` stays valid even when the vector grows.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < impl.entries.size(); ++i) {
+        // Entries, actions and targets live apart on the heap: ask for the
+        // next ones early so that their loads overlap with this step.
+        if (i + 2 * kAhead < impl.entries.size()) __builtin_prefetch(impl.entries[i + 2 * kAhead].get());
+        if (i + kAhead < impl.entries.size()) {
+            const Entry& ahead = *impl.entries[i + kAhead];
+            __builtin_prefetch(ahead.target.get());
+            if (!ahead.slots.empty()) __builtin_prefetch(ahead.slots[0].action.get());
+        }
         Entry* entry = impl.entries[i].get();
         for (std::size_t j = 0; j < entry->slots.size() && !entry->paused; ++j) {
-            if (!entry->slots[j].action || entry->slots[j].addedInUpdate == serial) continue;
-            // Held here so a step that removes its own action cannot delete it mid-call.
-            const RefPtr<Action> action = entry->slots[j].action;
+            Action* action = entry->slots[j].action.get();
+            if (action == nullptr || entry->slots[j].addedInUpdate == serial) continue;
+            // A step that removes its own action leaves it in removedWhileUpdating.
             action->step(dt);
-            if (action->isDone() && entry->slots[j].action == action) impl.detach(*entry, j, graveyard);
+            if (action->isDone() && entry->slots[j].action.get() == action) impl.detach(*entry, j, graveyard);
         }
     }
     impl.updating = false;
     impl.compact(graveyard);
+    // Released last (see Graveyard): one at a time, as releasing may remove more.
+    while (!impl.removedWhileUpdating.empty()) {
+        RefPtr<Ref> gone = std::move(impl.removedWhileUpdating.back());
+        impl.removedWhileUpdating.pop_back();
+    }
 }
 
 }  // namespace vl

@@ -112,40 +112,48 @@ void InputRouter::finish(std::span<const std::intptr_t> ids, std::span<const Vec
 }
 
 void InputRouter::touchesBegan(std::span<const std::intptr_t> ids, std::span<const Vec2> points) {
+    report({Call::TouchesBegan, ids, points, false, KeyCode::NONE});
     begin(ids, points, false);
 }
 
 void InputRouter::touchesMoved(std::span<const std::intptr_t> ids, std::span<const Vec2> points) {
+    report({Call::TouchesMoved, ids, points, false, KeyCode::NONE});
     move(ids, points, false);
 }
 
 void InputRouter::touchesEnded(std::span<const std::intptr_t> ids, std::span<const Vec2> points) {
+    report({Call::TouchesEnded, ids, points, false, KeyCode::NONE});
     finish(ids, points, false, false);
 }
 
 void InputRouter::touchesCancelled(std::span<const std::intptr_t> ids, std::span<const Vec2> points) {
+    report({Call::TouchesCancelled, ids, points, false, KeyCode::NONE});
     finish(ids, points, false, true);
 }
 
 void InputRouter::mouseDown(const Vec2& point, bool fromTouch) {
+    report({Call::MouseDown, {}, {&point, 1}, fromTouch, KeyCode::NONE});
     if (fromTouch) return;  // the touch itself is reported too
     const std::intptr_t id = 0;
     begin({&id, 1}, {&point, 1}, true);
 }
 
 void InputRouter::mouseMoved(const Vec2& point, bool fromTouch) {
+    report({Call::MouseMoved, {}, {&point, 1}, fromTouch, KeyCode::NONE});
     if (fromTouch) return;
     const std::intptr_t id = 0;
     move({&id, 1}, {&point, 1}, true);
 }
 
 void InputRouter::mouseUp(const Vec2& point, bool fromTouch) {
+    report({Call::MouseUp, {}, {&point, 1}, fromTouch, KeyCode::NONE});
     if (fromTouch) return;
     const std::intptr_t id = 0;
     finish({&id, 1}, {&point, 1}, true, false);
 }
 
 void InputRouter::cancelAll() {
+    report({Call::CancelAll, {}, {}, false, KeyCode::NONE});
     m_keysDown.clear();
     if (m_active.empty()) return;
     std::vector<RefPtr<Touch>> cancelled;
@@ -155,6 +163,7 @@ void InputRouter::cancelAll() {
 }
 
 void InputRouter::keyPressed(KeyCode code) {
+    report({Call::KeyPressed, {}, {}, false, code});
     // Auto-repeat reports a held key again and again; it is one press.
     if (std::find(m_keysDown.begin(), m_keysDown.end(), code) != m_keysDown.end()) return;
     m_keysDown.push_back(code);
@@ -162,6 +171,7 @@ void InputRouter::keyPressed(KeyCode code) {
 }
 
 void InputRouter::keyReleased(KeyCode code) {
+    report({Call::KeyReleased, {}, {}, false, code});
     // Every release is delivered, also one whose press came before we had
     // focus: the game acts on releases and a lost back key is worse than a
     // doubtful one.

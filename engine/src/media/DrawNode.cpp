@@ -131,7 +131,9 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
     if (m_vertices.empty()) return;
     const Color3B tint = getDisplayedColor();
     const unsigned opacity = getDisplayedOpacity();
-    std::vector<Vertex> world = m_vertices;
+    // Scratch kept between frames: drawing allocates nothing once it has grown.
+    std::vector<Vertex>& world = m_world;
+    world.assign(m_vertices.begin(), m_vertices.end());
     for (Vertex& v : world) {
         v.position = transform.apply(v.position);
         v.color.r = static_cast<std::uint8_t>(v.color.r * tint.r / 255u);
@@ -159,7 +161,7 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
     }
     // 16-bit indices: hand over at most 65535 vertices (whole triangles) at a time.
     constexpr std::size_t CHUNK = 65535;
-    std::vector<std::uint16_t> indices;
+    std::vector<std::uint16_t>& indices = m_indices;
     for (std::size_t start = 0; start < world.size(); start += CHUNK) {
         const std::size_t count = std::min(CHUNK, world.size() - start);
         indices.resize(count);

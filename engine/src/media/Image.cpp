@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "media/PngDecoder.h"
+#include "media/TiffDecoder.h"
 #include "vl/base/Log.h"
 
 namespace vl {
@@ -40,6 +41,11 @@ std::optional<Image> Image::decodePng(const std::uint8_t* data, std::size_t size
         return std::nullopt;
     }
     return Image(r.width, r.height, std::move(r.pixels8));
+}
+
+std::optional<Image> Image::decodeImage(const std::uint8_t* data, std::size_t size, std::string& error) {
+    if (TiffDecoder::looksLikeTiff(data, size)) return TiffDecoder::decode(data, size, error);
+    return decodePng(data, size, error);
 }
 
 std::optional<std::vector<std::uint16_t>> Image::decodePng16(const std::uint8_t* data, std::size_t size, int& width,

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "media/TiffDecoder.h"
 #include "vl/base/Log.h"
 #include "vl/data/PlistReader.h"
 #include "vl/media/Texture2D.h"
@@ -254,8 +253,7 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDi
     if (bytes) {
         // Particle designers embed either a PNG or a TIFF.
         const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
-        image = TiffDecoder::looksLikeTiff(raw, bytes->size()) ? TiffDecoder::decode(raw, bytes->size(), error)
-                                                                 : Image::decodePng(raw, bytes->size(), error);
+        image = Image::decodeImage(raw, bytes->size(), error);
     }
     if (!image) {
         vlLog("ParticleSystem: %s: embedded texture unusable (%s)", nameForLog.c_str(), error.c_str());
@@ -426,10 +424,19 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     const Vec2 here = getPosition();
 
     constexpr std::size_t PER_CALL = 65535 / 4;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-    vertices.reserve(std::min(m_particles.size(), PER_CALL) * 4);
-    indices.reserve(std::min(m_particles.size(), PER_CALL) * 6);
+    // Scratch kept between frames: drawing allocates nothing once it has grown.
+    std::vector<Vertex>& vertices = m_drawVertices;
+    std::vector<std::uint16_t>& indices = m_drawIndices;
+    vertices.clear();
+    indices.clear();
+    // Room for the most particles the system holds, once: a system filling
+    // up does not reallocate frame after frame.
+    const std::size_t most = std::min(std::max(m_particles.size(), static_cast<std::size_t>(std::max(m_totalParticles, 0))),
+                                      PER_CALL);
+    if (vertices.capacity() < std::min(m_particles.size(), PER_CALL) * 4) {
+        vertices.reserve(most * 4);
+        indices.reserve(most * 6);
+    }
     auto flush = [&] {
         if (vertices.empty()) return;
         renderer.drawTriangles(m_texture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(),

@@ -111,6 +111,21 @@ PngDecoder::Result PngDecoder::decode(const std::uint8_t* data, std::size_t size
         result.error = "not a PNG file (bad signature)";
         return result;
     }
+    // Every chunk must fit in the file: libpng sizes some buffers by the
+    // length a chunk claims, so a 100-byte file claiming a 1.5 GB chunk would
+    // cost that much memory before it is found short.
+    for (std::size_t at = sizeof PNG_SIGNATURE; at + 8 <= size;) {
+        const std::uint32_t length = (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+                                     (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]};
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        if (length > 0x7fffffffu || size - at - 8 < std::size_t{length} + 4) {
+            result.error = "truncated or corrupt PNG data (chunk of " + std::to_string(length) +
+                           " bytes past the end of the file)";
+            return result;
+        }
+        if (type == "IEND") break;
+        at += std::size_t{length} + 12;
+    }
     Context ctx;
     ctx.data = data;
     ctx.size = size;

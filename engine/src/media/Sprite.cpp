@@ -110,6 +110,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     m_untrimmedSize = untrimmedSize;
     m_offset = Vec2::ZERO;
     m_frame.reset();
+    m_quadDirty = true;
     setContentSize(untrimmedSize);
 }
 
@@ -120,6 +121,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     m_offset = frame->getOffset();
     m_frame = keep;
+    m_quadDirty = true;
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -142,8 +144,14 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
            frame->isRotated() == m_rectRotated && frame->getOffset() == m_offset;
 }
 
-std::array<Vertex, 4> Sprite::getQuad() const {
-    std::array<Vertex, 4> quad{};
+void Sprite::updateQuad() const {
+    const int texWide = m_texture ? m_texture->getPixelsWide() : 0;
+    const int texHigh = m_texture ? m_texture->getPixelsHigh() : 0;
+    if (!m_quadDirty && texWide == m_quadTextureWidth && texHigh == m_quadTextureHeight) return;
+    m_quadDirty = false;
+    m_quadTextureWidth = texWide;
+    m_quadTextureHeight = texHigh;
+    std::array<Vertex, 4>& quad = m_quad;
     const Size& content = m_untrimmedSize;
     const float w = m_rect.size.width;
     const float h = m_rect.size.height;
@@ -158,8 +166,8 @@ std::array<Vertex, 4> Sprite::getQuad() const {
     quad[3].position = {x0 + w, y0 + h};
 
     // Texture coordinates of the displayed corners BL, BR, TL, TR (v = 0 top).
-    const float tw = m_texture ? static_cast<float>(m_texture->getPixelsWide()) : 0.f;
-    const float th = m_texture ? static_cast<float>(m_texture->getPixelsHigh()) : 0.f;
+    const float tw = static_cast<float>(texWide);
+    const float th = static_cast<float>(texHigh);
     std::array<std::pair<float, float>, 4> uv{};
     if (tw > 0.f && th > 0.f) {
         const float x = m_rect.origin.x;
@@ -180,12 +188,17 @@ std::array<Vertex, 4> Sprite::getQuad() const {
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);
     }
-    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
     for (std::size_t i = 0; i < 4; ++i) {
         quad[i].u = uv[i].first;
         quad[i].v = uv[i].second;
-        quad[i].color = color;
     }
+}
+
+std::array<Vertex, 4> Sprite::getQuad() const {
+    updateQuad();
+    std::array<Vertex, 4> quad = m_quad;
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    for (Vertex& v : quad) v.color = color;
     return quad;
 }
 

@@ -95,7 +95,7 @@ struct TextureCache::Impl {
             } else {
                 const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                                       std::istreambuf_iterator<char>());
-                image = Image::decodePng(bytes.data(), bytes.size(), error);
+                image = Image::decodeImage(bytes.data(), bytes.size(), error);
             }
             std::lock_guard lock(mutex);
             job->image = std::move(image);
@@ -211,7 +211,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (found != m_impl->textures.end()) return found->second.get();
     const std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     std::string error;
-    auto image = Image::decodePng(bytes.data(), bytes.size(), error);
+    auto image = Image::decodeImage(bytes.data(), bytes.size(), error);
     if (!image) {
         vlLog("TextureCache: %s: %s", path.c_str(), error.c_str());
         return nullptr;

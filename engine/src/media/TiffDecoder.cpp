@@ -11,6 +11,9 @@
 namespace vl {
 namespace {
 
+// The same pixel budget as PNG files (128 MiB of RGBA).
+constexpr std::size_t MAX_PIXELS = 32u * 1024u * 1024u;
+
 // Reads from the caller's bytes; libtiff never writes through these.
 struct Memory {
     const std::uint8_t* data = nullptr;
@@ -84,7 +87,8 @@ std::optional<Image> TiffDecoder::decode(const std::uint8_t* data, std::size_t s
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(Image::MAX_DIMENSION) ||
-        height > static_cast<std::uint32_t>(Image::MAX_DIMENSION)) {
+        height > static_cast<std::uint32_t>(Image::MAX_DIMENSION) ||
+        static_cast<std::size_t>(width) * height > MAX_PIXELS) {
         TIFFClose(tif);
         error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
         return std::nullopt;

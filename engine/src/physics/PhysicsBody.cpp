@@ -9,6 +9,7 @@
 #include "physics/ConvexDecomposition.h"
 #include "vl/base/Log.h"
 #include "vl/physics/PhysicsWorld.h"
+#include "vl/scene/Director.h"
 #include "vl/scene/Node.h"
 
 namespace vl {
@@ -22,6 +23,11 @@ cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
 // ignores gravity integrates with a zero gravity vector instead.
 void integrateWithoutGravity(cpBody* body, cpVect /*gravity*/, cpFloat damping, cpFloat dt) {
     cpBodyUpdateVelocity(body, cpvzero, damping, dt);
+}
+
+// Which bodies the worlds simulate follows from these flags: let them know.
+void bodiesChanged() {
+    if (Director* director = Director::peekInstance()) director->sceneGraphChanged();
 }
 
 }  // namespace
@@ -249,11 +255,13 @@ void PhysicsBody::applyFilter() {
 
 void PhysicsBody::setEnabled(bool enable) {
     m_enabled = enable;
+    bodiesChanged();
     if (!enable && m_world != nullptr) m_world->takeOut(*this);
 }
 
 void PhysicsBody::removeFromWorld() {
     m_removed = true;
+    bodiesChanged();
     if (m_world != nullptr) m_world->takeOut(*this);
 }
 
@@ -267,11 +275,13 @@ float PhysicsBody::getRotation() const { return static_cast<float>(-cpBodyGetAng
 void PhysicsBody::attachToNode(Node* node) {
     m_node = node;
     m_removed = false;
+    bodiesChanged();
 }
 
 void PhysicsBody::detachFromNode() {
     if (m_world != nullptr) m_world->takeOut(*this);
     m_node = nullptr;
+    bodiesChanged();
 }
 
 // Node's physics hook lives here so that the scene module does not depend on

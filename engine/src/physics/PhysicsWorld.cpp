@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
 
 #include "vl/base/Log.h"
 #include "vl/physics/PhysicsBody.h"
+#include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 
 namespace vl {
@@ -69,28 +69,32 @@ void PhysicsWorld::removeAllBodies() {
     while (!m_bodies.empty()) m_bodies.back()->removeFromWorld();
 }
 
-void PhysicsWorld::gatherBodies(Node* node, std::vector<std::pair<Node*, PhysicsBody*>>& found) const {
+void PhysicsWorld::gatherBodies(Node* node, std::vector<std::pair<Node*, PhysicsBody*>>& found) {
     PhysicsBody* body = node->getPhysicsBody();
     if (body != nullptr && body->m_node == node && body->m_enabled && !body->m_removed) {
         found.emplace_back(node, body);
+        body->m_gatherMark = m_gatherSerial;
     }
     for (Node* child : node->getChildren()) gatherBodies(child, found);
 }
 
 void PhysicsWorld::syncFromNodes() {
-    std::vector<std::pair<Node*, PhysicsBody*>> found;
-    gatherBodies(&m_scene, found);
-
-    std::unordered_set<const PhysicsBody*> present;
-    present.reserve(found.size());
-    for (const auto& entry : found) present.insert(entry.second);
-    // Bodies whose nodes left the scene stop here; their nodes may be gone,
-    // so nothing of theirs is read.
-    for (std::size_t i = m_bodies.size(); i-- > 0;) {
-        if (present.count(m_bodies[i]) == 0) takeOut(*m_bodies[i]);
+    // Walk the tree only when some node's children or some body changed.
+    const Director* director = Director::peekInstance();
+    if (!m_foundValid || director == nullptr || director->getSceneGraphGeneration() != m_foundGeneration) {
+        m_found.clear();
+        ++m_gatherSerial;
+        gatherBodies(&m_scene, m_found);
+        m_foundValid = director != nullptr;
+        if (director != nullptr) m_foundGeneration = director->getSceneGraphGeneration();
+        // Bodies whose nodes left the scene stop here; their nodes may be gone,
+        // so nothing of theirs is read.
+        for (std::size_t i = m_bodies.size(); i-- > 0;) {
+            if (m_bodies[i]->m_gatherMark != m_gatherSerial) takeOut(*m_bodies[i]);
+        }
     }
 
-    for (auto& [node, body] : found) {
+    for (auto& [node, body] : m_found) {
         if (body->m_world != this) {
             if (body->m_world != nullptr) body->m_world->takeOut(*body);
             addBody(*body, *node);

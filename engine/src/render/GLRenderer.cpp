@@ -67,6 +67,9 @@ struct Target {
     GLHandle framebuffer;
     GLHandle colorTexture;
     GLHandle depthStencil;
+    // The framebuffer drawn to: 0 for the screen, `framebuffer` or a kept pass's.
+    GLuint framebufferId = 0;
+    int keptPass = -1;  // index in Impl::keptPasses, or -1
     int widthPx = 0;
     int heightPx = 0;
     // Lower-left corner of the target's viewport (the screen's picture may
@@ -88,6 +91,20 @@ struct TextureEntry {
     // blending into a transparent target leaves); draws of them are adjusted
     // so that they composite like straight-alpha images.
     bool premultiplied = false;
+};
+
+// The buffers of an off-screen pass, kept for the next pass of the same size
+// (a transition draws one or two every frame): its framebuffer, depth-stencil
+// and the result texture, whose colour texture the texture table owns. Free
+// for reuse when nobody but this holds the texture.
+struct KeptPass {
+    GLHandle framebuffer;
+    GLHandle depthStencil;
+    RefPtr<Texture2D> texture;
+    int widthPx = 0;
+    int heightPx = 0;
+    bool drawing = false;
+    std::uint64_t lastFrame = 0;
 };
 
 struct ResolvedTexture {
@@ -116,6 +133,9 @@ public:
     std::optional<Viewport> screenViewport;
 
     std::vector<Target> targets;  // [0] is the screen while a frame runs
+    std::vector<std::vector<MaskLevel>> spareMasks;  // mask lists of finished targets, for the next ones
+    std::vector<KeptPass> keptPasses;
+    std::uint64_t frameSerial = 0;
     std::unordered_map<const Texture2D*, TextureEntry> textures;
     std::vector<const Texture2D*> warnedTextures;
 
@@ -134,6 +154,35 @@ public:
 
     bool init();
     GLHandle compileShader(GLenum type, const char* source);
+    [[nodiscard]] Target newTarget() {
+        Target target;
+        if (!spareMasks.empty()) {
+            target.masks = std::move(spareMasks.back());
+            spareMasks.pop_back();
+            target.masks.clear();
+        }
+        return target;
+    }
+    void retire(Target& target) { spareMasks.push_back(std::move(target.masks)); }
+    void popTarget() {
+        retire(targets.back());
+        targets.pop_back();
+    }
+    // Lets go of kept passes nobody holds any more that were not used in the
+    // last frame (or all of them).
+    void dropKeptPasses(bool all) {
+        // Open targets refer to kept passes by index: leave them alone while one draws.
+        if (!all && std::any_of(keptPasses.begin(), keptPasses.end(), [](const KeptPass& p) { return p.drawing; })) {
+            return;
+        }
+        for (std::size_t i = keptPasses.size(); i-- > 0;) {
+            KeptPass& pass = keptPasses[i];
+            const bool idle = !pass.drawing && pass.texture->getReferenceCount() == 1 && pass.lastFrame + 1 < frameSerial;
+            if (!all && !idle) continue;
+            textures.erase(pass.texture.get());
+            keptPasses.erase(keptPasses.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
     void flush();
     ResolvedTexture textureFor(const Texture2D* texture);
     void bindTarget(const Target& target);
@@ -289,7 +338,7 @@ void GLRenderer::Impl::setProjection(const Rect& world, bool topRowFirst) {
 }
 
 void GLRenderer::Impl::bindTarget(const Target& target) {
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebufferId);
     gl.glViewport(target.viewportX, target.viewportY, target.widthPx, target.heightPx);
     setProjection(target.worldRect, target.topRowFirst);
     applyMaskState(target);
@@ -377,7 +426,10 @@ void GLRenderer::Impl::setUpState() {
 
 GLRenderer::GLRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
-GLRenderer::~GLRenderer() = default;
+GLRenderer::~GLRenderer() {
+    // Kept passes hold textures whose destructors call back into the renderer.
+    if (m_impl) m_impl->dropKeptPasses(true);
+}
 
 std::unique_ptr<GLRenderer> GLRenderer::create(ProcLoader loader) {
     auto impl = std::make_unique<Impl>();
@@ -418,8 +470,10 @@ void GLRenderer::beginFrame(const Color4F& clear) {
     s.stats = {};
     s.vertices.clear();
     s.indices.clear();
+    ++s.frameSerial;
+    s.dropKeptPasses(false);
 
-    Target screen;
+    Target screen = s.newTarget();
     screen.widthPx = s.surfaceWidth;
     screen.heightPx = s.surfaceHeight;
     if (s.screenViewport) {
@@ -438,7 +492,7 @@ void GLRenderer::beginFrame(const Color4F& clear) {
     s.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.gl.glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     screen.stencilBits = stencilBits;
-    s.targets.clear();
+    while (!s.targets.empty()) s.popTarget();
     s.targets.push_back(std::move(screen));
 
     s.setUpState();
@@ -467,7 +521,7 @@ void GLRenderer::endFrame() {
     }
     s.flush();
     while (s.targets.size() > 1) {
-        s.targets.pop_back();
+        s.popTarget();
     }
     s.targets.back().masks.clear();
     s.bindTarget(s.targets.back());
@@ -475,7 +529,7 @@ void GLRenderer::endFrame() {
     if (Director::getInstance()->isDisplayStats()) {
         s.drawStatsOverlay();
     }
-    s.targets.clear();
+    while (!s.targets.empty()) s.popTarget();
     s.inFrame = false;
 }
 
@@ -581,31 +635,47 @@ void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect,
         s.setUpState();
     }
     s.flush();
-    Target target;
+    Target target = s.newTarget();
     target.widthPx = std::max(widthPx, 1);
     target.heightPx = std::max(heightPx, 1);
     target.worldRect = worldRect;
     target.topRowFirst = true;
     target.stencilBits = 8;
-    target.colorTexture = GLHandle::generate(s.gl, GLHandle::Kind::Texture);
-    s.gl.glBindTexture(GL_TEXTURE_2D, target.colorTexture.get());
-    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    s.gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.widthPx, target.heightPx, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                      nullptr);
-    target.depthStencil = GLHandle::generate(s.gl, GLHandle::Kind::Renderbuffer);
-    s.gl.glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil.get());
-    s.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.widthPx, target.heightPx);
-    target.framebuffer = GLHandle::generate(s.gl, GLHandle::Kind::Framebuffer);
-    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
-    s.gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorTexture.get(), 0);
-    s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil.get());
-    s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil.get());
-    if (s.gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        vlLog("GLRenderer: an off-screen target of %dx%d pixels is incomplete; its draws are lost", target.widthPx,
-              target.heightPx);
+    for (std::size_t i = 0; i < s.keptPasses.size(); ++i) {
+        KeptPass& pass = s.keptPasses[i];
+        if (pass.drawing || pass.widthPx != target.widthPx || pass.heightPx != target.heightPx ||
+            pass.texture->getReferenceCount() != 1) {
+            continue;
+        }
+        pass.drawing = true;
+        pass.lastFrame = s.frameSerial;
+        target.keptPass = static_cast<int>(i);
+        target.framebufferId = pass.framebuffer.get();
+        break;
+    }
+    if (target.keptPass < 0) {
+        target.colorTexture = GLHandle::generate(s.gl, GLHandle::Kind::Texture);
+        s.gl.glBindTexture(GL_TEXTURE_2D, target.colorTexture.get());
+        s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        s.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        s.gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.widthPx, target.heightPx, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          nullptr);
+        target.depthStencil = GLHandle::generate(s.gl, GLHandle::Kind::Renderbuffer);
+        s.gl.glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil.get());
+        s.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.widthPx, target.heightPx);
+        target.framebuffer = GLHandle::generate(s.gl, GLHandle::Kind::Framebuffer);
+        target.framebufferId = target.framebuffer.get();
+        s.gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
+        s.gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorTexture.get(), 0);
+        s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil.get());
+        s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                       target.depthStencil.get());
+        if (s.gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            vlLog("GLRenderer: an off-screen target of %dx%d pixels is incomplete; its draws are lost", target.widthPx,
+                  target.heightPx);
+        }
     }
     ++s.stats.offscreenPasses;
     s.targets.push_back(std::move(target));
@@ -628,28 +698,56 @@ RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
     s.flush();
     Target target = std::move(s.targets.back());
     s.targets.pop_back();
+    s.retire(target);
 
     RefPtr<Texture2D> result;
-    if (readBack) {
-        Image image(target.widthPx, target.heightPx);
-        s.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        s.gl.glReadPixels(0, 0, target.widthPx, target.heightPx, GL_RGBA, GL_UNSIGNED_BYTE, image.getData().data());
-        // Back to straight alpha, which is what images hold.
-        auto& px = image.getData();
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-            const unsigned a = px[i + 3];
-            if (a != 0 && a != 255) {
-                for (std::size_t c = 0; c < 3; ++c) {
-                    px[i + c] = static_cast<std::uint8_t>(std::min(255u, (px[i + c] * 255u + a / 2) / a));
-                }
+    if (target.keptPass >= 0) {
+        KeptPass& pass = s.keptPasses[static_cast<std::size_t>(target.keptPass)];
+        pass.drawing = false;
+        if (!readBack) {
+            // The texture of the kept pass now holds the new pixels.
+            result = pass.texture;
+        } else {
+            // A read-back result keeps the GPU pixels too, as a new pass's does:
+            // its colour texture goes with it and the pass is not kept.
+            auto entry = s.textures.find(pass.texture.get());
+            target.colorTexture = std::move(entry->second.texture);
+            s.textures.erase(entry);
+            // Still bound for the read below.
+            target.framebuffer = std::move(pass.framebuffer);
+            target.depthStencil = std::move(pass.depthStencil);
+            s.keptPasses.erase(s.keptPasses.begin() + static_cast<std::ptrdiff_t>(target.keptPass));
+            for (Target& open : s.targets) {
+                if (open.keptPass > target.keptPass) --open.keptPass;
             }
         }
-        result = Texture2D::create(std::move(image));
-    } else {
-        result = Texture2D::createGpuOnly(target.widthPx, target.heightPx, target.colorTexture.get());
     }
-    // The pass's colour texture already holds the pixels: no upload needed.
-    s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration(), true};
+    if (!result) {
+        if (readBack) {
+            Image image(target.widthPx, target.heightPx);
+            s.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            s.gl.glReadPixels(0, 0, target.widthPx, target.heightPx, GL_RGBA, GL_UNSIGNED_BYTE,
+                              image.getData().data());
+            // Back to straight alpha, which is what images hold.
+            auto& px = image.getData();
+            for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+                const unsigned a = px[i + 3];
+                if (a != 0 && a != 255) {
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        px[i + c] = static_cast<std::uint8_t>(std::min(255u, (px[i + c] * 255u + a / 2) / a));
+                    }
+                }
+            }
+            result = Texture2D::create(std::move(image));
+        } else {
+            result = Texture2D::createGpuOnly(target.widthPx, target.heightPx, target.colorTexture.get());
+            // Kept for the next pass of this size.
+            s.keptPasses.push_back(KeptPass{std::move(target.framebuffer), std::move(target.depthStencil), result,
+                                            target.widthPx, target.heightPx, false, s.frameSerial});
+        }
+        // The pass's colour texture already holds the pixels: no upload needed.
+        s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration(), true};
+    }
     if (s.drawing()) {
         s.bindTarget(s.targets.back());
     } else {

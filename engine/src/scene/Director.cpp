@@ -12,6 +12,7 @@
 #include "vl/media/TextureCache.h"
 #include "vl/platform/GLView.h"
 #include "vl/render/Renderer.h"
+#include "vl/scene/Node.h"
 #include "vl/scene/Scene.h"
 #include "vl/scene/Scheduler.h"
 
@@ -173,6 +174,15 @@ void Director::drawScene() {
     m_renderer->beginFrame(Color4F{0.f, 0.f, 0.f, 1.f});
     if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::IDENTITY);
     m_renderer->endFrame();
+}
+
+void Director::releaseVisited() {
+    // Releasing may destroy nodes whose destructors release more: take one at a time.
+    while (!m_releaseAfterVisit.empty()) {
+        Node* node = m_releaseAfterVisit.back();
+        m_releaseAfterVisit.pop_back();
+        node->release();
+    }
 }
 
 void Director::stopAnimation() { m_animationStopped = true; }

@@ -11,6 +11,14 @@
 
 namespace vl {
 
+namespace {
+
+void sceneGraphChanged() {
+    if (Director* director = Director::peekInstance()) director->sceneGraphChanged();
+}
+
+}  // namespace
+
 Node::Node() = default;
 
 Node::~Node() {
@@ -36,12 +44,21 @@ bool Node::init() { return true; }
 
 // --- geometry ----------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+    m_transformDirty = true;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+    m_transformDirty = true;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
 }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+    m_transformDirty = true;
+}
 void Node::setScale(float scale) {
     setScaleX(scale);
     setScaleY(scale);
@@ -50,41 +67,94 @@ void Node::setScale(float sx, float sy) {
     setScaleX(sx);
     setScaleY(sy);
 }
-void Node::setScaleX(float sx) { m_scaleX = sx; }
-void Node::setScaleY(float sy) { m_scaleY = sy; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
+void Node::setScaleX(float sx) {
+    m_scaleX = sx;
+    m_transformDirty = true;
+}
+void Node::setScaleY(float sy) {
+    m_scaleY = sy;
+    m_transformDirty = true;
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    m_transformDirty = true;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchorPointForPosition = ignore;
+    m_transformDirty = true;
+}
 
 // --- colour ----------------------------------------------------------------------
 
+void Node::setOpacity(std::uint8_t opacity) {
+    if (opacity == m_opacity) return;
+    m_opacity = opacity;
+    invalidateDisplayedColor();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color == m_color) return;
+    m_color = color;
+    invalidateDisplayedColor();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled == m_cascadeOpacity) return;
+    m_cascadeOpacity = enabled;
+    invalidateDisplayedColor();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (enabled == m_cascadeColor) return;
+    m_cascadeColor = enabled;
+    invalidateDisplayedColor();
+}
+
+// What a node displays depends on its ancestors, so a change marks the whole
+// subtree; nodes compute the values again when they next draw.
+void Node::invalidateDisplayedColor() {
+    m_displayedDirty = true;
+    for (Node* child : m_children) child->invalidateDisplayedColor();
+}
+
 std::uint8_t Node::getDisplayedOpacity() const {
-    unsigned opacity = m_opacity;
-    for (const Node* p = m_parent; p != nullptr && p->m_cascadeOpacity; p = p->m_parent) {
-        opacity = opacity * p->m_opacity / 255u;
+    if (m_displayedDirty) {
+        unsigned opacity = m_opacity;
+        for (const Node* p = m_parent; p != nullptr && p->m_cascadeOpacity; p = p->m_parent) {
+            opacity = opacity * p->m_opacity / 255u;
+        }
+        unsigned r = m_color.r, g = m_color.g, b = m_color.b;
+        for (const Node* p = m_parent; p != nullptr && p->m_cascadeColor; p = p->m_parent) {
+            r = r * p->m_color.r / 255u;
+            g = g * p->m_color.g / 255u;
+            b = b * p->m_color.b / 255u;
+        }
+        m_displayedOpacity = static_cast<std::uint8_t>(opacity);
+        m_displayedColor = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+        m_displayedDirty = false;
     }
-    return static_cast<std::uint8_t>(opacity);
+    return m_displayedOpacity;
 }
 
 Color3B Node::getDisplayedColor() const {
-    unsigned r = m_color.r, g = m_color.g, b = m_color.b;
-    for (const Node* p = m_parent; p != nullptr && p->m_cascadeColor; p = p->m_parent) {
-        r = r * p->m_color.r / 255u;
-        g = g * p->m_color.g / 255u;
-        b = b * p->m_color.b / 255u;
-    }
-    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+    if (m_displayedDirty) (void)getDisplayedOpacity();
+    return m_displayedColor;
 }
 
 // --- transforms ----------------------------------------------------------------
 
-AffineTransform Node::getNodeToParentTransform() const {
-    AffineTransform t = AffineTransform::translation(m_position.x, m_position.y) *
-                        AffineTransform::rotation(m_rotation) * AffineTransform::scaling(m_scaleX, m_scaleY);
-    if (!m_ignoreAnchorPointForPosition) {
-        const Vec2 anchor = getAnchorPointInPoints();
-        t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (m_transformDirty) {
+        AffineTransform t = AffineTransform::translation(m_position.x, m_position.y) *
+                            AffineTransform::rotation(m_rotation) * AffineTransform::scaling(m_scaleX, m_scaleY);
+        if (!m_ignoreAnchorPointForPosition) {
+            const Vec2 anchor = getAnchorPointInPoints();
+            t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+        }
+        m_transform = t;
+        m_transformDirty = false;
     }
-    return t;
+    return m_transform;
 }
 
 AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
@@ -144,6 +214,8 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->m_orderOfArrival = m_nextArrival++;
     m_children.push_back(child);
     m_childrenDirty = true;
+    child->invalidateDisplayedColor();
+    sceneGraphChanged();
 }
 
 const std::vector<Node*>& Node::getChildren() const { return m_children; }
@@ -198,8 +270,17 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     }
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->m_parent = nullptr;
+    sceneGraphChanged();
+    child->invalidateDisplayedColor();
     child->onParentChanged();
-    child->release();
+    // A child taken out while the tree is drawn may still be on the traversal's
+    // list (it may be the one drawing): it goes when the drawing is done.
+    Director* director = Director::peekInstance();
+    if (director != nullptr && director->isVisiting()) {
+        director->releaseAfterVisit(child);
+    } else {
+        child->release();
+    }
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
@@ -238,6 +319,7 @@ int Node::getHighestChildZOrder() const {
 
 void Node::sortAllChildren() const {
     if (!m_childrenDirty) return;
+    sceneGraphChanged();
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
@@ -378,13 +460,29 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    if (m_children.empty()) {
+        draw(renderer, transform);
+        return;
+    }
     sortAllChildren();
-    // Children may be removed while drawing (particles removing themselves); keep them alive.
-    std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
+    // Drawing may add or remove children (particles removing themselves): the
+    // children of the moment are drawn from the director's traversal list,
+    // and those removed meanwhile are released only when drawing is done.
+    Director::VisitScope scope(*Director::getInstance(), m_children);
+    // Children live apart on the heap: ask for the next ones early.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = scope.size();
+    for (std::size_t k = 0; k < std::min(count, kAhead); ++k) __builtin_prefetch(scope[k]);
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) children[i]->visit(renderer, transform);
+    for (; i < count && scope[i]->m_localZOrder < 0; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(scope[i + kAhead]);
+        scope[i]->visit(renderer, transform);
+    }
     draw(renderer, transform);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, transform);
+    for (; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(scope[i + kAhead]);
+        scope[i]->visit(renderer, transform);
+    }
 }
 
 // --- services ----------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #include "vl/scene/TransitionProgressRadialCW.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "vl/media/Texture2D.h"
 #include "vl/render/Renderer.h"
@@ -29,11 +29,14 @@ void TransitionProgressRadialCW::drawTransition(Renderer& renderer, float progre
     const float hh = r.size.height * 0.5f;
     const float corner = std::atan2(hw, hh) * 180.f / std::numbers::pi_v<float>;
     const float start = progress * 360.f;
-    std::vector<float> angles{start};
+    // At most the start, four corners and twelve o'clock: fixed arrays, no heap.
+    std::array<float, 6> angles{};
+    std::size_t angleCount = 0;
+    angles[angleCount++] = start;
     for (float a : {corner, 180.f - corner, 180.f + corner, 360.f - corner}) {
-        if (a > start) angles.push_back(a);
+        if (a > start) angles[angleCount++] = a;
     }
-    angles.push_back(360.f);
+    angles[angleCount++] = 360.f;
 
     auto vertexAt = [&](float degrees) {
         const float rad = degrees * std::numbers::pi_v<float> / 180.f;
@@ -46,13 +49,18 @@ void TransitionProgressRadialCW::drawTransition(Renderer& renderer, float progre
         return Vertex{p, Color4B{255, 255, 255, 255}, (p.x - r.getMinX()) / r.size.width,
                       1.f - (p.y - r.getMinY()) / r.size.height};
     };
-    std::vector<Vertex> vertices{Vertex{c, Color4B{255, 255, 255, 255}, 0.5f, 0.5f}};
-    for (float a : angles) vertices.push_back(vertexAt(a));
-    std::vector<std::uint16_t> indices;
-    for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
-        indices.insert(indices.end(), {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
+    std::array<Vertex, 7> vertices{};
+    std::size_t vertexCount = 0;
+    vertices[vertexCount++] = Vertex{c, Color4B{255, 255, 255, 255}, 0.5f, 0.5f};
+    for (std::size_t k = 0; k < angleCount; ++k) vertices[vertexCount++] = vertexAt(angles[k]);
+    std::array<std::uint16_t, 18> indices{};
+    std::size_t indexCount = 0;
+    for (std::size_t i = 1; i + 1 < vertexCount; ++i) {
+        indices[indexCount++] = 0;
+        indices[indexCount++] = static_cast<std::uint16_t>(i);
+        indices[indexCount++] = static_cast<std::uint16_t>(i + 1);
     }
-    renderer.drawTriangles(picture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(),
+    renderer.drawTriangles(picture.get(), vertices.data(), vertexCount, indices.data(), indexCount,
                            BlendFunc::alphaNonPremultiplied());
 }
 

@@ -87,19 +87,25 @@ std::array<float, 3> spans(float capNear, float capFar, float length) {
 }  // namespace
 
 std::vector<SlicedImage::Quad> SlicedImage::computeQuads(const Rect& target) const {
-    std::vector<Quad> quads;
-    if (empty()) return quads;
+    QuadList pieces;
+    computeQuads(target, pieces);
+    return {pieces.begin(), pieces.end()};
+}
+
+void SlicedImage::computeQuads(const Rect& target, QuadList& quads) const {
+    quads.clear();
+    if (empty()) return;
     const float w = m_rect.size.width;
     const float h = m_rect.size.height;
 
     if (!m_scale9) {
-        if (m_originalSize.width <= 0.f || m_originalSize.height <= 0.f) return quads;
+        if (m_originalSize.width <= 0.f || m_originalSize.height <= 0.f) return;
         const float sx = target.size.width / m_originalSize.width;
         const float sy = target.size.height / m_originalSize.height;
         const Rect r{target.origin.x + m_trimmedInNode.origin.x * sx, target.origin.y + m_trimmedInNode.origin.y * sy,
                      m_trimmedInNode.size.width * sx, m_trimmedInNode.size.height * sy};
         if (r.size.width > 0.f && r.size.height > 0.f) quads.push_back(piece(r, 0.f, 0.f, w, h));
-        return quads;
+        return;
     }
 
     const Rect insets = getEffectiveCapInsets();
@@ -121,26 +127,26 @@ std::vector<SlicedImage::Quad> SlicedImage::computeQuads(const Rect& target) con
         }
         top -= rows[r];
     }
-    return quads;
 }
 
 void SlicedImage::draw(Renderer& renderer, const AffineTransform& transform, const Rect& target, const Color4B& color,
                        const BlendFunc& blend) const {
-    const std::vector<Quad> quads = computeQuads(target);
+    QuadList quads;
+    computeQuads(target, quads);
     if (quads.empty()) return;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-    vertices.reserve(quads.size() * 4);
-    indices.reserve(quads.size() * 6);
+    std::array<Vertex, 9 * 4> vertices{};
+    std::array<std::uint16_t, 9 * 6> indices{};
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
     for (const Quad& q : quads) {
-        const auto base = static_cast<std::uint16_t>(vertices.size());
+        const auto base = static_cast<std::uint16_t>(vertexCount);
         for (int i = 0; i < 4; ++i) {
-            vertices.push_back(Vertex{transform.apply(q.position[static_cast<std::size_t>(i)]), color,
-                                      q.uv[static_cast<std::size_t>(i)].x, q.uv[static_cast<std::size_t>(i)].y});
+            vertices[vertexCount++] = Vertex{transform.apply(q.position[static_cast<std::size_t>(i)]), color,
+                                             q.uv[static_cast<std::size_t>(i)].x, q.uv[static_cast<std::size_t>(i)].y};
         }
-        for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<std::uint16_t>(base + i));
+        for (int i : {0, 1, 2, 2, 1, 3}) indices[indexCount++] = static_cast<std::uint16_t>(base + i);
     }
-    renderer.drawTriangles(m_texture.get(), vertices.data(), vertices.size(), indices.data(), indices.size(), blend);
+    renderer.drawTriangles(m_texture.get(), vertices.data(), vertexCount, indices.data(), indexCount, blend);
 }
 
 }  // namespace vl::ui

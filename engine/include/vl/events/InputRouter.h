@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,21 @@ class Touch;
 // - key auto-repeat (a press of a key that is already down) is dropped.
 class InputRouter {
 public:
+    // One call the platform made, as it made it (before duplicates are
+    // dropped), for whoever wants to see the input (an input recorder).
+    enum class Call {
+        TouchesBegan, TouchesMoved, TouchesEnded, TouchesCancelled,
+        MouseDown, MouseMoved, MouseUp, CancelAll, KeyPressed, KeyReleased,
+    };
+    struct Report {
+        Call call = Call::CancelAll;
+        std::span<const std::intptr_t> ids;  // touches: platform ids; the mouse: none
+        std::span<const Vec2> points;        // touches and the mouse, design points
+        bool fromTouch = false;              // mouse calls
+        KeyCode key = KeyCode::NONE;         // key calls
+    };
+    using Observer = std::function<void(const Report&)>;
+
     // Forwards to the director's event dispatcher.
     InputRouter();
     // Forwards to `dispatcher`, which must outlive the router.
@@ -54,6 +70,9 @@ public:
     void keyPressed(KeyCode code);
     void keyReleased(KeyCode code);
 
+    // Told of every call above before it is handled; empty = nobody.
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
     [[nodiscard]] std::size_t getActiveTouchCount() const { return m_active.size(); }
     // The touch of a platform finger that is down, or null.
     [[nodiscard]] Touch* findTouch(std::intptr_t platformId) const;
@@ -71,10 +90,14 @@ private:
     void begin(std::span<const std::intptr_t> ids, std::span<const Vec2> points, bool mouse);
     void move(std::span<const std::intptr_t> ids, std::span<const Vec2> points, bool mouse);
     void finish(std::span<const std::intptr_t> ids, std::span<const Vec2> points, bool mouse, bool cancelled);
+    void report(const Report& what) const {
+        if (m_observer) m_observer(what);
+    }
 
     EventDispatcher* m_dispatcher = nullptr;  // not owned; null = the director's
     std::vector<Active> m_active;             // fingers that are down, in order of arrival
     std::vector<KeyCode> m_keysDown;
+    Observer m_observer;
 };
 
 }  // namespace vl

@@ -31,6 +31,10 @@ public:
     // gAMA or colour-profile chunk is not applied.
     [[nodiscard]] static std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size,
                                                         std::string& error);
+    // A PNG or a TIFF (told apart by their first bytes), for texture files
+    // that tools write in either format.
+    [[nodiscard]] static std::optional<Image> decodeImage(const std::uint8_t* data, std::size_t size,
+                                                          std::string& error);
     // The same at full precision: RGBA with 16 bits per sample (lower depths
     // scaled so their largest value is 65535), for checks and tools.
     [[nodiscard]] static std::optional<std::vector<std::uint16_t>> decodePng16(const std::uint8_t* data,

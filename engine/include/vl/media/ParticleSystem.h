@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vl/render/Vertex.h"
 #include "vl/base/RefPtr.h"
 #include "vl/data/Value.h"
 #include "vl/math/Color4F.h"
@@ -165,6 +166,8 @@ private:
     bool loadTexture(const ValueMap& dictionary, const std::string& textureDirectory, const std::string& nameForLog);
 
     std::vector<Particle> m_particles;
+    std::vector<Vertex> m_drawVertices;  // draw scratch
+    std::vector<std::uint16_t> m_drawIndices;
     std::mt19937 m_random{0x5eedu};
     int m_totalParticles = 0;
     bool m_active = true;

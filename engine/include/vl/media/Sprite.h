@@ -58,8 +58,14 @@ public:
     [[nodiscard]] bool isFrameDisplayed(const SpriteFrame* frame) const;
 
     // Mirrors the content about its vertical / horizontal centre line.
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedX(bool flipped) {
+        m_flippedX = flipped;
+        m_quadDirty = true;
+    }
+    void setFlippedY(bool flipped) {
+        m_flippedY = flipped;
+        m_quadDirty = true;
+    }
     [[nodiscard]] bool isFlippedX() const { return m_flippedX; }
     [[nodiscard]] bool isFlippedY() const { return m_flippedY; }
 
@@ -77,6 +83,14 @@ protected:
     Sprite() = default;
 
 private:
+    // Corners and texture coordinates in node space, kept until the rectangle,
+    // frame, flips or the texture's size change.
+    void updateQuad() const;
+
+    mutable std::array<Vertex, 4> m_quad{};
+    mutable bool m_quadDirty = true;
+    mutable int m_quadTextureWidth = 0;
+    mutable int m_quadTextureHeight = 0;
     RefPtr<Texture2D> m_texture;
     mutable RefPtr<SpriteFrame> m_frame;
     Rect m_rect;              // texels, origin top-left, displayed (unrotated) size

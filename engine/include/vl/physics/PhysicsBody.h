@@ -149,6 +149,7 @@ private:
     Vec2 m_syncedPosition;
     float m_syncedRotation = 0.f;
     AffineTransform m_syncedParentTransform;
+    std::uint64_t m_gatherMark = 0;  // the world's gathering that last found it
 };
 
 }  // namespace vl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "vl/math/Vec2.h"
@@ -54,7 +56,7 @@ public:
 private:
     friend class PhysicsBody;
 
-    void gatherBodies(Node* node, std::vector<std::pair<Node*, PhysicsBody*>>& found) const;
+    void gatherBodies(Node* node, std::vector<std::pair<Node*, PhysicsBody*>>& found);
     void syncFromNodes();
     void syncToNodes();
     void addBody(PhysicsBody& body, Node& node);
@@ -63,6 +65,12 @@ private:
     Scene& m_scene;
     cpSpace* m_space = nullptr;  // owned
     std::vector<PhysicsBody*> m_bodies;  // not owned; each unregisters itself
+    // The bodies of the scene's nodes, found again only after the scene graph
+    // changed (see Director::getSceneGraphGeneration).
+    std::vector<std::pair<Node*, PhysicsBody*>> m_found;
+    std::uint64_t m_foundGeneration = 0;
+    std::uint64_t m_gatherSerial = 0;
+    bool m_foundValid = false;
     float m_speed = 1.f;
     double m_accumulator = 0.0;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "vl/base/AutoreleasePool.h"
 #include "vl/base/RefPtr.h"
@@ -102,10 +105,46 @@ public:
     // A node is being destroyed: drop its event listeners (internal).
     void nodeDestroyed(Node* node);
 
+    // --- draw traversal (internal, for Node::visit) ---------------------------------
+    // The children a visit draws, listed without taking references: a child
+    // removed while the tree is drawn is released only when the outermost
+    // visit ends, so the list stays valid and nothing is counted per frame.
+    class VisitScope {
+    public:
+        VisitScope(Director& director, const std::vector<Node*>& children)
+            : m_director(director), m_base(director.m_visitList.size()), m_count(children.size()) {
+            director.m_visitList.insert(director.m_visitList.end(), children.begin(), children.end());
+            ++director.m_visitDepth;
+        }
+        VisitScope(const VisitScope&) = delete;
+        VisitScope& operator=(const VisitScope&) = delete;
+        ~VisitScope() {
+            m_director.m_visitList.resize(m_base);
+            if (--m_director.m_visitDepth == 0) m_director.releaseVisited();
+        }
+        [[nodiscard]] std::size_t size() const { return m_count; }
+        // By index: nested visits may grow the list.
+        [[nodiscard]] Node* operator[](std::size_t i) const { return m_director.m_visitList[m_base + i]; }
+
+    private:
+        Director& m_director;
+        std::size_t m_base;
+        std::size_t m_count;
+    };
+    [[nodiscard]] bool isVisiting() const { return m_visitDepth > 0; }
+
+    // Counts changes of any node's children (added, removed, reordered) and of
+    // physics bodies' attachment: what the physics world looks at again.
+    void sceneGraphChanged() { ++m_sceneGraphGeneration; }
+    [[nodiscard]] std::uint64_t getSceneGraphGeneration() const { return m_sceneGraphGeneration; }
+    // Takes over the parent's reference of a child removed while drawing.
+    void releaseAfterVisit(Node* node) { m_releaseAfterVisit.push_back(node); }
+
 private:
     Director();
     void setNextScene();
     void drawScene();
+    void releaseVisited();
 
     AutoreleasePool m_pool;
     std::unique_ptr<Scheduler> m_scheduler;
@@ -130,6 +169,11 @@ private:
     double m_lastWallTime = -1.0;
     double m_statsWallStart = -1.0;
     unsigned m_statsFrames = 0;
+
+    std::vector<Node*> m_visitList;
+    std::vector<Node*> m_releaseAfterVisit;  // each holds one reference
+    int m_visitDepth = 0;
+    std::uint64_t m_sceneGraphGeneration = 0;
 };
 
 }  // namespace vl

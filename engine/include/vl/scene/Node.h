@@ -85,15 +85,15 @@ public:
     // --- colour ---------------------------------------------------------------
     // Opacity 0-255. Opacity and colour cascade to children when enabled (the
     // default), so fading a container fades what it holds.
-    virtual void setOpacity(std::uint8_t opacity) { m_opacity = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     [[nodiscard]] std::uint8_t getOpacity() const { return m_opacity; }
     [[nodiscard]] std::uint8_t getDisplayedOpacity() const;
-    virtual void setColor(const Color3B& color) { m_color = color; }
+    virtual void setColor(const Color3B& color);
     [[nodiscard]] const Color3B& getColor() const { return m_color; }
     [[nodiscard]] Color3B getDisplayedColor() const;
-    void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     [[nodiscard]] bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-    void setCascadeColorEnabled(bool enabled) { m_cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     [[nodiscard]] bool isCascadeColorEnabled() const { return m_cascadeColor; }
 
     // --- identity -------------------------------------------------------------
@@ -105,7 +105,8 @@ public:
     [[nodiscard]] int getUserData() const { return m_userData; }
 
     // --- transforms -----------------------------------------------------------
-    [[nodiscard]] AffineTransform getNodeToParentTransform() const;
+    // Kept until the position, rotation, scale, anchor or content size change.
+    [[nodiscard]] const AffineTransform& getNodeToParentTransform() const;
     [[nodiscard]] AffineTransform getParentToNodeTransform() const;
     [[nodiscard]] AffineTransform getNodeToWorldTransform() const;
     [[nodiscard]] AffineTransform getWorldToNodeTransform() const;
@@ -246,6 +247,8 @@ protected:
 
 private:
     void insertChild(Node* child, int localZOrder);
+    // The displayed colour and opacity of the subtree are computed again when next asked for.
+    void invalidateDisplayedColor();
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void pauseServices();
     void resumeServices();
@@ -267,31 +270,36 @@ private:
         return key;
     }
 
+    // What every frame's traversal reads comes first, on the node's first cache lines.
+    mutable AffineTransform m_transform;
+    mutable bool m_transformDirty = true;
+    mutable bool m_displayedDirty = true;
+    mutable bool m_childrenDirty = false;
+    bool m_visible = true;
+    int m_localZOrder = 0;
+    mutable std::vector<Node*> m_children;  // retained
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
     float m_rotation = 0.f;
-    bool m_visible = true;
     bool m_ignoreAnchorPointForPosition = false;
+    mutable std::uint8_t m_displayedOpacity = 255;
+    mutable Color3B m_displayedColor;
+    std::uint8_t m_opacity = 255;
+    Color3B m_color;
+    bool m_cascadeOpacity = true;
+    bool m_cascadeColor = true;
     bool m_running = false;
     bool m_transitionFinished = false;
     bool m_detaching = false;  // its parent is taking it out (guards re-entry from its exit calls)
-    bool m_cascadeOpacity = true;
-    bool m_cascadeColor = true;
-    std::uint8_t m_opacity = 255;
-    Color3B m_color;
-    int m_localZOrder = 0;
+    Node* m_parent = nullptr;  // not owned
     std::uint64_t m_orderOfArrival = 0;
+    std::uint64_t m_nextArrival = 0;
     int m_tag = INVALID_TAG;
     int m_userData = 0;
     std::string m_name;
-
-    Node* m_parent = nullptr;  // not owned
-    mutable std::vector<Node*> m_children;  // retained
-    mutable bool m_childrenDirty = false;
-    std::uint64_t m_nextArrival = 0;
 
     PhysicsBody* m_physicsBody = nullptr;
     std::shared_ptr<void> m_physicsBodyHold;  // retains m_physicsBody, detaches it when the node goes

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
+#include "vl/render/Vertex.h"
 #include "vl/base/RefPtr.h"
 #include "vl/math/AffineTransform.h"
 #include "vl/math/Color4B.h"
@@ -68,6 +70,18 @@ private:
     // from the top-left corner.
     [[nodiscard]] Vec2 uvAt(float x, float y) const;
     [[nodiscard]] Quad piece(const Rect& nodeRect, float x0, float y0, float x1, float y1) const;
+    // At most nine pieces: kept in place, so drawing needs no heap.
+    struct QuadList {
+        std::array<Quad, 9> items{};
+        std::size_t count = 0;
+        void clear() { count = 0; }
+        void push_back(const Quad& q) { items[count++] = q; }
+        [[nodiscard]] bool empty() const { return count == 0; }
+        [[nodiscard]] std::size_t size() const { return count; }
+        [[nodiscard]] const Quad* begin() const { return items.data(); }
+        [[nodiscard]] const Quad* end() const { return items.data() + count; }
+    };
+    void computeQuads(const Rect& target, QuadList& quads) const;
 
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
