@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ContentPack.h"
 #include "EngineFixture.h"
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
@@ -46,10 +47,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-#ifndef VL_CONTENT_DIR
-        GTEST_SKIP() << "built without the content pack";
-#else
-        FileUtils::getInstance()->setSearchPaths({tempDir().path() + "override", VL_CONTENT_DIR});
+        if (!ContentPack::search({tempDir().path() + "override"})) GTEST_SKIP() << "built without the content pack";
         RandomEngine::seed(20261224u);
         MyAudioPlayer::destroyInstance();
         MyAudioEngine::destroyInstance();
@@ -64,7 +62,6 @@ protected:
         AppData::getInstance()->resetShowOperate();
         if (!wantDemonstration) (void)AppData::getInstance()->getIsShowOperate();
         StageDataManager::getInstance()->loadStageConfig();
-#endif
     }
 
     void TearDown() override {
