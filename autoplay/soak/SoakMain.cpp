@@ -153,6 +153,13 @@ public:
                 hi = std::max(hi, perRun[i].rssKb);
             }
             std::printf("  rss over runs 10-%zu: %ld..%ld KB\n", perRun.size(), lo, hi);
+            // The allocator gives pages back now and then, so one run's figure
+            // is noisy; the highest of the first and of the last ten are not.
+            long firstPeak = 0, lastPeak = 0;
+            for (std::size_t i = 0; i < 10; ++i) firstPeak = std::max(firstPeak, perRun[i].rssKb);
+            for (std::size_t i = perRun.size() - 10; i < perRun.size(); ++i) lastPeak = std::max(lastPeak, perRun[i].rssKb);
+            std::printf("  rss peak of runs 1-10 %ld KB, of the last ten %ld KB: %+ld KB\n", firstPeak, lastPeak,
+                        lastPeak - firstPeak);
         }
         std::printf("  lifecycle: %d switches in %d runs (%d muted), %d touch cancellations, %d during transitions\n",
                     m_switches, lifecycleRuns, (lifecycleRuns + 0) / 4, m_cancels, m_inTransition);
