@@ -75,6 +75,12 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
                 error = "--adjust wants the name of a node";
                 return std::nullopt;
             }
+        } else if (arg == "--autoplay") {
+            if (!value(options.autoplay)) return std::nullopt;
+            if (options.autoplay.empty()) {
+                error = "--autoplay wants MODE[:STRATEGY]";
+                return std::nullopt;
+            }
         } else if (arg == "--parental-gate") {
             options.parentalGate = true;
         } else if (arg == "--hints") {
@@ -104,6 +110,10 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         error = "--theme and --adjust work on the game, not on the demo";
         return std::nullopt;
     }
+    if (!options.autoplay.empty() && (options.demo || !options.scene.empty() || !options.replay.empty())) {
+        error = "--autoplay plays the game from its launch: not with --demo, --scene or --replay";
+        return std::nullopt;
+    }
     if ((options.parentalGate || options.hints) && options.demo) {
         error = "--parental-gate and --hints work on the game, not on the demo";
         return std::nullopt;
@@ -117,7 +127,7 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         return std::nullopt;
     }
     if (options.parentalGate || options.hints) options.game = true;
-    if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty()) {
+    if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty() || !options.autoplay.empty()) {
         options.game = true;
     }
     // A replay runs as long as its recording unless told otherwise.
@@ -150,6 +160,8 @@ std::string ShellOptions::usage(const char* program) {
            "                      file has the key NAME) of each scene that has one\n"
            "                      (arrow buttons and drag with the mouse; numbers go to the log)\n"
            "  --stage TYPE:INDEX  open a stage directly (game type 0-2, stage index from 0)\n"
+           "  --autoplay MODE[:STRATEGY]  the player bot plays a whole run by touches: MODE 0-2 (diff, line,\n"
+           "                      sort), STRATEGY clean (shares the result), mistakes or timeouts\n"
            "  --parental-gate     ask for a grown-up (hold the answer to a sum) before the share panel\n"
            "  --hints             after 8 s without a touch a round gently shows its right answer\n"
            "                      (both for this run only; the settings PARENTAL_GATE=1 and IDLE_HINTS=1\n"

@@ -17,6 +17,7 @@ struct ShellOptions {
     std::string scene;      // --scene NAME[:ARG]: open this scene after launch ("" = the game's own first scene)
     std::string theme;      // --theme plain|biscuit|corn: stored as the game's theme setting before launch
     std::string adjust;     // --adjust NAME: the position tool on the running scene's node of that name
+    std::string autoplay;   // --autoplay MODE[:STRATEGY]: the player bot plays a whole run of the mode
     bool parentalGate = false;  // --parental-gate: the adult check before sharing, for this run
     bool hints = false;         // --hints: idle hints in the rounds, for this run
     std::string record;         // --record FILE: the run's input, frame by frame

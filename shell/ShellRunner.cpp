@@ -26,6 +26,7 @@
 #include "vl/scene/Scene.h"
 
 #if VL_SHELL_HAS_GAME
+#include "AutoPlayer.h"
 #include "actors/Actor.h"
 #include "app/AppData.h"
 #include "app/AppEntry.h"
@@ -37,6 +38,24 @@
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
 
 ShellRunner::~ShellRunner() { shutdown(); }
+
+bool ShellRunner::startAutoPlayer() {
+    if (m_options.autoplay.empty()) return true;
+#if VL_SHELL_HAS_GAME
+    std::string error;
+    const auto plan = AutoPlayPlan::parse(m_options.autoplay, error);
+    if (!plan) {
+        vlLog("shell: --autoplay %s: %s", m_options.autoplay.c_str(), error.c_str());
+        return false;
+    }
+    m_autoPlayer = std::make_unique<AutoPlayer>(*plan);
+    vlLog("shell: the player bot plays %s", plan->describe().c_str());
+    return true;
+#else
+    vlLog("shell: --autoplay needs the game");
+    return false;
+#endif
+}
 
 int ShellRunner::run() {
     const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
@@ -206,6 +225,9 @@ bool ShellRunner::launch() {
         director->setDisplayStats(true);
     }
     if (!m_options.scene.empty() && !openRequestedScene()) {
+        return false;
+    }
+    if (!startAutoPlayer()) {
         return false;
     }
     return m_renderer != nullptr;
@@ -421,6 +443,16 @@ bool ShellRunner::frame(int index) {
     }
     if (m_tape && !replaying) m_tape->frameDone();
     attachAdjustTool();
+#if VL_SHELL_HAS_GAME
+    if (m_autoPlayer) {
+        m_autoPlayer->update();
+        if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
+            m_autoPlayReported = true;
+            vlLog("shell: the player bot %s: %s", m_autoPlayer->isDone() ? "finished" : "gave up",
+                  m_autoPlayer->isDone() ? m_autoPlayer->describe().c_str() : m_autoPlayer->getFailure().c_str());
+        }
+    }
+#endif
     if (m_options.frames > 0 && index + 1 >= m_options.frames) {
         if (!m_options.screenshot.empty() && !saveScreenshot()) {
             m_screenshotFailed = true;

@@ -12,6 +12,7 @@ class Application;
 class GLRenderer;
 class OffscreenContext;
 }  // namespace vl
+class AutoPlayer;
 class SdlWindowView;
 class WindowLetterbox;
 
@@ -53,6 +54,8 @@ private:
     // --adjust: the position tool on the named node of the running scene,
     // once per scene, as soon as the node exists.
     void attachAdjustTool();
+    // --autoplay: the player bot, made after the launch; false for a bad plan.
+    [[nodiscard]] bool startAutoPlayer();
     [[nodiscard]] bool attachRenderer(int widthPx, int heightPx);
     // False, after saying to use --headless, when SDL found no real display.
     [[nodiscard]] bool hasDisplay() const;
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<vl::GLRenderer> m_renderer;
     bool m_background = false;
     bool m_screenshotFailed = false;
+    std::unique_ptr<AutoPlayer> m_autoPlayer;
+    bool m_autoPlayReported = false;
     int m_adjustSearchFrames = 0;
     std::optional<InputTape> m_tape;  // --record or --replay
     std::uint32_t m_seed = 0;  // frames the running scene has been searched for the --adjust node

@@ -144,10 +144,11 @@ void EndContent::screen(ContentContext& ctx) {
     bg.add(SceneFileWriter::centredImage("end_bg", "res/end/end_bg.png"));
     doc.root.add(std::move(bg));
     // The buttons wait below the screen's edge and rise by their custom
-    // property (260) when the reward is shown.
-    CsbNodeDef ok = CsbNodeDef::button("OkButton", CsbImage::file("res/end/end_ok.png"), vl::Vec2{1150, -110});
+    // property (260) when the reward is shown, one on each side of the chest
+    // (x 1165..1565 at its largest pulse), clear of it and of the characters.
+    CsbNodeDef ok = CsbNodeDef::button("OkButton", CsbImage::file("res/end/end_ok.png"), vl::Vec2{975, -110});
     ok.customProperty = "260";
-    CsbNodeDef share = CsbNodeDef::button("ShareButton", CsbImage::file("res/end/end_share.png"), vl::Vec2{1580, -110});
+    CsbNodeDef share = CsbNodeDef::button("ShareButton", CsbImage::file("res/end/end_share.png"), vl::Vec2{1755, -110});
     share.customProperty = "260";
     CsbNodeDef buttons = SceneFileWriter::designLayer("buttonLayer");
     buttons.add(std::move(ok));

@@ -156,8 +156,9 @@ void MainSceneContent::write(ContentContext& ctx) {
     } props[] = {{"main_rainbow", "res/main/main_scene_04.png", 1365, 1130},
                  {"main_cloud_1", "res/main/main_scene_08.png", 500, 1330},
                  {"main_cloud_2", "res/main/main_scene_09.png", 1700, 1400},
-                 {"main_tree", "res/main/main_scene_02.png", 240, 560},
-                 {"main_house", "res/main/main_scene_03.png", 2420, 520},
+                 // Inside the part a 4:3 screen shows (x 341..2389).
+                 {"main_tree", "res/main/main_scene_02.png", 580, 560},
+                 {"main_house", "res/main/main_scene_03.png", 2130, 520},
                  {"main_fence", "res/main/main_scene_05.png", 1000, 330},
                  {"main_title", "res/main/main_scene_11.png", 1365, 1420}};
     for (const auto& p : props) {

@@ -9,8 +9,8 @@
 namespace contentgen {
 namespace {
 
-void sky(Painter& p, const Rgb& top, const Rgb& bottom) {
-    p.roundedRect(0, 0, SceneArt::kWidth, SceneArt::kHeight, 0);
+void sky(Painter& p, const Rgb& top, const Rgb& bottom, double x0 = 0, double x1 = SceneArt::kWidth) {
+    p.roundedRect(x0, 0, x1 - x0, SceneArt::kHeight, 0);
     p.fillVertical(top, bottom, 0, SceneArt::kHeight);
 }
 
@@ -35,35 +35,52 @@ void cloudPath(Painter& p, double x, double y, double w, double h, const Rgb& co
     cairo_paint_with_alpha(cr, colour.a);
 }
 
-void hills(Painter& p, double baseY, const Rgb& back, const Rgb& front) {
+// Two rows of hills from x0 to x1; beyond the design width (x0 < 0, x1 >
+// 2730) each row rolls on with one more swell.
+void hills(Painter& p, double baseY, const Rgb& back, const Rgb& front, double x0 = 0, double x1 = 2730) {
     cairo_t* cr = p.context();
+    const double left = -x0, right = x1 - 2730;
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, baseY);
+    if (left > 0) {
+        cairo_move_to(cr, x0, baseY - 120);
+        cairo_curve_to(cr, x0 + left / 3, baseY - 240, -left / 3, baseY + 40, 0, baseY);
+    } else {
+        cairo_move_to(cr, 0, baseY);
+    }
     cairo_curve_to(cr, 500, baseY - 260, 900, baseY - 60, 1400, baseY - 180);
     cairo_curve_to(cr, 1900, baseY - 300, 2300, baseY - 80, 2730, baseY - 200);
-    cairo_line_to(cr, 2730, 1536);
-    cairo_line_to(cr, 0, 1536);
+    if (right > 0) cairo_curve_to(cr, 2730 + right / 3, baseY - 300, x1 - right / 3, baseY - 60, x1, baseY - 140);
+    cairo_line_to(cr, x1, 1536);
+    cairo_line_to(cr, x0, 1536);
     cairo_close_path(cr);
     p.fill(back);
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, baseY + 140);
+    if (left > 0) {
+        cairo_move_to(cr, x0, baseY + 60);
+        cairo_curve_to(cr, x0 + left / 3, baseY - 20, -left / 3, baseY + 200, 0, baseY + 140);
+    } else {
+        cairo_move_to(cr, 0, baseY + 140);
+    }
     cairo_curve_to(cr, 700, baseY - 20, 1300, baseY + 180, 1900, baseY + 60);
     cairo_curve_to(cr, 2300, baseY - 10, 2500, baseY + 80, 2730, baseY + 40);
-    cairo_line_to(cr, 2730, 1536);
-    cairo_line_to(cr, 0, 1536);
+    if (right > 0) cairo_curve_to(cr, 2730 + right / 3, baseY, x1 - right / 3, baseY + 160, x1, baseY + 100);
+    cairo_line_to(cr, x1, 1536);
+    cairo_line_to(cr, x0, 1536);
     cairo_close_path(cr);
     p.fillVertical(front, front.darker(0.18), baseY, 1536);
 }
 
-void flowers(Painter& p, double y0, double y1, int count, unsigned seed) {
+// `count` flowers per design width, spread from x0 to x1.
+void flowers(Painter& p, double y0, double y1, int count, unsigned seed, double x0 = 0, double x1 = 2730) {
     unsigned s = seed;
     const auto next = [&s]() {
         s = s * 1103515245u + 12345u;
         return static_cast<double>((s >> 8) & 0xffff) / 65535.0;
     };
     const Rgb colours[] = {Palette::pink(), Palette::white(), Palette::gold(), Palette::purple().lighter(0.3)};
-    for (int i = 0; i < count; ++i) {
-        const double x = next() * 2730, y = y0 + next() * (y1 - y0);
+    const int total = static_cast<int>(count * (x1 - x0) / 2730);
+    for (int i = 0; i < total; ++i) {
+        const double x = x0 + next() * (x1 - x0), y = y0 + next() * (y1 - y0);
         const Rgb c = colours[i % 4];
         for (int k = 0; k < 5; ++k) {
             const double a = k * 1.2566;
@@ -91,26 +108,32 @@ void sun(Painter& p, double cx, double cy, double r) {
 
 }  // namespace
 
-Canvas SceneArt::meadow() {
-    Canvas c(kWidth, kHeight);
+Canvas SceneArt::meadow(int bleed) {
+    Canvas c(kWidth + 2 * bleed, kHeight);
     Painter p(c);
-    sky(p, Palette::skyTop(), Palette::skyBottom());
+    p.translate(bleed, 0);
+    const double x0 = -bleed, x1 = kWidth + bleed;
+    sky(p, Palette::skyTop(), Palette::skyBottom(), x0, x1);
     sun(p, 2350, 240, 120);
     cloudPath(p, 300, 120, 420, 160, Rgb::hex(0xffffff, 0.9));
     cloudPath(p, 1250, 200, 360, 130, Rgb::hex(0xffffff, 0.85));
-    hills(p, 1080, Rgb::hex(0xa6df7a), Palette::grass());
-    flowers(p, 1230, 1500, 60, 7);
+    hills(p, 1080, Rgb::hex(0xa6df7a), Palette::grass(), x0, x1);
+    flowers(p, 1230, 1500, 60, 7, x0, x1);
     return c;
 }
 
-Canvas SceneArt::nightSky() {
-    Canvas c(kWidth, kHeight);
+Canvas SceneArt::nightSky(int bleed) {
+    Canvas c(kWidth + 2 * bleed, kHeight);
     Painter p(c);
-    sky(p, Rgb::hex(0x1d2a6b), Rgb::hex(0x4a5fb5));
+    p.translate(bleed, 0);
+    const double x0 = -bleed, x1 = kWidth + bleed;
+    sky(p, Rgb::hex(0x1d2a6b), Rgb::hex(0x4a5fb5), x0, x1);
     unsigned s = 99;
-    for (int i = 0; i < 140; ++i) {
+    const unsigned width = static_cast<unsigned>(kWidth + 2 * bleed);
+    const int stars = 140 * (kWidth + 2 * bleed) / kWidth;
+    for (int i = 0; i < stars; ++i) {
         s = s * 1664525u + 1013904223u;
-        const double x = (s >> 8) % 2730;
+        const double x = x0 + (s >> 8) % width;
         s = s * 1664525u + 1013904223u;
         const double y = (s >> 8) % 1300;
         const double r = 3 + (i % 4) * 2;
@@ -127,16 +150,18 @@ Canvas SceneArt::nightSky() {
     p.stroke(Rgb::hex(0xb7852a), 7);
     p.arcPath(2380, 300, 34, 30, 150);
     p.stroke(Rgb::hex(0xb7852a), 7);
-    hills(p, 1260, Rgb::hex(0x2d3f86), Rgb::hex(0x23336f));
+    hills(p, 1260, Rgb::hex(0x2d3f86), Rgb::hex(0x23336f), x0, x1);
     return c;
 }
 
-Canvas SceneArt::kitchen() {
-    Canvas c(kWidth, kHeight);
+Canvas SceneArt::kitchen(int bleed) {
+    Canvas c(kWidth + 2 * bleed, kHeight);
     Painter p(c);
-    sky(p, Rgb::hex(0xffe9c7), Rgb::hex(0xffd7a8));
-    // Wallpaper stripes.
-    for (int x = 0; x < kWidth; x += 120) {
+    p.translate(bleed, 0);
+    const int x0 = -bleed, x1 = kWidth + bleed;
+    sky(p, Rgb::hex(0xffe9c7), Rgb::hex(0xffd7a8), x0, x1);
+    // Wallpaper stripes, on the same 120 grid beyond the design width.
+    for (int x = -(bleed + 119) / 120 * 120; x < x1; x += 120) {
         p.roundedRect(x, 0, 60, kHeight, 0);
         p.fill(Rgb::hex(0xffffff, 0.22));
     }
@@ -148,10 +173,10 @@ Canvas SceneArt::kitchen() {
     p.stroke(Palette::wood().darker(0.2), 14);
     cloudPath(p, 240, 260, 180, 70, Rgb::hex(0xffffff, 0.9));
     // The shelf the bottles stand on.
-    p.roundedRect(-20, 1280, 2770, 300, 30);
+    p.roundedRect(x0 - 20, 1280, x1 - x0 + 40, 300, 30);
     p.fillVertical(Palette::wood().lighter(0.15), Palette::wood().darker(0.25), 1280, 1536, true);
     p.stroke(Palette::wood().darker(0.4), 10);
-    for (int x = 200; x < kWidth; x += 420) {
+    for (int x = 200 - (bleed + 419) / 420 * 420; x < x1; x += 420) {
         p.roundedRect(x, 1330, 220, 20, 10);
         p.fill(Rgb::hex(0xffffff, 0.2));
     }

@@ -11,10 +11,16 @@ class SceneArt {
 public:
     static constexpr int kWidth = 2730;
     static constexpr int kHeight = 1536;
+    // The stages' backgrounds go on this far beyond each side of the design
+    // width, so a screen up to 21:9 (3584 x 1536) is covered without scaling
+    // the picture up and cutting off its top.
+    static constexpr int kStageBleed = 427;
 
-    [[nodiscard]] static Canvas meadow();
-    [[nodiscard]] static Canvas nightSky();
-    [[nodiscard]] static Canvas kitchen();
+    // `bleed` widens the picture on both sides; what is drawn inside the
+    // design width stays where it is.
+    [[nodiscard]] static Canvas meadow(int bleed = 0);
+    [[nodiscard]] static Canvas nightSky(int bleed = 0);
+    [[nodiscard]] static Canvas kitchen(int bleed = 0);
     [[nodiscard]] static Canvas mapBackground();
     [[nodiscard]] static Canvas celebration();
     [[nodiscard]] static Canvas chooseSky();

@@ -275,7 +275,9 @@ void StageContent::stageScreens(ContentContext& ctx) {
     const struct {
         const char* folder;
         Canvas (*background)();
-    } modes[] = {{"stage_01", &SceneArt::meadow}, {"stage_02", &SceneArt::nightSky}, {"stage_03", &SceneArt::kitchen}};
+    } modes[] = {{"stage_01", [] { return SceneArt::meadow(SceneArt::kStageBleed); }},
+                 {"stage_02", [] { return SceneArt::nightSky(SceneArt::kStageBleed); }},
+                 {"stage_03", [] { return SceneArt::kitchen(SceneArt::kStageBleed); }}};
     for (const auto& mode : modes) {
         const std::string dir = std::string("res/stage/") + mode.folder + "/";
         mode.background().save(ctx.out, dir + "bg.png");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actors/Actor.h"
+#include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
 #include "rounds/ElementFactory.h"
 #include "stage/StageData.h"
@@ -14,7 +15,11 @@
 #include "vl/base/RandomEngine.h"
 #include "vl/base/RefPtr.h"
 #include "vl/media/Sprite.h"
+#include "vl/events/EventDispatcher.h"
+#include "vl/events/EventListenerTouchOneByOne.h"
 #include "vl/media/SpriteFrameCache.h"
+#include "vl/scene/Director.h"
+#include "vl/scene/Scene.h"
 
 namespace {
 
@@ -66,6 +71,51 @@ void RoundBase::cleanUp() {
     m_answerErrorCallback = nullptr;
     m_stageScene = nullptr;
     m_elements.clear();
+}
+
+void RoundBase::startIdleHints(std::function<bool()> due, Callback show) {
+    if (!AppData::getInstance()->getGameOptions().idleHints || m_idleListener) return;
+    m_idleHintDue = std::move(due);
+    m_idleHintShow = std::move(show);
+    m_idleSeconds = 0.f;
+    // Before every other listener and claiming nothing, so that each touch
+    // anywhere (also one an element swallows) starts the wait again.
+    m_idleListener = vl::EventListenerTouchOneByOne::create();
+    m_idleListener->onTouchBegan = [this](vl::Touch*, vl::Event*) {
+        m_idleSeconds = 0.f;
+        return false;
+    };
+    getEventDispatcher().addEventListenerWithFixedPriority(m_idleListener.get(), -1000);
+    schedule([this](float dt) { tickIdleHints(dt); }, "RoundBase::idleHint");
+}
+
+void RoundBase::stopIdleHints() {
+    if (!m_idleListener) return;
+    unschedule("RoundBase::idleHint");
+    getEventDispatcher().removeEventListener(m_idleListener.get());
+    m_idleListener.reset();
+    m_idleHintDue = nullptr;
+    m_idleHintShow = nullptr;
+}
+
+void RoundBase::onExit() {
+    stopIdleHints();
+    vl::Node::onExit();
+}
+
+void RoundBase::tickIdleHints(float dt) {
+    const vl::Scene* running = vl::Director::getInstance()->getRunningScene();
+    const bool due = m_idleHintDue && m_idleHintDue();
+    if (!due || running == nullptr || running->isTransition()) {
+        m_idleSeconds = 0.f;  // the wait starts when play can go on
+        return;
+    }
+    m_idleSeconds += dt;
+    if (m_idleSeconds < kIdleHintSeconds) return;
+    m_idleSeconds = 0.f;
+    ++m_idleHintCount;
+    vlLog("RoundBase: idle hint %d", m_idleHintCount);
+    if (Callback show = m_idleHintShow) show();
 }
 
 const StageData* RoundBase::stageData() const { return m_stageScene ? m_stageScene->getStageData() : nullptr; }

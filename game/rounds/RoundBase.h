@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "rounds/_ElementUnit.h"
+#include "vl/base/RefPtr.h"
+#include "vl/events/EventListenerTouchOneByOne.h"
 #include "vl/math/Vec2.h"
 #include "vl/scene/Node.h"
 
@@ -86,6 +88,19 @@ public:
     // Whether the round has reported its end (see reportRoundComplete).
     [[nodiscard]] bool isCompleteReported() const { return m_completeReported; }
 
+    // --- idle hints (an option, off by default: GameOptions::idleHints) ------------------
+    static constexpr float kIdleHintSeconds = 8.f;
+    // The round calls this once it can be played. With the option on, after
+    // kIdleHintSeconds without a touch anywhere on the screen, while `due`
+    // holds and no transition runs, `show` gently shows the right answer
+    // with the round's own animations; then again every kIdleHintSeconds
+    // until a touch starts the wait anew. Nothing else of the round (its
+    // clock, its answers) changes. With the option off it does nothing.
+    void startIdleHints(std::function<bool()> due, Callback show);
+    void stopIdleHints();
+    [[nodiscard]] int getIdleHintCount() const { return m_idleHintCount; }
+    void onExit() override;
+
 protected:
     RoundBase() = default;
 
@@ -111,5 +126,12 @@ protected:
     int m_elementVoiceId = -1;
 
 private:
+    void tickIdleHints(float dt);
+
     bool m_completeReported = false;
+    std::function<bool()> m_idleHintDue;
+    Callback m_idleHintShow;
+    vl::RefPtr<vl::EventListenerTouchOneByOne> m_idleListener;  // sees every touch first, claims none
+    float m_idleSeconds = 0.f;
+    int m_idleHintCount = 0;
 };

@@ -219,6 +219,14 @@ void RoundDif::changeFactorState(float /*dt*/) {
 void RoundDif::openTouch() {
     if (m_touchOpen || m_elements.empty()) return;
     m_touchOpen = true;
+    // With idle hints on, the odd element pulses as a touch would make it.
+    startIdleHints([this] { return m_touchOpen && !m_answered && !m_endScheduled; },
+                   [this] {
+                       const _ElementUnit* odd = m_elements.back().get();
+                       const float s = odd->getScale();
+                       odd->getImage()->runAction(std::fabs(s - 0.5f) < 0.0001f ? pulse(0.6f, 0.56f, 0.53f, 0.5f)
+                                                                               : pulse(s * 1.1f, s * 1.06f, s * 1.03f, s));
+                   });
     vl::EventListenerTouchOneByOne* listener = vl::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](vl::Touch* touch, vl::Event* event) {

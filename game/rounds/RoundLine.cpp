@@ -9,8 +9,11 @@
 #include <vl/actions/DelayTime.h>
 #include <vl/actions/EaseBackOut.h>
 #include <vl/actions/EaseBounceOut.h>
+#include <vl/actions/FadeIn.h>
+#include <vl/actions/FadeOut.h>
 #include <vl/actions/MoveBy.h>
 #include <vl/actions/MoveTo.h>
+#include <vl/actions/RemoveSelf.h>
 #include <vl/actions/RepeatForever.h>
 #include <vl/actions/ScaleTo.h>
 #include <vl/actions/Sequence.h>
@@ -231,6 +234,28 @@ void RoundLine::_openPlay() {
     schedule(&RoundLine::changeFactorState, kGrimaceInterval);
     openTouch();
     if (m_stageScene != nullptr) m_stageScene->beganTimeSchedule();
+    // With idle hints on, the next element of the open line (or of the first
+    // group) glows twice with the highlight a joined element gets.
+    startIdleHints([this] { return !m_groups.empty() && isScheduled(&RoundLine::changeFactorState); },
+                   [this] {
+                       const auto group = m_lineElements.empty() ? m_groups.begin() : _groupOf(m_lineElements.front());
+                       if (group == m_groups.end()) return;
+                       const auto next = std::find_if(group->second.begin(), group->second.end(),
+                                                      [this](const _ElementLineUnit* e) { return !_isOnLine(e); });
+                       _ElementLineUnit* e = next != group->second.end() ? *next : nullptr;
+                       if (e == nullptr || e->getImage() == nullptr || e->getParentNode() == nullptr) return;
+                       vl::Sprite* glow = vl::Sprite::createWithSpriteFrameName(format("%02d-%02d.png", e->getShape() + 1, 4));
+                       if (glow == nullptr) return;
+                       glow->setName(kIdleHintGlow);
+                       glow->setAnchorPoint(e->getImage()->getAnchorPoint());
+                       glow->setPosition(e->getImage()->getPosition());
+                       glow->setScale(e->getScale() * 1.25f);  // a halo around the element
+                       glow->setOpacity(0);
+                       e->getParentNode()->addChild(glow, e->getImage()->getLocalZOrder() - 1);
+                       glow->runAction(vl::Sequence::create(vl::FadeIn::create(0.4f), vl::FadeOut::create(0.4f),
+                                                            vl::FadeIn::create(0.4f), vl::FadeOut::create(0.4f),
+                                                            vl::RemoveSelf::create()));
+                   });
 }
 
 // --- touch ------------------------------------------------------------------------------

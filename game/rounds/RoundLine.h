@@ -65,6 +65,8 @@ public:
     // How long the round waits for an animation its actor doesn't have
     // (a missing sequence or animation file) before going on without it.
     static constexpr float kMissingAnimationSeconds = 1.0f;
+    // The name of an idle hint's glow (a child of the element's container).
+    static constexpr const char* kIdleHintGlow = "idleHintGlow";
 
     [[nodiscard]] static RoundLine* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
     ~RoundLine() override;

@@ -94,7 +94,6 @@ bool MainSceneYm::init() {
     m_pStartBtn->setPosition(centre);
     m_pStartBtn->setScale(0.f);
     m_pStartBtn->setRotation(15.f);
-    m_pStartBtn->setTouchEnabled(false);
     m_pStartBtn->addClickEventListener([this](vl::Ref*) {
         m_pStartBtn->setEnabled(false);
         gotoChooseModelScene();
@@ -167,7 +166,6 @@ void MainSceneYm::startTitle() {
 void MainSceneYm::growStartButton() {
     if (m_pStartBtn->getNumberOfRunningActions() != 0) return;
     vl::ui::Button* button = m_pStartBtn;
-    button->setTouchEnabled(true);
     auto grow = vl::Spawn::create(vl::EaseBackOut::create(vl::ScaleTo::create(0.75f, 1.f)),
                                   vl::EaseBackOut::create(vl::RotateTo::create(0.75f, 0.f)));
     auto pulse = vl::CallFunc::create([button] {

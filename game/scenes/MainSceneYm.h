@@ -16,8 +16,8 @@ class Button;
 // once it has passed frame 59, the start button grows and pulses. A click on
 // the start button disables it and opens the mode choice. No back key.
 //
-// The button takes no touches until it starts to grow (a widget at scale 0
-// has no area to be hit in). Broken content is logged and the rest works:
+// The button takes no touches until it starts to grow (at scale 0 it has no
+// area to be hit in). Broken content is logged and the rest works:
 // without the third mole the title starts at once, without the title the
 // button grows at once, and without the button's picture a release anywhere
 // opens the mode choice.

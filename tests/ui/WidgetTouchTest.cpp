@@ -209,6 +209,41 @@ TEST_F(WidgetTouchTest, HitTestFollowsTheNodeTransform) {
     EXPECT_EQ(journal, (Journal{"button:began", "button:ended", "button:click"}));
 }
 
+// A widget flattened to nothing takes no touch, even one inside its own
+// rectangle read as world coordinates (where a stand-in identity would send it).
+TEST_F(WidgetTouchTest, AFlattenedWidgetTakesNoTouch) {
+    struct Case {
+        const char* label;
+        float ownX, ownY, parentScale;
+    };
+    for (const Case& c : {Case{"scale 0", 0.f, 0.f, 1.f}, Case{"width scale 0", 0.f, 1.f, 1.f},
+                          Case{"height scale 0", 1.f, 0.f, 1.f}, Case{"parent at scale 0", 1.f, 1.f, 0.f}}) {
+        SCOPED_TRACE(c.label);
+        journal.clear();
+        scene->removeAllChildren();
+        vl::Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(scene);
+        addListenerBelow();
+        vl::Node* holder = vl::Node::create();
+        holder->setScale(c.parentScale);
+        scene->addChild(holder);
+        Button* button = makeButton(holder);
+        button->setScaleX(c.ownX);
+        button->setScaleY(c.ownY);
+        for (const Vec2 p : {kInside, Vec2{100.f, 50.f}, Vec2{500.f, 400.f}}) {
+            EXPECT_FALSE(button->hitTest(p)) << p.x << "," << p.y;
+        }
+        tap({100.f, 50.f});
+        tap(kInside);
+        EXPECT_EQ(journal, (Journal{"below:began", "below:ended", "below:began", "below:ended"}));
+
+        journal.clear();
+        holder->setScale(1.f);
+        button->setScale(1.f);
+        tap(kInside);
+        EXPECT_EQ(journal, (Journal{"button:began", "button:ended", "button:click"})) << "grown back, it is hit";
+    }
+}
+
 TEST_F(WidgetTouchTest, ClickCallbackMayRemoveTheButton) {
     Button* button = makeButton(scene);
     button->addClickEventListener([this](vl::Ref* sender) {

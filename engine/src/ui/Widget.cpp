@@ -74,7 +74,10 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const Vec2 p = convertToNodeSpace(worldPoint);
+    // A widget flattened to nothing (a zero scale here or above) has no area.
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (!toWorld.isInvertible()) return false;
+    const Vec2 p = toWorld.inverse().apply(worldPoint);
     const Size& size = getContentSize();
     return Rect{0.f, 0.f, size.width, size.height}.containsPoint(p);
 }

@@ -22,8 +22,11 @@ struct AffineTransform {
                 a * inner.c + c * inner.d,   b * inner.c + d * inner.d,
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
+    // Identity when there is no inverse: check isInvertible() where that matters.
     [[nodiscard]] AffineTransform inverse() const;
     [[nodiscard]] constexpr float determinant() const { return a * d - b * c; }
+    // False for a transform that flattens the plane (a zero scale on some axis).
+    [[nodiscard]] constexpr bool isInvertible() const { return determinant() != 0.f; }
 
     [[nodiscard]] static constexpr AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     [[nodiscard]] static constexpr AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }

@@ -1,0 +1,408 @@
+#include "AutoPlayer.h"
+
+#include <cxxabi.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <thread>
+#include <tuple>
+#include <typeinfo>
+
+#include <vl/base/Log.h>
+#include <vl/physics/PhysicsBody.h>
+#include <vl/platform/JniHelper.h>
+#include <vl/scene/Director.h>
+#include <vl/scene/Scene.h>
+#include <vl/ui/Button.h>
+#include <vl/ui/Helper.h>
+#include <vl/media/Sprite.h>
+
+#include "actors/Actor.h"
+#include "rounds/RoundDif.h"
+#include "rounds/RoundLine.h"
+#include "rounds/RoundSort.h"
+#include "rounds/_ElementSortUnit.h"
+#include "scenes/ChooseScene.h"
+#include "scenes/EndScene.h"
+#include "scenes/EndSceneBg.h"
+#include "scenes/EndSceneYm.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/MainSceneBg.h"
+#include "scenes/MainSceneYm.h"
+#include "scenes/SelStageScene.h"
+#include "scenes/TitlesScene.h"
+#include "stage/StageScene.h"
+#include "widgets/ShareWidget.h"
+
+namespace {
+
+// Frames between two gestures, so each answer's reaction shows first.
+constexpr int kDifPause = 30;
+constexpr int kLinePause = 60;
+constexpr int kSortPause = 30;
+constexpr int kFramesPerLeg = 12;  // a drag leg of a fifth of a second
+
+// The running scene if it is a T, else its first child that is a T.
+template <class T>
+T* shown(vl::Scene* scene) {
+    if (scene == nullptr) return nullptr;
+    if (auto* self = dynamic_cast<T*>(scene)) return self;
+    for (vl::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+std::string demangled(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+// What a child sees of an element: its colour, shape, decoration and size.
+using Look = std::tuple<int, int, int, int>;
+Look lookOf(const _ElementUnit* e) {
+    return {e->getColor(), e->getShape(), e->getDecotate(), static_cast<int>(e->getScale() * 100.f + 0.5f)};
+}
+
+bool onScreen(const _ElementUnit* e) {
+    const vl::Node* container = e->getParentNode();
+    return e->getImage() != nullptr && container != nullptr && container->isVisible() && container->getParent() != nullptr;
+}
+
+// A button is there to be touched when it shows, takes touches and has
+// finished coming in.
+bool readyButton(const vl::ui::Button* button) {
+    return button != nullptr && button->isVisible() && button->isEnabled() && button->getParent() != nullptr &&
+           button->getNumberOfRunningActions() == 0;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(AutoPlayPlan plan) : m_plan(plan) {}
+
+std::string AutoPlayer::sceneName() {
+    vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return "(no scene)";
+    if (scene->isTransition()) return "(a transition)";
+    if (typeid(*scene) != typeid(vl::Scene)) return demangled(typeid(*scene));
+    for (vl::Node* child : scene->getChildren()) {
+        if (typeid(*child) != typeid(vl::Node) && typeid(*child) != typeid(vl::Layer)) return demangled(typeid(*child));
+    }
+    return "Scene";
+}
+
+vl::Vec2 AutoPlayer::middleOf(const vl::Node* node) {
+    const vl::Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+std::string AutoPlayer::describe() const {
+    return "scene " + sceneName() + ", frame " + std::to_string(m_frame) + ", looking for " + m_lookingFor;
+}
+
+void AutoPlayer::fail(const std::string& why) {
+    m_finger.cancel();
+    m_failure = why + ": " + describe();
+    m_phase = Phase::Failed;
+    vlLog("autoplay: %s", m_failure.c_str());
+}
+
+void AutoPlayer::tapNode(const vl::Node* node) {
+    m_finger.tap(middleOf(node));
+    m_lastGesture = m_frame;
+}
+
+void AutoPlayer::dragThrough(const std::vector<vl::Vec2>& points, int framesPerLeg) {
+    m_finger.drag(points, framesPerLeg);
+    m_lastGesture = m_frame;
+}
+
+bool AutoPlayer::wantsMistake(int stage) const {
+    const int made = stage >= 0 && static_cast<std::size_t>(stage) < m_mistakesMade.size() ? m_mistakesMade[stage] : 0;
+    return made < m_plan.mistakesForStage(stage);
+}
+
+void AutoPlayer::countMistake(int stage) {
+    if (stage < 0) return;
+    if (m_mistakesMade.size() <= static_cast<std::size_t>(stage)) m_mistakesMade.resize(stage + 1, 0);
+    ++m_mistakesMade[stage];
+}
+
+void AutoPlayer::update() {
+    if (m_phase == Phase::Done || m_phase == Phase::Failed) return;
+    ++m_frame;
+    m_finger.update();
+    vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+    if (scene != m_scene) {
+        m_scene = scene;
+        m_sceneSince = m_frame;
+        progress();
+        if (scene != nullptr && !scene->isTransition()) vlLog("autoplay: frame %ld: %s", m_frame, sceneName().c_str());
+    }
+    if (m_frame - m_lastProgress > m_stuckFrames) {
+        fail("nothing moved on");
+        return;
+    }
+    if (scene == nullptr || scene->isTransition() || m_finger.isBusy()) return;
+
+    if (shown<TitlesScene>(scene) != nullptr) {
+        look("the title to end");
+    } else if (shown<MainScene>(scene) || shown<MainSceneBg>(scene) || shown<MainSceneYm>(scene)) {
+        m_phase = Phase::Home;
+        playHome(scene);
+    } else if (shown<ChooseScene>(scene) != nullptr) {
+        if (m_sawResult) {
+            m_phase = Phase::Done;
+            look("nothing: the run is over");
+            vlLog("autoplay: %s done after %ld frames", m_plan.describe().c_str(), m_frame);
+            return;
+        }
+        m_phase = Phase::ModeChoice;
+        playModeChoice(scene);
+    } else if (shown<LoadingScene>(scene) != nullptr) {
+        look("the loading to end");
+    } else if (shown<StageScene>(scene) != nullptr) {
+        m_phase = Phase::Stages;
+        playStage(scene);
+    } else if (shown<SelStageScene>(scene) != nullptr) {
+        look("the stage map to move on");
+    } else if (shown<EndScene>(scene) || shown<EndSceneBg>(scene) || shown<EndSceneYm>(scene)) {
+        m_phase = Phase::Result;
+        m_sawResult = true;
+        if (m_onResult) {
+            auto callback = std::move(m_onResult);
+            m_onResult = nullptr;
+            callback();
+        }
+        playResult(scene);
+    } else {
+        look("a scene the bot knows");
+    }
+}
+
+void AutoPlayer::playHome(vl::Scene* scene) {
+    if (!waited(30)) return;
+    if (MainScene* home = shown<MainScene>(scene)) {
+        look("Tomko standing by");
+        Actor* tomko = home->getTomko();
+        if (tomko != nullptr && tomko->getAnimRunning("standby")) tapNode(tomko);
+    } else if (MainSceneBg* biscuitHome = shown<MainSceneBg>(scene)) {
+        look("the biscuit standing by");
+        Actor* biscuit = biscuitHome->getBinggan();
+        if (biscuit != nullptr && biscuit->getAnimRunning("standby")) tapNode(biscuit);
+    } else if (MainSceneYm* cornHome = shown<MainSceneYm>(scene)) {
+        look("the start button grown");
+        vl::ui::Button* start = cornHome->getStartButton();
+        if (start != nullptr && start->isEnabled() && start->getScale() >= 1.f) tapNode(start);
+    }
+}
+
+void AutoPlayer::playModeChoice(vl::Scene* scene) {
+    ChooseScene* choose = shown<ChooseScene>(scene);
+    look("the character of mode " + std::to_string(m_plan.mode));
+    // The characters pop in; let the scene settle before the first touch.
+    if (m_frame - m_sceneSince < 30 || !waited(30)) return;
+    if (m_onModeChoice) {
+        auto callback = std::move(m_onModeChoice);
+        m_onModeChoice = nullptr;
+        callback();
+    }
+    for (vl::Node* node : choose->getTouchActors()) {
+        auto* actor = dynamic_cast<Actor*>(node);
+        if (actor == nullptr || actor->getTag() != m_plan.mode || actor->getParent() == nullptr) continue;
+        const vl::Size size = actor->getActorSize();
+        m_finger.tap(actor->getParent()->convertToWorldSpace(actor->getPosition() +
+                                                             vl::Vec2{size.width * 0.5f, size.height * 0.5f}));
+        m_lastGesture = m_frame;
+        return;
+    }
+}
+
+void AutoPlayer::playStage(vl::Scene* scene) {
+    StageScene* stage = shown<StageScene>(scene);
+    RoundBase* round = stage->getCurRound();
+    const int stageIndex = stage->getStageIndex();
+    if (m_mistakesMade.size() <= static_cast<std::size_t>(stageIndex)) m_mistakesMade.resize(stageIndex + 1, 0);
+    if (round != m_round) {
+        m_round = round;
+        m_roundAnswered = false;
+        m_joined.clear();
+        progress();
+    }
+    if (round == nullptr) {
+        look("a round");
+        return;
+    }
+    if (m_plan.strategy == AutoPlayPlan::Strategy::TimeOuts) {
+        look("the round's time to run out (round " + std::to_string(stage->getRoundIndex()) + ")");
+        return;
+    }
+    // The round takes answers once its clock runs.
+    if (!stage->isClockRunning()) {
+        look("round " + std::to_string(stage->getRoundIndex()) + " to open");
+        return;
+    }
+    if (auto* dif = dynamic_cast<RoundDif*>(round)) {
+        playDif(dif, stageIndex);
+    } else if (auto* line = dynamic_cast<RoundLine*>(round)) {
+        playLine(line, stageIndex);
+    } else if (auto* sort = dynamic_cast<RoundSort*>(round)) {
+        playSort(sort, stageIndex);
+    }
+}
+
+void AutoPlayer::playDif(RoundDif* round, int stage) {
+    if (m_roundAnswered || !waited(kDifPause) || !round->isTouchOpen()) {
+        look("the next spot-the-difference round");
+        return;
+    }
+    // The odd one is the element that looks like no other.
+    std::map<Look, int> looks;
+    for (const auto& e : round->getElements()) {
+        if (onScreen(e.get())) ++looks[lookOf(e.get())];
+    }
+    const _ElementUnit* odd = nullptr;
+    const _ElementUnit* other = nullptr;
+    for (const auto& e : round->getElements()) {
+        if (!onScreen(e.get())) continue;
+        if (looks[lookOf(e.get())] == 1) {
+            odd = e.get();
+        } else if (other == nullptr) {
+            other = e.get();
+        }
+    }
+    look("the element unlike the others");
+    if (odd == nullptr) return;
+    const bool mistake = wantsMistake(stage) && other != nullptr;
+    tapNode((mistake ? other : odd)->getImage());
+    if (mistake) countMistake(stage);
+    m_roundAnswered = true;
+    ++m_answers;
+    progress();
+}
+
+void AutoPlayer::playLine(RoundLine* round, int stage) {
+    look("elements that look alike, to join");
+    if (!waited(kLinePause)) return;
+    // Groups of look-alikes still on the screen, in element order.
+    std::map<Look, std::vector<const _ElementUnit*>> groups;
+    std::vector<Look> order;
+    for (const auto& e : round->getElements()) {
+        if (!onScreen(e.get()) || m_joined.count(e.get()) != 0) continue;
+        const Look key = lookOf(e.get());
+        if (groups[key].empty()) order.push_back(key);
+        groups[key].push_back(e.get());
+    }
+    if (order.empty()) return;
+    const std::vector<const _ElementUnit*>& first = groups[order.front()];
+    std::vector<vl::Vec2> path;
+    for (const _ElementUnit* e : first) path.push_back(middleOf(e->getImage()));
+    if (wantsMistake(stage) && order.size() >= 2) {
+        // Start a line and lift it over an element of another kind.
+        path.resize(1);
+        path.push_back(middleOf(groups[order[1]].front()->getImage()));
+        countMistake(stage);
+    }
+    for (const _ElementUnit* e : first) m_joined.insert(e);
+    dragThrough(path, kFramesPerLeg);
+    ++m_answers;
+    progress();
+}
+
+void AutoPlayer::playSort(RoundSort* round, int stage) {
+    look("an element to drop in a bottle");
+    if (!waited(kSortPause) || !round->isPlayable()) return;
+    const _ElementSortUnit* element = nullptr;
+    for (const _ElementSortUnit* e : round->getLiveElements()) {
+        const vl::PhysicsBody* body = e->getImage() != nullptr ? e->getImage()->getPhysicsBody() : nullptr;
+        if (body != nullptr && body->isEnabled() && !e->getIsOpenBack()) {
+            element = e;
+            break;
+        }
+    }
+    if (element == nullptr) return;
+    // Each bottle carries the mark of the elements it takes.
+    const bool mistake = wantsMistake(stage);
+    const Actor* target = nullptr;
+    for (const Actor* bottle : round->getBottles()) {
+        const bool own = bottle->getUserData() == element->getImage()->getUserData();
+        if (own != mistake) {
+            target = bottle;
+            break;
+        }
+    }
+    if (target == nullptr) return;
+    const auto world = [](const vl::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+    dragThrough({world(element->getImage()), world(target)}, 20);
+    if (mistake) countMistake(stage);
+    ++m_answers;
+    progress();
+}
+
+void AutoPlayer::playResult(vl::Scene* scene) {
+    vl::Node* root = scene;
+    if (EndSceneBg* bg = shown<EndSceneBg>(scene)) root = bg->getRoot();
+    if (EndSceneYm* ym = shown<EndSceneYm>(scene)) root = ym->getRoot();
+    auto* ok = dynamic_cast<vl::ui::Button*>(vl::ui::Helper::seekWidgetByName(root, "OkButton"));
+    auto* shareButton = dynamic_cast<vl::ui::Button*>(vl::ui::Helper::seekWidgetByName(root, "ShareButton"));
+    ShareWidget* panel = nullptr;
+    for (vl::Node* child : scene->getChildren()) {
+        if (auto* p = dynamic_cast<ShareWidget*>(child)) panel = p;
+    }
+    if (!waited(30)) return;
+
+    if (m_plan.share && shareButton != nullptr && m_share != Share::Closed) {
+        switch (m_share) {
+            case Share::NotYet:
+                look("the share button come up");
+                if (panel == nullptr && readyButton(shareButton)) {
+                    tapNode(shareButton);
+                    m_share = Share::Asked;
+                    progress();
+                }
+                return;
+            case Share::Asked: {
+                look("the share panel's timeline button");
+                if (panel == nullptr) return;
+                for (Actor* button : panel->getShareButtons()) {
+                    if (button->getTag() != 1 || !button->getAnimRunning("standby")) continue;
+                    const vl::Size size = button->getActorSize();
+                    m_callsBeforeShare = vl::JniHelper::getRecordedCalls().size();
+                    m_finger.tap(button->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
+                    m_lastGesture = m_frame;
+                    m_share = Share::Chosen;
+                    progress();
+                }
+                return;
+            }
+            case Share::Chosen: {
+                look("the share to reach the Java side");
+                if (vl::JniHelper::getRecordedCalls().size() > m_callsBeforeShare) {
+                    ++m_sharesSent;
+                } else if (m_frame - m_lastGesture < 600) {
+                    // The screenshot is written on a worker thread in real time.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return;
+                } else {
+                    vlLog("autoplay: the share did not reach the Java side; closing the panel");
+                }
+                auto* close = panel != nullptr ? dynamic_cast<vl::ui::Button*>(
+                                                     vl::ui::Helper::seekWidgetByName(panel, "closeButton"))
+                                               : nullptr;
+                if (close != nullptr) tapNode(close);
+                m_share = Share::Closed;
+                progress();
+                return;
+            }
+            case Share::Closed: break;
+        }
+    }
+    look("the confirm button come up");
+    if (panel != nullptr || !readyButton(ok)) return;
+    tapNode(ok);
+    progress();
+}

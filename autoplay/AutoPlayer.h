@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <vl/math/Vec2.h>
+
+#include "AutoPlayPlan.h"
+#include "BotFinger.h"
+
+class RoundBase;
+class RoundDif;
+class RoundLine;
+class RoundSort;
+class _ElementUnit;
+namespace vl {
+class Node;
+class Scene;
+}  // namespace vl
+
+// A player bot that plays a whole run of one mode like a child, through
+// touches only: title, home (touch Tomko), the mode choice (touch the mode's
+// character), every stage, the stage maps, the result (share if planned,
+// then confirm) and back on the mode choice. It reads the scene graph to
+// find where to touch and what the screen shows (which element is unlike the
+// others, which look alike, which bottle carries an element's mark) and
+// never calls the game to answer.
+//
+// Call update() once after every frame of the director. It never steps the
+// director itself, so the tests, the soak tool and the shell drive it the
+// same way. When nothing moves on for `stuckSeconds` of frames in one scene
+// the bot gives up and says where it was and what it was looking for.
+class AutoPlayer {
+public:
+    enum class Phase { Launch, Home, ModeChoice, Stages, Result, Done, Failed };
+
+    explicit AutoPlayer(AutoPlayPlan plan);
+
+    void update();
+
+    [[nodiscard]] Phase getPhase() const { return m_phase; }
+    [[nodiscard]] bool isDone() const { return m_phase == Phase::Done; }
+    [[nodiscard]] bool hasFailed() const { return m_phase == Phase::Failed; }
+    // "scene StageScene, frame 812, looking for ...": where the bot is now.
+    [[nodiscard]] std::string describe() const;
+    [[nodiscard]] const std::string& getFailure() const { return m_failure; }
+    [[nodiscard]] const AutoPlayPlan& getPlan() const { return m_plan; }
+    [[nodiscard]] long getFrame() const { return m_frame; }
+
+    // What the bot did: wrong answers made per stage (by the stage index
+    // the stage scene showed), shares sent, rounds it answered.
+    [[nodiscard]] const std::vector<int>& getMistakesMade() const { return m_mistakesMade; }
+    [[nodiscard]] int getSharesSent() const { return m_sharesSent; }
+    [[nodiscard]] int getAnswers() const { return m_answers; }
+
+    // Called once, on the mode choice before the bot touches a mode.
+    void setOnModeChoice(std::function<void()> callback) { m_onModeChoice = std::move(callback); }
+    // Called once, when the result scene first shows (before any touch on it).
+    void setOnResult(std::function<void()> callback) { m_onResult = std::move(callback); }
+    // Frames without progress in one scene before the bot gives up (default 480 s).
+    void setStuckSeconds(float seconds) { m_stuckFrames = static_cast<long>(seconds * 60.f); }
+
+    // The name of what the running scene shows ("StageScene", "EndScene", ...).
+    [[nodiscard]] static std::string sceneName();
+    // The world point at the middle of a node's content.
+    [[nodiscard]] static vl::Vec2 middleOf(const vl::Node* node);
+
+private:
+    void look(const std::string& what) { m_lookingFor = what; }
+    void fail(const std::string& why);
+    void progress() { m_lastProgress = m_frame; }
+    [[nodiscard]] bool waited(int frames) const { return m_frame - m_lastGesture >= frames; }
+
+    void playHome(vl::Scene* scene);
+    void playModeChoice(vl::Scene* scene);
+    void playStage(vl::Scene* scene);
+    void playDif(RoundDif* round, int stage);
+    void playLine(RoundLine* round, int stage);
+    void playSort(RoundSort* round, int stage);
+    void playResult(vl::Scene* scene);
+    void tapNode(const vl::Node* node);
+    void dragThrough(const std::vector<vl::Vec2>& points, int framesPerLeg);
+    [[nodiscard]] bool wantsMistake(int stage) const;
+    void countMistake(int stage);
+
+    AutoPlayPlan m_plan;
+    BotFinger m_finger;
+    Phase m_phase = Phase::Launch;
+    long m_frame = 0;
+    long m_lastProgress = 0;
+    long m_lastGesture = -1000;
+    long m_stuckFrames = 480 * 60;
+    long m_sceneSince = 0;
+    const vl::Scene* m_scene = nullptr;
+    std::string m_lookingFor = "the title to end";
+    std::string m_failure;
+    std::function<void()> m_onModeChoice;
+    std::function<void()> m_onResult;
+    bool m_sawResult = false;
+
+    // Stage play.
+    const RoundBase* m_round = nullptr;  // the round the memory below is about; compared, never used
+    bool m_roundAnswered = false;
+    std::set<const _ElementUnit*> m_joined;  // line: elements already lined or spoiled
+    std::vector<int> m_mistakesMade;
+    int m_answers = 0;
+
+    // Result.
+    enum class Share { NotYet, Asked, Chosen, Closed };
+    Share m_share = Share::NotYet;
+    std::size_t m_callsBeforeShare = 0;
+    int m_sharesSent = 0;
+};

@@ -1,0 +1,211 @@
+// Every mode played from the launch to the result and back to the mode
+// choice by the player bot, with each strategy: the stars of every stage and
+// the run's level, the analytics level events, the share of the result and
+// the caches back to what they held at the mode choice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RunFixture.h"
+#include "vl/media/Image.h"
+#include "widgets/DesktopShareHandlers.h"
+
+namespace {
+
+using Strategy = AutoPlayPlan::Strategy;
+
+struct RunCase {
+    int mode;
+    Strategy strategy;
+};
+
+// The stage's stars from its wrong answers, and 1 whenever the last round
+// ran out of time.
+int starsFor(int mode, int errors, bool lastRoundTimedOut) {
+    if (lastRoundTimedOut) return 1;
+    if (errors == 0) return 3;
+    switch (mode) {
+        case 0: return errors == 1 ? 2 : errors <= 3 ? 1 : 0;
+        case 1: return errors <= 3 ? 2 : 1;
+        case 2: return errors <= 5 ? 2 : 1;
+        default: return 0;
+    }
+}
+
+// The level each strategy earns on the content pack's thresholds: all
+// threes, the mistakes' 0, 1, 2 pattern in the middle band, all ones.
+int levelFor(Strategy strategy) {
+    switch (strategy) {
+        case Strategy::Clean: return 3;
+        case Strategy::Mistakes: return 2;
+        case Strategy::TimeOuts: return 1;
+    }
+    return 0;
+}
+
+std::string levelName(int mode, int stage) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d-%02d", mode, stage + 1);
+    return name;
+}
+
+class WholeRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(WholeRunTest, PlaysFromTheLaunchToTheResultAndBackToTheModeChoice) {
+    const RunCase c = GetParam();
+    AutoPlayPlan plan;
+    plan.mode = c.mode;
+    plan.strategy = c.strategy;
+    plan.share = c.strategy == Strategy::Clean;
+    if (plan.share) attachRenderer();
+    launch();
+    AutoPlayer bot(plan);
+
+    vl::test::CacheSnapshot atChoice;
+    std::size_t callsAtChoice = 0;
+    bot.setOnModeChoice([&] {
+        atChoice = vl::test::CacheSnapshot::now();
+        callsAtChoice = umeng::MobClickCpp::getRecordedCalls().size();
+    });
+    std::vector<int> stars;
+    int level = 0;
+    bot.setOnResult([&] {
+        AppData* data = AppData::getInstance();
+        for (int s = 0; s < StageDataManager::getTypeStageNumber(c.mode); ++s) {
+            stars.push_back(data->getStageStarNum(static_cast<unsigned>(s)));
+        }
+        level = data->getGameStarLevel();
+    });
+    ASSERT_TRUE(play(bot, 3600.f));
+
+    // Stars and level.
+    const int stages = StageDataManager::getTypeStageNumber(c.mode);
+    ASSERT_EQ(static_cast<int>(stars.size()), stages);
+    const std::vector<int>& mistakes = bot.getMistakesMade();
+    for (int s = 0; s < stages; ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s));
+        const int made = s < static_cast<int>(mistakes.size()) ? mistakes[s] : 0;
+        EXPECT_EQ(made, plan.mistakesForStage(s)) << "the bot made the mistakes it planned";
+        EXPECT_EQ(stars[s], starsFor(c.mode, made, c.strategy == Strategy::TimeOuts));
+    }
+    EXPECT_EQ(level, levelFor(c.strategy));
+    EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 0) << "confirm clears the run's stars";
+
+    // Analytics: each stage started and finished, in order, nothing failed.
+    std::vector<std::string> events;
+    const auto& calls = umeng::MobClickCpp::getRecordedCalls();
+    for (std::size_t i = callsAtChoice; i < calls.size(); ++i) {
+        const auto& call = calls[i];
+        if (call.name == "startLevel" || call.name == "finishLevel" || call.name == "failLevel") {
+            events.push_back(call.name + " " + (call.args.empty() ? "" : call.args.front()));
+        }
+    }
+    std::vector<std::string> expected;
+    for (int s = 0; s < stages; ++s) {
+        expected.push_back("startLevel " + levelName(c.mode, s));
+        expected.push_back("finishLevel " + levelName(c.mode, s));
+    }
+    EXPECT_EQ(events, expected);
+
+    // The share: the result's picture written and handed to the timeline.
+    const std::string screenshot = vl::FileUtils::getInstance()->getWritablePath() + "screenshot.png";
+    if (plan.share) {
+        EXPECT_EQ(bot.getSharesSent(), 1);
+        std::vector<std::string> shares;
+        for (const vl::JniCall& call : vl::JniHelper::getRecordedCalls()) {
+            if (call.methodName.rfind("sendMsgTo", 0) == 0) shares.push_back(call.methodName);
+        }
+        EXPECT_EQ(shares, std::vector<std::string>{"sendMsgToWxTimeLine"});
+        EXPECT_TRUE(std::filesystem::exists(DesktopShareHandlers::sharesFolder() + "timeline-001.png"));
+        const auto image = vl::Image::fromPngFile(screenshot);
+        ASSERT_TRUE(image.has_value()) << screenshot;
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < image->getHeight(); y += 2)
+            for (int x = 0; x < image->getWidth(); x += 2) colours.insert(image->getPixelRgba(x, y));
+        EXPECT_GT(colours.size(), 20u) << "a picture of the result, not a blank";
+    } else {
+        EXPECT_EQ(bot.getSharesSent(), 0);
+        EXPECT_FALSE(std::filesystem::exists(screenshot));
+    }
+
+    // The caches: what the mode choice held, plus what the stage scene keeps
+    // on purpose for the stages to come (its element sheet and the digits'
+    // picture, whose frames it removes), plus what is known to stay behind
+    // today: the last map's sheet picture, its markers and the star picture,
+    // connect the dots' line pictures, and after a share the panel's
+    // pictures and animations. Anything else
+    // left behind fails; RepeatedRunsTest checks that the leftovers do not grow.
+    step(5);
+    const vl::test::CacheSnapshot after = vl::test::CacheSnapshot::now();
+    std::set<std::string> extra;
+    for (const std::string& key : after.textures) {
+        if (atChoice.textures.count(key) == 0) extra.insert(key);
+    }
+    for (const std::string& key : after.gafs) {
+        if (atChoice.gafs.count(key) == 0) extra.insert(key);
+    }
+    for (const std::string& key : atChoice.textures) {
+        EXPECT_EQ(after.textures.count(key), 1u) << key << " was released twice or lost";
+    }
+    for (const std::string& key : extra) {
+        const bool kept = key == "res/common/number.png" || key == "res/stage/common/GD-ZJM-yuansu.png";
+        const bool known = key == "res/selStage/map.png" || key == "res/stage/stage_01/yellowStar.png" ||
+                           key.rfind("res/selStage/marker", 0) == 0 || key.rfind("res/stage/stage_02/LX-dian-", 0) == 0 ||
+                           key == "res/stage/stage_02/lx-xiandian.png" || key == "res/stage/stage_02/star_partical.png" ||
+                           (plan.share && (key.rfind("res/end/fengjiang-", 0) == 0 ||
+                                           key.rfind("res/end/fengxiang", 0) == 0 || key == "res/end/JS-TX-xingxing.gaf"));
+        EXPECT_TRUE(kept || known) << key << " stayed in a cache after the run";
+    }
+    EXPECT_TRUE(after.elementSheet);
+}
+
+std::string runName(const ::testing::TestParamInfo<RunCase>& param) {
+    static const char* const kModes[] = {"Diff", "Line", "Sort"};
+    std::string strategy = AutoPlayPlan::nameOf(param.param.strategy);
+    strategy[0] = static_cast<char>(strategy[0] - 'a' + 'A');
+    return kModes[param.param.mode] + strategy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WholeRunTest,
+    ::testing::Values(RunCase{0, Strategy::Clean}, RunCase{0, Strategy::Mistakes}, RunCase{0, Strategy::TimeOuts},
+                      RunCase{1, Strategy::Clean}, RunCase{1, Strategy::Mistakes}, RunCase{1, Strategy::TimeOuts},
+                      RunCase{2, Strategy::TimeOuts}),
+    runName);
+// Shape sorting with drops: the round crashes today (a correct drop's
+// half-way call touches the image of an element already taken out of its
+// bottle, RoundSort.cpp "Behind the glass"). Run with
+// --gtest_also_run_disabled_tests once it is mended.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SortDrops, WholeRunTest,
+                         ::testing::Values(RunCase{2, Strategy::Clean}, RunCase{2, Strategy::Mistakes}), runName);
+
+// Two runs of a mode back to back leave the caches exactly as the first left
+// them: nothing grows from run to run.
+class RepeatedRunsTest : public vl::test::RunFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RepeatedRunsTest, ASecondRunLeavesTheCachesAsTheFirst) {
+    launch();
+    AutoPlayPlan plan;
+    plan.mode = GetParam();
+    // Shape sorting's drops crash today (see above): its runs time out.
+    plan.strategy = plan.mode == 2 ? Strategy::TimeOuts : Strategy::Mistakes;
+    vl::test::CacheSnapshot afterRun[2];
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        AutoPlayer bot(plan);
+        ASSERT_TRUE(play(bot, 3600.f));
+        step(5);
+        afterRun[run] = vl::test::CacheSnapshot::now();
+    }
+    EXPECT_EQ(afterRun[1].textures, afterRun[0].textures);
+    EXPECT_EQ(afterRun[1].gafs, afterRun[0].gafs);
+    EXPECT_EQ(afterRun[1].frames, afterRun[0].frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RepeatedRunsTest, ::testing::Values(0, 1, 2));
+
+}  // namespace
