@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "NullRenderer.h"
 #include "vl/base/RefPtr.h"
 #include "vl/gaf/GafAsset.h"
 #include "vl/gaf/GafObject.h"
@@ -121,24 +122,6 @@ void BM_GafLoadAndPrepareTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_GafLoadAndPrepareTextures)->Unit(benchmark::kMillisecond);
 
-// Counts what it is given and draws nothing.
-class CountingRenderer : public vl::Renderer {
-public:
-    void beginFrame(const vl::Color4F&) override {}
-    void endFrame() override {}
-    void drawTriangles(const vl::Texture2D*, const vl::Vertex*, std::size_t vertexCount, const std::uint16_t*, std::size_t,
-                       const vl::BlendFunc&) override {
-        vertices += vertexCount;
-    }
-    void pushMask(float, bool) override {}
-    void beginMaskedContent() override {}
-    void popMask() override {}
-    void pushOffscreen(int, int, const vl::Rect&, const vl::Color4F&) override {}
-    vl::RefPtr<vl::Texture2D> popOffscreen(bool) override { return nullptr; }
-    void forgetTexture(const vl::Texture2D&) override {}
-    std::size_t vertices = 0;
-};
-
 // `count` looping objects of the character, each on its own phase.
 struct Objects {
     explicit Objects(int count) {
@@ -173,7 +156,7 @@ BENCHMARK(BM_GafAdvanceObjects)->Arg(50)->Arg(100);
 
 void BM_GafAdvanceAndDrawObjects(benchmark::State& state) {
     Objects scene(static_cast<int>(state.range(0)));
-    CountingRenderer renderer;
+    NullRenderer renderer;
     for (auto _ : state) {
         for (const auto& o : scene.objects) {
             o->advance(kFrame);

@@ -12,8 +12,9 @@ public:
     void beginFrame(const vl::Color4F&) override {}
     void endFrame() override {}
     void drawTriangles(const vl::Texture2D*, const vl::Vertex*, std::size_t vertexCount, const std::uint16_t*,
-                       std::size_t, const vl::BlendFunc&) override {
+                       std::size_t indexCount, const vl::BlendFunc&) override {
         vertices += vertexCount;
+        triangles += indexCount / 3;
         ++draws;
     }
     void pushMask(float, bool) override {}
@@ -24,5 +25,6 @@ public:
     void forgetTexture(const vl::Texture2D&) override {}
 
     std::size_t vertices = 0;
+    std::size_t triangles = 0;
     std::size_t draws = 0;
 };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "NullRenderer.h"
 #include "app/AppData.h"
 #include "rounds/RoundLine.h"
 #include "stage/StageData.h"
@@ -23,27 +24,6 @@
 #include "vl/scene/Director.h"
 
 namespace {
-
-// Takes every submission and keeps nothing but counts.
-class SubmissionRenderer : public vl::Renderer {
-public:
-    void beginFrame(const vl::Color4F&) override { m_submissions = m_triangles = 0; }
-    void endFrame() override {}
-    void drawTriangles(const vl::Texture2D*, const vl::Vertex*, std::size_t, const std::uint16_t*,
-                       std::size_t indexCount, const vl::BlendFunc&) override {
-        ++m_submissions;
-        m_triangles += indexCount / 3;
-    }
-    void pushMask(float, bool) override {}
-    void beginMaskedContent() override {}
-    void popMask() override {}
-    void pushOffscreen(int, int, const vl::Rect&, const vl::Color4F&) override {}
-    vl::RefPtr<vl::Texture2D> popOffscreen(bool) override { return {}; }
-    void forgetTexture(const vl::Texture2D&) override {}
-
-    std::size_t m_submissions = 0;
-    std::size_t m_triangles = 0;
-};
 
 // A round the benchmark can rewind: the line's steps are protected.
 class BenchRound : public RoundLine {
@@ -74,12 +54,12 @@ const StageData* writeStage() {
 
 void BM_RoundLineHeaviestFrame(benchmark::State& state) {
     vl::Director::destroyInstance();
-    SubmissionRenderer submissions;
+    NullRenderer renderer;
     vl::Director* director = vl::Director::getInstance();
     vl::GLView* view = director->getOpenGLView();
     view->setFrameSize(1365.f, 768.f);
     view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
-    director->setRenderer(&submissions);
+    director->setRenderer(&renderer);
 
     AppData::getInstance()->setCurrentGameType(1);
     (void)AppData::getInstance()->getIsShowOperate();  // no demonstration
@@ -100,21 +80,27 @@ void BM_RoundLineHeaviestFrame(benchmark::State& state) {
     }
 
     std::size_t particles = 0;
+    std::size_t submissions = 0;  // of the last measured frame
+    std::size_t triangles = 0;
     for (auto _ : state) {
         state.PauseTiming();
         round->resetLineData();
         round->clearLine();
         round->createLightLine(group[0], group[1]);
         for (int frame = 1; frame < 20; ++frame) director->mainLoop(1.f / 60.f);
+        const std::size_t drawsBefore = renderer.draws;
+        const std::size_t trianglesBefore = renderer.triangles;
         state.ResumeTiming();
         director->mainLoop(1.f / 60.f);  // steps 39 and 40
         state.PauseTiming();
         particles = round->getLineParticles().size();
+        submissions = renderer.draws - drawsBefore;
+        triangles = renderer.triangles - trianglesBefore;
         state.ResumeTiming();
     }
     state.counters["particle_systems"] = static_cast<double>(particles);
-    state.counters["submissions"] = static_cast<double>(submissions.m_submissions);
-    state.counters["triangles"] = static_cast<double>(submissions.m_triangles);
+    state.counters["submissions"] = static_cast<double>(submissions);
+    state.counters["triangles"] = static_cast<double>(triangles);
     director->setRenderer(nullptr);
     vl::Director::destroyInstance();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "NullRenderer.h"
 #include "app/AppData.h"
 #include "app/Player.h"
 #include "rounds/RoundSort.h"
@@ -21,26 +22,6 @@
 #include "vl/scene/Director.h"
 
 namespace {
-
-class CountingRenderer : public vl::Renderer {
-public:
-    void beginFrame(const vl::Color4F&) override {}
-    void endFrame() override {}
-    void drawTriangles(const vl::Texture2D*, const vl::Vertex*, std::size_t vertexCount, const std::uint16_t*,
-                       std::size_t, const vl::BlendFunc&) override {
-        ++submissions;
-        vertices += vertexCount;
-    }
-    void pushMask(float, bool) override {}
-    void beginMaskedContent() override {}
-    void popMask() override {}
-    void pushOffscreen(int, int, const vl::Rect&, const vl::Color4F&) override {}
-    vl::RefPtr<vl::Texture2D> popOffscreen(bool) override { return {}; }
-    void forgetTexture(const vl::Texture2D&) override {}
-
-    std::uint64_t submissions = 0;
-    std::uint64_t vertices = 0;
-};
 
 void BM_SortCelebrationFrame(benchmark::State& state) {
 #ifndef VL_CONTENT_DIR
@@ -63,7 +44,7 @@ void BM_SortCelebrationFrame(benchmark::State& state) {
         return;
     }
     scene->startRound();
-    CountingRenderer renderer;
+    NullRenderer renderer;
     vl::Director* director = vl::Director::getInstance();
     director->setRenderer(&renderer);
     director->runWithScene(scene);
@@ -77,11 +58,11 @@ void BM_SortCelebrationFrame(benchmark::State& state) {
     round->endRound();
     director->mainLoop(1.f / 60.f);
 
-    const std::uint64_t before = renderer.submissions;
+    const std::size_t before = renderer.draws;
     for (auto _ : state) director->mainLoop(1.f / 60.f);
     state.counters["figures"] = static_cast<double>(round->getCelebrationCount());
     state.counters["submissions_per_frame"] =
-        static_cast<double>(renderer.submissions - before) / static_cast<double>(state.iterations());
+        static_cast<double>(renderer.draws - before) / static_cast<double>(state.iterations());
     director->setRenderer(nullptr);
     vl::Director::destroyInstance();
 #endif

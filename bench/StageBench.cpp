@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "NullRenderer.h"
 #include "actors/Actor.h"
 #include "app/AppData.h"
 #include "app/Player.h"
@@ -26,25 +27,6 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-
-class CountingRenderer : public vl::Renderer {
-public:
-    void beginFrame(const vl::Color4F&) override {}
-    void endFrame() override {}
-    void drawTriangles(const vl::Texture2D*, const vl::Vertex*, std::size_t vertexCount, const std::uint16_t*,
-                       std::size_t, const vl::BlendFunc&) override {
-        vertices += vertexCount;
-        ++draws;
-    }
-    void pushMask(float, bool) override {}
-    void beginMaskedContent() override {}
-    void popMask() override {}
-    void pushOffscreen(int, int, const vl::Rect&, const vl::Color4F&) override {}
-    vl::RefPtr<vl::Texture2D> popOffscreen(bool) override { return nullptr; }
-    void forgetTexture(const vl::Texture2D&) override {}
-    std::size_t vertices = 0;
-    std::size_t draws = 0;
-};
 
 // Type 0's last stage, its first round made playable, then held there: the
 // clock stopped so that the round never ends while the benchmark runs.
@@ -103,7 +85,7 @@ void BM_SpotTheDifferenceFrameUpdateAndDraw(benchmark::State& state) {
         state.SkipWithError("the round did not become playable");
         return;
     }
-    CountingRenderer renderer;
+    NullRenderer renderer;
     vl::Director* director = vl::Director::getInstance();
     director->setRenderer(&renderer);
     for (auto _ : state) director->mainLoop(kFrame);

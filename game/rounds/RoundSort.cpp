@@ -10,6 +10,7 @@
 #include <vl/actions/JumpTo.h>
 #include <vl/actions/MoveBy.h>
 #include <vl/actions/MoveTo.h>
+#include <vl/actions/RotateBy.h>
 #include <vl/actions/ScaleTo.h>
 #include <vl/actions/Sequence.h>
 #include <vl/actions/Spawn.h>
@@ -433,6 +434,31 @@ void RoundSort::addTouchListener(vl::Node* image) {
 
 void RoundSort::openTouch() {
     m_playable = true;
+    // With idle hints on, the bottle of the element in hand (or of the first
+    // free one) nods: its label wobbles and the bottle plays its "trigger"
+    // animation. The glass front, which holds the walls, stays still.
+    startIdleHints([this] { return m_playable && !m_overTime; },
+                   [this] {
+                       const _ElementSortUnit* element = m_currentElement;
+                       for (std::size_t i = 0; element == nullptr && i < m_elements.size(); ++i) {
+                           const vl::PhysicsBody* body = m_elements[i]->getImage()->getPhysicsBody();
+                           if (body != nullptr && body->isEnabled() && !m_elements[i]->getIsOpenBack()) element = m_elements[i];
+                       }
+                       if (element == nullptr) return;
+                       for (std::size_t i = 0; i < m_bottles.size(); ++i) {
+                           if (m_bottles[i]->getUserData() != element->getImage()->getUserData()) continue;
+                           // The bottle plays the animation it has for taking an element in.
+                           Actor* bottle = m_bottles[i];
+                           bottle->playWithSequenceAliasName("trigger", false);
+                           bottle->setAnimationFinishedPlayDelegate([bottle] { bottle->playWithSequenceAliasName("standby", true); });
+                           vl::Action* nod = vl::Sequence::create(
+                               vl::RotateBy::create(0.15f, -10.f), vl::RotateBy::create(0.3f, 20.f),
+                               vl::RotateBy::create(0.3f, -20.f), vl::RotateBy::create(0.15f, 10.f));
+                           nod->setTag(kIdleHintNodTag);
+                           m_labels[i]->runAction(nod);
+                           return;
+                       }
+                   });
     for (std::size_t i = 0; i < m_elements.size() && i < kStartCount; ++i) {
         vl::Node* image = m_elements[i]->getImage();
         // A replacement that dropped in during the demonstration has its own already.

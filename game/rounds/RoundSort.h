@@ -34,6 +34,9 @@ class Touch;
 // bottles and figures belong to the scene graph.
 class RoundSort : public RoundBase {
 public:
+    // The tag of an idle hint's nod on a bottle and its label.
+    static constexpr int kIdleHintNodTag = 0x1d1e;
+
     [[nodiscard]] static RoundSort* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
     ~RoundSort() override;
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ContentPack.h"
 #include "EngineFixture.h"
+#include "RoundPlayFixture.h"
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "app/AppData.h"
@@ -33,58 +35,9 @@
 
 namespace vl::test {
 
-// Shape-sorting rounds on the generated content pack and the real physics
-// world, headless. Files written under "override/" in the temporary folder
-// are found before the pack's own, so a test can replace an actor file or add
-// a stage file. The demonstration of type 2 is used up in SetUp unless a test
-// sets `wantDemonstration` before calling RoundSortFixture::SetUp.
-class RoundSortFixture : public EngineFixture {
+// Shape-sorting rounds (type 2) on the real physics world; see RoundPlayFixture.
+class RoundSortFixture : public RoundPlayFixture<RoundSort, 2> {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-#ifndef VL_CONTENT_DIR
-        GTEST_SKIP() << "built without the content pack";
-#else
-        FileUtils::getInstance()->setSearchPaths({tempDir().path() + "override", VL_CONTENT_DIR});
-        RandomEngine::seed(20261224u);
-        MyAudioPlayer::destroyInstance();
-        MyAudioEngine::destroyInstance();
-        auto backend = std::make_unique<HeadlessAudioBackend>();
-        m_audio = backend.get();
-        AudioEngine::getInstance()->setBackend(std::move(backend));
-        AppData::getInstance()->setMute(false);
-        AppData::getInstance()->clearTypeStarNum();
-        AppData::getInstance()->setCurrentGameType(2);
-        Player::getInstance()->setCurrentGameType(2);
-        Player::getInstance()->setCurrentStageIndex(0);
-        AppData::getInstance()->resetShowOperate();
-        if (!wantDemonstration) (void)AppData::getInstance()->getIsShowOperate();
-        StageDataManager::getInstance()->loadStageConfig();
-#endif
-    }
-
-    void TearDown() override {
-        Director::destroyInstance();
-        GafAssetCache::destroyInstance();
-        MyAudioPlayer::destroyInstance();
-        MyAudioEngine::destroyInstance();
-        AudioEngine::destroyInstance();
-        AppData::getInstance()->clearTypeStarNum();
-        AppData::getInstance()->setCurrentGameType(-1);
-        Player::getInstance()->setCurrentGameType(0);
-        Player::getInstance()->setCurrentStageIndex(0);
-        Player::getInstance()->attachStageScene(nullptr);
-        EngineFixture::TearDown();
-    }
-
-    // --- opening a stage -------------------------------------------------------------
-    StageScene* openStage(unsigned stage) {
-        StageDataManager* stages = StageDataManager::getInstance();
-        StageData* data = stages->getStageData(2, stage);
-        if (data == nullptr) data = stages->loadStageDataWithJson(stages->getStageConfigFile(2, static_cast<int>(stage)));
-        return openRecord(data);
-    }
-
     struct Custom {
         std::string colours = "[1, 1, 1]";
         std::string shapes = "[3]";
@@ -113,46 +66,6 @@ protected:
         return openRecord(StageDataManager::getInstance()->loadStageDataWithJson(file));
     }
 
-    StageScene* openRecord(StageData* data) {
-        EXPECT_NE(data, nullptr);
-        m_stage = StageScene::createSceneWithStageData(data);
-        EXPECT_NE(m_stage, nullptr);
-        m_stage->startRound();
-        runScene(m_stage);
-        return m_stage;
-    }
-
-    [[nodiscard]] RoundSort* round() const {
-        return m_stage == nullptr ? nullptr : dynamic_cast<RoundSort*>(m_stage->getCurRound());
-    }
-
-    // Counts the round's reports instead of handing them to the stage scene,
-    // with the time of the last of each.
-    void countReports() {
-        RoundSort* r = round();
-        ASSERT_NE(r, nullptr);
-        r->setRoundCompleteCallback([this] {
-            ++m_completeCount;
-            m_completeAt = m_clock;
-        });
-        r->setRoundProgressCallback([this] { ++m_progressCount; });
-    }
-
-    // --- time ----------------------------------------------------------------------------
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            step();
-            m_clock += kFrame;
-        }
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
-    bool until(const std::function<bool()>& done, float limit) {
-        for (float t = 0.f; t < limit; t += kFrame) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
-    }
     void untilPlayable() {
         ASSERT_TRUE(until([this] { return round() != nullptr && round()->isPlayable(); }, 10.f))
             << "the round never opened play";
@@ -246,22 +159,6 @@ protected:
         }
         return out;
     }
-
-    [[nodiscard]] std::size_t played(const std::string& name) const {
-        std::size_t n = 0;
-        for (const std::string& ev : m_audio->getEvents()) {
-            if (ev.rfind("play ", 0) == 0 && ev.find(name) != std::string::npos) ++n;
-        }
-        return n;
-    }
-
-    bool wantDemonstration = false;
-    StageScene* m_stage = nullptr;  // owned by the director
-    HeadlessAudioBackend* m_audio = nullptr;
-    float m_clock = 0.f;
-    int m_completeCount = 0;
-    int m_progressCount = 0;
-    float m_completeAt = -1.f;
 };
 
 }  // namespace vl::test

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "ContentPack.h"
 #include "EngineFixture.h"
 
 #include "actors/Actor.h"
@@ -43,12 +44,8 @@ class EndSceneTest : public vl::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-#ifndef VL_CONTENT_DIR
-        GTEST_SKIP() << "built without the content pack";
-#else
         // The temporary folder first: a test may put its own scene file there.
-        vl::FileUtils::getInstance()->setSearchPaths({tempDir().path(), VL_CONTENT_DIR});
-#endif
+        if (!vl::test::ContentPack::search({tempDir().path()})) GTEST_SKIP() << "built without the content pack";
         vl::JniHelper::reset();
         DesktopShareHandlers::install();
         AppData::getInstance()->clearTypeStarNum();

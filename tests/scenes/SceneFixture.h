@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentPack.h"
 #include "EngineFixture.h"
 #include "actors/GafAssetCache.h"
 #include "app/AppData.h"
@@ -68,11 +69,7 @@ class SceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-#ifndef VL_CONTENT_DIR
-        GTEST_SKIP() << "built without the content pack";
-#else
-        FileUtils::getInstance()->setSearchPaths({VL_CONTENT_DIR});
-#endif
+        if (!ContentPack::search()) GTEST_SKIP() << "built without the content pack";
         MyAudioPlayer::destroyInstance();
         MyAudioEngine::destroyInstance();
         auto backend = std::make_unique<HeadlessAudioBackend>();

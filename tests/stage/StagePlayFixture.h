@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "ContentPack.h"
 #include "EngineFixture.h"
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
@@ -38,11 +39,7 @@ class StagePlayFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-#ifndef VL_CONTENT_DIR
-        GTEST_SKIP() << "built without the content pack";
-#else
-        FileUtils::getInstance()->setSearchPaths({tempDir().path() + "assets/", VL_CONTENT_DIR});
-#endif
+        if (!ContentPack::search({tempDir().path() + "assets/"})) GTEST_SKIP() << "built without the content pack";
         MyAudioPlayer::destroyInstance();
         MyAudioEngine::destroyInstance();
         auto backend = std::make_unique<HeadlessAudioBackend>();

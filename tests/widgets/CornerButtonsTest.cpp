@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "ContentPack.h"
 #include "EngineFixture.h"
 #include "app/AppData.h"
 #include "vl/media/TextureCache.h"
@@ -29,11 +30,7 @@ class CornerButtonsTest : public vl::test::EngineFixture, public ::testing::With
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-#ifndef VL_CONTENT_DIR
-        GTEST_SKIP() << "built without the content pack";
-#else
-        vl::FileUtils::getInstance()->setSearchPaths({VL_CONTENT_DIR});
-#endif
+        if (!vl::test::ContentPack::search()) GTEST_SKIP() << "built without the content pack";
         AppData::getInstance()->setMute(false);
     }
     void TearDown() override {
