@@ -596,8 +596,8 @@ void RoundSort::correctArrival(_ElementSortUnit* element) {
     if (m_createdCount < m_targetCount) createNewElement(element->getRectIndex());
     createElementSmallBody(element);
     if (element->getFace() != nullptr) element->getFace()->playWithSequenceAliasName("daiji", true);
+    eraseSerial(m_correctInFlight, element->getElementUserData());  // resting from now on
     removeBeyondElement();
-    eraseSerial(m_correctInFlight, element->getElementUserData());
     removeFrom(m_elements, element);
     checkLastAnswer(1.5f);
 }
@@ -720,19 +720,31 @@ void RoundSort::createNewElement(int column) {
 void RoundSort::removeBeyondElement() {
     for (int slot = 0; slot < 3; ++slot) {
         std::vector<_ElementSortUnit*>& contents = m_bottleContents[slot];
-        // Only resting elements count: the one just demonstrated or arriving
-        // is the newest and stays.
-        while (contents.size() >= 2) {
-            _ElementSortUnit* oldest = contents.front();
+        // Only resting elements count: the newest of them stays, and one
+        // still jumping in (dropped while another arrived) is left alone, as
+        // its flight still uses its image.
+        for (;;) {
+            auto oldest = contents.end();
+            int resting = 0;
+            for (auto it = contents.begin(); it != contents.end(); ++it) {
+                if (std::find(m_correctInFlight.begin(), m_correctInFlight.end(), (*it)->getElementUserData()) !=
+                    m_correctInFlight.end()) {
+                    continue;
+                }
+                if (oldest == contents.end()) oldest = it;
+                ++resting;
+            }
+            if (resting < 2) break;
+            _ElementSortUnit* element = *oldest;
             // Out of the list at once, so a second call before the shrink has
             // ended finds nothing more to do.
-            contents.erase(contents.begin());
-            vl::Node* image = oldest->getImage();
+            contents.erase(oldest);
+            vl::Node* image = element->getImage();
             removeBody(image);
-            m_pendingRemoval.emplace(oldest->getElementUserData(), oldest);
-            image->runAction(vl::Sequence::create(vl::ScaleTo::create(0.2f, 0.f), vl::CallFunc::create([this, oldest] {
-                                                      oldest->getImage()->removeFromParent();
-                                                      m_pendingRemoval.erase(oldest->getElementUserData());
+            m_pendingRemoval.emplace(element->getElementUserData(), element);
+            image->runAction(vl::Sequence::create(vl::ScaleTo::create(0.2f, 0.f), vl::CallFunc::create([this, element] {
+                                                      element->getImage()->removeFromParent();
+                                                      m_pendingRemoval.erase(element->getElementUserData());
                                                   })));
         }
     }

@@ -174,14 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, WholeRunTest,
     ::testing::Values(RunCase{0, Strategy::Clean}, RunCase{0, Strategy::Mistakes}, RunCase{0, Strategy::TimeOuts},
                       RunCase{1, Strategy::Clean}, RunCase{1, Strategy::Mistakes}, RunCase{1, Strategy::TimeOuts},
-                      RunCase{2, Strategy::TimeOuts}),
+                      RunCase{2, Strategy::Clean}, RunCase{2, Strategy::Mistakes}, RunCase{2, Strategy::TimeOuts}),
     runName);
-// Shape sorting with drops: the round crashes today (a correct drop's
-// half-way call touches the image of an element already taken out of its
-// bottle, RoundSort.cpp "Behind the glass"). Run with
-// --gtest_also_run_disabled_tests once it is mended.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SortDrops, WholeRunTest,
-                         ::testing::Values(RunCase{2, Strategy::Clean}, RunCase{2, Strategy::Mistakes}), runName);
 
 // Two runs of a mode back to back leave the caches exactly as the first left
 // them: nothing grows from run to run.
@@ -191,8 +185,7 @@ TEST_P(RepeatedRunsTest, ASecondRunLeavesTheCachesAsTheFirst) {
     launch();
     AutoPlayPlan plan;
     plan.mode = GetParam();
-    // Shape sorting's drops crash today (see above): its runs time out.
-    plan.strategy = plan.mode == 2 ? Strategy::TimeOuts : Strategy::Mistakes;
+    plan.strategy = Strategy::Mistakes;
     vl::test::CacheSnapshot afterRun[2];
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));

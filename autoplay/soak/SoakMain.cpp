@@ -1,0 +1,372 @@
+// The soak and lifecycle run of the whole game, played by the player bot
+// headless on the virtual clock (not part of the test command: see
+// scripts/soak.sh). Three parts, each must end every run on the result and
+// back on the mode choice:
+//   1. runs back to back, every mode and strategy mixed; resident memory and
+//      cache sizes per run; the figure is the growth from run 10 to the last;
+//   2. random background / foreground switches and touch cancellations at
+//      random moments (transitions included), with the sound checked: paused
+//      in the background, resumed after unless muted;
+//   3. random touches (several fingers, some off the screen, during
+//      transitions too) for a number of frames on every scene.
+// Exit code 0 when every run finished and every check held.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AutoPlayer.h"
+#include "actors/GafAssetCache.h"
+#include "app/AppData.h"
+#include "app/AppDelegate.h"
+#include "audio/MyAudioEngine.h"
+#include "audio/MyAudioPlayer.h"
+#include "stage/StageScene.h"
+#include "vl/audio/AudioEngine.h"
+#include "vl/audio/HeadlessAudioBackend.h"
+#include "vl/base/RandomEngine.h"
+#include "vl/events/InputRouter.h"
+#include "vl/media/SpriteFrameCache.h"
+#include "vl/media/TextureCache.h"
+#include "vl/platform/FileUtils.h"
+#include "vl/platform/GLView.h"
+#include "vl/scene/Director.h"
+#include "vl/scene/Scene.h"
+
+namespace {
+
+struct Figures {
+    long rssKb = 0;
+    std::size_t textures = 0;
+    std::size_t frames = 0;
+    std::size_t gafs = 0;
+};
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::size_t gafCount() {
+    std::istringstream lines(GafAssetCache::getInstance()->getGafMemoryInfo());
+    std::size_t n = 0;
+    for (std::string line; std::getline(lines, line);) n += line.rfind("path:", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+Figures measure() {
+    return {residentKb(), vl::TextureCache::getInstance()->getTextureCount(),
+            vl::SpriteFrameCache::getInstance()->getSpriteFrameCount(), gafCount()};
+}
+
+// Which voices sound, from the silent backend's event list.
+class VoiceTracker {
+public:
+    explicit VoiceTracker(vl::HeadlessAudioBackend* backend) : m_backend(backend) {}
+    void catchUp() {
+        const auto& events = m_backend->getEvents();
+        for (; m_seen < events.size(); ++m_seen) {
+            std::istringstream line(events[m_seen]);
+            std::string verb;
+            int id = -1;
+            line >> verb >> id;
+            if (verb == "play" || verb == "resume") m_playing.insert(id);
+            if (verb == "pause" || verb == "stop" || verb == "finish") m_playing.erase(id);
+            if (verb == "resume") ++m_resumes;
+        }
+        if (events.size() > 100000) {  // keeps the list small over a long soak
+            m_backend->clearEvents();
+            m_seen = 0;
+        }
+    }
+    [[nodiscard]] const std::set<int>& playing() const { return m_playing; }
+    [[nodiscard]] long resumes() const { return m_resumes; }
+
+private:
+    vl::HeadlessAudioBackend* m_backend;
+    std::size_t m_seen = 0;
+    std::set<int> m_playing;
+    long m_resumes = 0;
+};
+
+class Soak {
+public:
+    Soak(std::string assets, std::string writable) : m_assets(std::move(assets)), m_writable(std::move(writable)) {}
+
+    int run(int runs, int switches, int monkeyRuns, int monkeyFrames) {
+        boot();
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<Figures> perRun;
+        static const AutoPlayPlan::Strategy kStrategies[] = {AutoPlayPlan::Strategy::Clean,
+                                                             AutoPlayPlan::Strategy::Mistakes,
+                                                             AutoPlayPlan::Strategy::TimeOuts};
+        // 1. back to back.
+        for (int i = 0; i < runs; ++i) {
+            AutoPlayPlan plan = planFor(i, kStrategies[(i / 3) % 3]);
+            if (!playRun(plan, Extra::None, 0)) return finish(1);
+            const Figures f = measure();
+            perRun.push_back(f);
+            std::printf("soak: run %3d %-22s rss %7ld KB textures %3zu frames %4zu gafs %3zu\n", i + 1,
+                        plan.describe().c_str(), f.rssKb, f.textures, f.frames, f.gafs);
+        }
+        // 2. background / foreground and cancellations until `switches` happened.
+        int lifecycleRuns = 0;
+        while (m_switches < switches) {
+            AutoPlayPlan plan = planFor(lifecycleRuns, kStrategies[lifecycleRuns % 3]);
+            m_muted = lifecycleRuns % 4 == 3;
+            if (!playRun(plan, Extra::Lifecycle, 0)) return finish(1);
+            ++lifecycleRuns;
+        }
+        m_muted = false;
+        // 3. random touches on every scene.
+        for (int i = 0; i < monkeyRuns; ++i) {
+            if (!playRun(planFor(i, kStrategies[i % 3]), Extra::Monkey, monkeyFrames)) return finish(1);
+        }
+
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("\nsoak figures\n");
+        if (perRun.size() >= 10) {
+            const Figures& a = perRun[9];
+            const Figures& b = perRun.back();
+            std::printf("  growth from run 10 to run %zu: rss %+ld KB, textures %+ld, sprite frames %+ld, gafs %+ld\n",
+                        perRun.size(), b.rssKb - a.rssKb, static_cast<long>(b.textures) - static_cast<long>(a.textures),
+                        static_cast<long>(b.frames) - static_cast<long>(a.frames),
+                        static_cast<long>(b.gafs) - static_cast<long>(a.gafs));
+            long lo = perRun[9].rssKb, hi = perRun[9].rssKb;
+            for (std::size_t i = 9; i < perRun.size(); ++i) {
+                lo = std::min(lo, perRun[i].rssKb);
+                hi = std::max(hi, perRun[i].rssKb);
+            }
+            std::printf("  rss over runs 10-%zu: %ld..%ld KB\n", perRun.size(), lo, hi);
+        }
+        std::printf("  lifecycle: %d switches in %d runs (%d muted), %d touch cancellations, %d during transitions\n",
+                    m_switches, lifecycleRuns, (lifecycleRuns + 0) / 4, m_cancels, m_inTransition);
+        std::printf("  sound: %d checks after background, %d after foreground, %d failed\n", m_pauseChecks,
+                    m_resumeChecks, m_soundFailures);
+        std::printf("  random touches: %d runs, %ld touches on %d scenes\n", monkeyRuns, m_monkeyTouches,
+                    m_monkeyScenes);
+        std::printf("  runs finished: %d, failed: %d, frames: %ld, %.0f s\n", m_finished, m_failed, m_totalFrames,
+                    seconds);
+        return finish(m_failed == 0 && m_soundFailures == 0 ? 0 : 1);
+    }
+
+private:
+    enum class Extra { None, Lifecycle, Monkey };
+
+    static AutoPlayPlan planFor(int i, AutoPlayPlan::Strategy strategy) {
+        AutoPlayPlan plan;
+        plan.mode = i % 3;
+        plan.strategy = strategy;
+        return plan;
+    }
+
+    void boot() {
+        vl::FileUtils::getInstance()->setSearchPaths({m_assets});
+        vl::FileUtils::getInstance()->setWritablePath(m_writable);
+        vl::GLView* view = vl::Director::getInstance()->getOpenGLView();
+        view->setFrameSize(2730.f, 1536.f);
+        view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
+        auto backend = std::make_unique<vl::HeadlessAudioBackend>();
+        m_backend = backend.get();
+        vl::AudioEngine::getInstance()->setBackend(std::move(backend));
+        m_voices = std::make_unique<VoiceTracker>(m_backend);
+        vl::RandomEngine::seed(20261224u);
+        m_app = std::make_unique<AppDelegate>();
+        if (!m_app->applicationDidFinishLaunching()) std::printf("soak: the application did not launch\n");
+    }
+
+    int finish(int code) {
+        m_app.reset();
+        vl::Director::destroyInstance();
+        return code;
+    }
+
+    void frame() {
+        if (vl::TextureCache::getInstance()->getPendingAsyncCount() > 0 ||
+            GafAssetCache::getInstance()->getPendingAsyncCount() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        vl::Director::getInstance()->mainLoop(1.f / 60.f);
+        ++m_totalFrames;
+        m_voices->catchUp();
+    }
+
+    [[nodiscard]] static bool inTransition() {
+        const vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+        return scene != nullptr && scene->isTransition();
+    }
+
+    void switchAway() {
+        ++m_switches;
+        if (inTransition()) ++m_inTransition;
+        vl::Director::getInstance()->getInputRouter().cancelAll();
+        m_app->applicationDidEnterBackground();
+        m_voices->catchUp();
+        ++m_pauseChecks;
+        if (!m_voices->playing().empty()) {
+            ++m_soundFailures;
+            std::printf("soak: %zu voices still sound in the background (%s)\n", m_voices->playing().size(),
+                        AutoPlayer::sceneName().c_str());
+        }
+        const long resumesBefore = m_voices->resumes();
+        m_app->applicationWillEnterForeground();
+        m_voices->catchUp();
+        ++m_resumeChecks;
+        if (m_muted && m_voices->resumes() != resumesBefore) {
+            ++m_soundFailures;
+            std::printf("soak: a muted game resumed its sound (%s)\n", AutoPlayer::sceneName().c_str());
+        }
+    }
+
+    void monkey(int frames) {
+        ++m_monkeyScenes;
+        vl::InputRouter& input = vl::Director::getInstance()->getInputRouter();
+        std::uniform_real_distribution<float> x(-300.f, 3030.f);
+        std::uniform_real_distribution<float> y(-300.f, 1836.f);
+        std::uniform_int_distribution<int> what(0, 9);
+        std::set<std::intptr_t> down;
+        for (int f = 0; f < frames; ++f) {
+            for (std::intptr_t finger = 10; finger < 13; ++finger) {
+                const vl::Vec2 p{x(m_random), y(m_random)};
+                const int w = what(m_random);
+                if (down.count(finger) == 0) {
+                    if (w < 3) {
+                        input.touchesBegan({&finger, 1}, {&p, 1});
+                        down.insert(finger);
+                        ++m_monkeyTouches;
+                    }
+                } else if (w < 5) {
+                    input.touchesMoved({&finger, 1}, {&p, 1});
+                } else if (w < 8) {
+                    input.touchesEnded({&finger, 1}, {&p, 1});
+                    down.erase(finger);
+                } else if (w == 8) {
+                    input.touchesCancelled({&finger, 1}, {&p, 1});
+                    down.erase(finger);
+                }
+            }
+            frame();
+        }
+        for (std::intptr_t finger : down) {
+            const vl::Vec2 p{0.f, 0.f};
+            input.touchesCancelled({&finger, 1}, {&p, 1});
+        }
+    }
+
+    bool playRun(const AutoPlayPlan& plan, Extra extra, int monkeyFrames) {
+        AppData::getInstance()->setMute(m_muted);
+        AutoPlayer bot(plan);
+        std::uniform_int_distribution<int> gap(20, 400);
+        long nextSwitch = gap(m_random);
+        const vl::Scene* lastScene = nullptr;
+        for (long i = 0; i < 60L * 60 * 60 && !bot.isDone() && !bot.hasFailed(); ++i) {
+            frame();
+            bot.update();
+            // The bot looks first: the mode choice after the result ends the run.
+            if (extra == Extra::Monkey && !bot.isDone()) {
+                const vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+                // A scene once, and transitions too; never the result, which
+                // only the bot's confirm leaves.
+                const std::string name = AutoPlayer::sceneName();
+                if (scene != lastScene && name.find("End") == std::string::npos) {
+                    lastScene = scene;
+                    monkey(monkeyFrames);
+                }
+            }
+            if (extra == Extra::Lifecycle && --nextSwitch <= 0) {
+                nextSwitch = gap(m_random);
+                if (gap(m_random) % 2 == 0) {
+                    switchAway();
+                } else {
+                    ++m_cancels;
+                    if (inTransition()) ++m_inTransition;
+                    vl::Director::getInstance()->getInputRouter().cancelAll();
+                }
+            }
+        }
+        if (bot.isDone()) {
+            ++m_finished;
+            return true;
+        }
+        ++m_failed;
+        if (auto* stage = dynamic_cast<StageScene*>(vl::Director::getInstance()->getRunningScene())) {
+            std::printf("soak: stuck stage: round %u ended %d clock %d time %.1f/%.1f next scene %p\n",
+                        stage->getRoundIndex(), stage->isStageEnded() ? 1 : 0, stage->isClockRunning() ? 1 : 0,
+                        static_cast<double>(stage->getRoundTime()), static_cast<double>(stage->getRoundLimitTime()),
+                        static_cast<void*>(vl::Director::getInstance()->getNextScene()));
+        }
+        std::printf("soak: %s did not finish: %s\n", plan.describe().c_str(),
+                    bot.hasFailed() ? bot.getFailure().c_str() : bot.describe().c_str());
+        return false;
+    }
+
+    std::string m_assets;
+    std::string m_writable;
+    std::unique_ptr<AppDelegate> m_app;
+    vl::HeadlessAudioBackend* m_backend = nullptr;
+    std::unique_ptr<VoiceTracker> m_voices;
+    std::mt19937 m_random{17u};
+    bool m_muted = false;
+    int m_switches = 0;
+    int m_cancels = 0;
+    int m_inTransition = 0;
+    int m_pauseChecks = 0;
+    int m_resumeChecks = 0;
+    int m_soundFailures = 0;
+    long m_monkeyTouches = 0;
+    int m_monkeyScenes = 0;
+    int m_finished = 0;
+    int m_failed = 0;
+    long m_totalFrames = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assets = VL_SOAK_DEFAULT_ASSETS;
+    int runs = 100;
+    int switches = 1000;
+    int monkeyRuns = 6;
+    int monkeyFrames = 120;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        const std::string value = argv[i + 1];
+        if (arg == "--assets") {
+            assets = value;
+        } else if (arg == "--runs") {
+            runs = std::atoi(value.c_str());
+        } else if (arg == "--switches") {
+            switches = std::atoi(value.c_str());
+        } else if (arg == "--monkey-runs") {
+            monkeyRuns = std::atoi(value.c_str());
+        } else if (arg == "--monkey-frames") {
+            monkeyFrames = std::atoi(value.c_str());
+        } else {
+            std::fprintf(stderr, "usage: %s [--assets DIR] [--runs N] [--switches N] [--monkey-runs N] [--monkey-frames N]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    const std::string writable =
+        (std::filesystem::temp_directory_path() / ("vorlane-soak-" + std::to_string(getpid()))).string() + "/";
+    std::filesystem::create_directories(writable);
+    const int code = Soak(assets, writable).run(runs, switches, monkeyRuns, monkeyFrames);
+    std::error_code ec;
+    std::filesystem::remove_all(writable, ec);
+    return code;
+}
