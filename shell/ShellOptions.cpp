@@ -168,7 +168,8 @@ std::string ShellOptions::usage(const char* program) {
            "                      switch them on for good)\n"
            "  --record FILE       write the run's input, with the frame of each event, to FILE\n"
            "                      (frames run in fixed steps, so the run can be replayed)\n"
-           "  --replay FILE       play a recorded run again off screen (with --headless); it stops\n"
-           "                      after the recording's last frame unless --frames says otherwise\n"
+           "  --replay FILE       play a recorded run again off screen (with --headless), at the recorded\n"
+           "                      size, seed, scene, theme and options; it stops after the recording's\n"
+           "                      last frame unless --frames says otherwise\n"
            "keys: Escape / Backspace = back, F3 / F = frame rate; the mouse is touch 0\n";
 }

@@ -40,6 +40,7 @@
 #include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
 #include "scenes/ChooseScene.h"
+#include "scenes/WideScreenFill.h"
 #include "widgets/ScrollNumber.h"
 #include "widgets/ParentalGate.h"
 #include "widgets/ShareWidget.h"
@@ -246,13 +247,11 @@ void EndScene::fitToScreen(vl::Node* bg) {
             if (dynamic_cast<Actor*>(child) == nullptr && size.width >= 0.9f * design.width) child->setScale(cover);
         }
     }
-    // On a narrower screen the characters at the sides step in as far as the
-    // screen's edges did, so no one is cut off.
-    const float inset = (design.width - visible.width) / 2.f;
-    if (inset > 0.f) {
-        if (m_pAimi != nullptr) m_pAimi->setPositionX(m_pAimi->getPositionX() + inset);
-        if (m_pBeibei != nullptr) m_pBeibei->setPositionX(m_pBeibei->getPositionX() - inset);
-    }
+    // On a narrower screen the characters at the sides step in just far
+    // enough to be seen whole: all the way in, they would stand where the
+    // buttons rise beside the chest.
+    WideScreenFill::pullIn(m_pAimi);
+    WideScreenFill::pullIn(m_pBeibei);
 }
 
 vl::ui::Button* EndScene::makeFallbackOkButton() {

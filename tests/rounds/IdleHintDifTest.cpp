@@ -49,15 +49,15 @@ TEST_F(IdleHintDifTest, TheOddElementPulsesAfterEightQuietSecondsAndAgainEveryEi
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "hints on" : "hints off");
         setHints(on);
-        RoundDif* r = openFive();
+        vl::RefPtr<RoundDif> r(openFive());  // held: it may be done with before the last check
         ASSERT_NE(r, nullptr);
         Outcome& out = on ? with : without;
         advance(RoundBase::kIdleHintSeconds - 0.1f);
         EXPECT_EQ(r->getIdleHintCount(), 0);
-        EXPECT_FLOAT_EQ(swell(r, 4), 0.f);
+        EXPECT_FLOAT_EQ(swell(r.get(), 4), 0.f);
         advance(0.15f);
-        out.oddSwell = swell(r, 4);
-        for (std::size_t i = 0; i < 4; ++i) out.othersSwell = std::max(out.othersSwell, std::fabs(swell(r, i)));
+        out.oddSwell = swell(r.get(), 4);
+        for (std::size_t i = 0; i < 4; ++i) out.othersSwell = std::max(out.othersSwell, std::fabs(swell(r.get(), i)));
         advance(RoundBase::kIdleHintSeconds);
         EXPECT_EQ(r->getIdleHintCount(), on ? 2 : 0);
         // A touch anywhere (here on nothing) starts the wait anew.
@@ -67,7 +67,7 @@ TEST_F(IdleHintDifTest, TheOddElementPulsesAfterEightQuietSecondsAndAgainEveryEi
         advance(0.6f);
         out.hints = r->getIdleHintCount();
         out.clock = scene()->getRoundTime();
-        tap(centreOf(r, 4));
+        tap(centreOf(r.get(), 4));
         out.right = r->isAnswerRight();
         out.errors = scene()->getErrorTimes();
         // Nothing more once answered.

@@ -49,7 +49,8 @@ TEST_F(IdleHintLineTest, TheNextElementToJoinGlowsAfterEightQuietSeconds) {
         setHints(on);
         openStage(0);
         untilPlayable();
-        RoundLine* r = round();
+        // Held: the round may be gone (its stage over) by the end of the checks.
+        vl::RefPtr<RoundLine> r(round());
         ASSERT_NE(r, nullptr);
         const std::vector<Group> all = groups();
         ASSERT_EQ(all.size(), 2u);

@@ -197,12 +197,20 @@ void GafObject::draw(Renderer& renderer, const AffineTransform& transform) {
         const float vBottom = static_cast<float>(region.y + region.height) / atlas.height;
         const auto alpha = static_cast<std::uint8_t>(std::clamp(opacity * part.alpha + 0.5f, 0.f, 255.f));
         const Color4B c(color, alpha);
-        const auto base = static_cast<std::uint16_t>(m_vertices.size());
-        m_vertices.push_back({m.apply(Vec2{x0, y0}), c, u0, vBottom});
-        m_vertices.push_back({m.apply(Vec2{x0 + w, y0}), c, u1, vBottom});
-        m_vertices.push_back({m.apply(Vec2{x0 + w, y0 + h}), c, u1, vTop});
-        m_vertices.push_back({m.apply(Vec2{x0, y0 + h}), c, u0, vTop});
-        for (const std::uint16_t k : {0, 1, 2, 0, 2, 3}) m_indices.push_back(static_cast<std::uint16_t>(base + k));
+        // Grown four vertices and six indices at a time, written in place.
+        const std::size_t at = m_vertices.size();
+        const auto base = static_cast<std::uint16_t>(at);
+        m_vertices.resize(at + 4);
+        Vertex* v = m_vertices.data() + at;
+        v[0] = {m.apply(Vec2{x0, y0}), c, u0, vBottom};
+        v[1] = {m.apply(Vec2{x0 + w, y0}), c, u1, vBottom};
+        v[2] = {m.apply(Vec2{x0 + w, y0 + h}), c, u1, vTop};
+        v[3] = {m.apply(Vec2{x0, y0 + h}), c, u0, vTop};
+        const std::size_t indexAt = m_indices.size();
+        m_indices.resize(indexAt + 6);
+        std::uint16_t* index = m_indices.data() + indexAt;
+        constexpr std::uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+        for (std::size_t k = 0; k < 6; ++k) index[k] = static_cast<std::uint16_t>(base + kQuad[k]);
     }
     flush();
 }
