@@ -41,8 +41,11 @@ const char* orderName(Order order) {
 // The floor: what the work costs without a scene graph. Each item turns like
 // a node with RepeatForever(RotateBy) and gets the same node-to-world matrix
 // (translate, rotate, scale, anchor) a visit computes.
+// The time is kept in double and the turn restarts with the same tolerance as
+// RepeatForever's, so that both follow the same angles frame for frame.
 struct PlainItem {
-    float x, y, scale, rotation, start, elapsed;
+    float x, y, scale, rotation, start;
+    double elapsed;
     vl::AffineTransform world;
 };
 
@@ -50,17 +53,17 @@ void BM_PlainArrayFloor(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     std::vector<PlainItem> items(count);
     for (std::size_t i = 0; i < count; ++i) {
-        items[i] = PlainItem{static_cast<float>(i % 100) * 27.f, static_cast<float>(i / 100) * 15.f, 1.f, 0.f, 0.f, 0.f,
+        items[i] = PlainItem{static_cast<float>(i % 100) * 27.f, static_cast<float>(i / 100) * 15.f, 1.f, 0.f, 0.f, 0.0,
                              {}};
     }
     for (auto _ : state) {
         for (PlainItem& item : items) {
-            item.elapsed += kFrame;
-            if (item.elapsed >= kTurnSeconds) {
-                item.elapsed -= kTurnSeconds;
-                item.start = item.rotation;
+            item.elapsed += static_cast<double>(kFrame);
+            while (item.elapsed + 1e-5 >= static_cast<double>(kTurnSeconds)) {
+                item.start += 360.f;
+                item.elapsed = std::max(0.0, item.elapsed - static_cast<double>(kTurnSeconds));
             }
-            item.rotation = item.start + 360.f * std::min(1.f, item.elapsed / kTurnSeconds);
+            item.rotation = item.start + 360.f * static_cast<float>(item.elapsed / static_cast<double>(kTurnSeconds));
             const float radians = item.rotation * std::numbers::pi_v<float> / 180.f;
             const float c = std::cos(radians);
             const float s = std::sin(radians);

@@ -26,10 +26,4 @@ AffineTransform AffineTransform::inverse() const {
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
-AffineTransform AffineTransform::rotation(float degreesClockwise) {
-    const float rad = -degreesClockwise * std::numbers::pi_v<float> / 180.f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    return {cs, sn, -sn, cs, 0.f, 0.f};
-}
-
 }  // namespace vl

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
 #include "vl/math/Rect.h"
 #include "vl/math/Vec2.h"
 
@@ -30,8 +33,13 @@ struct AffineTransform {
 
     [[nodiscard]] static constexpr AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     [[nodiscard]] static constexpr AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
-    // Degrees, positive clockwise (y up), as node rotations are.
-    [[nodiscard]] static AffineTransform rotation(float degreesClockwise);
+    // Degrees, positive clockwise (y up), as node rotations are. Inline so that
+    // products with it can drop the terms its zeros make exact (x*1, 0*0).
+    [[nodiscard]] static AffineTransform rotation(float degreesClockwise) {
+        const float rad = -degreesClockwise * std::numbers::pi_v<float> / 180.f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        return {cs, sn, -sn, cs, 0.f, 0.f};
+    }
 
     constexpr bool operator==(const AffineTransform& o) const = default;
     static const AffineTransform IDENTITY;
