@@ -150,7 +150,7 @@ std::string ShellOptions::usage(const char* program) {
            "                      (default 120 with --headless)\n"
            "  --screenshot FILE   write the last frame as a PNG file (needs --frames)\n"
            "  --demo              run the engine demo scene instead of the game\n"
-           "  --game              run the game even before its title scene exists\n"
+           "  --game              run the game (the default; the opposite of --demo)\n"
            "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
            "  --assets DIR        asset root (default: the content pack of the build)\n"
            "  --scene NAME[:ARG]  open one scene of the game right after launch (--scene list names them)\n"

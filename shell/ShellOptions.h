@@ -11,7 +11,7 @@ struct ShellOptions {
     int frames = 0;         // 0 = until the window closes; with a count, fixed steps of the animation interval
     std::string screenshot; // PNG written after the last frame ("" = none)
     bool demo = false;      // the engine demo instead of the game
-    bool game = false;      // the game even before its title scene exists
+    bool game = false;      // the game, also in a build whose title scene is missing
     bool stats = false;     // frame-rate display from the start
     std::string assets;     // asset root ("" = the built content pack)
     std::string scene;      // --scene NAME[:ARG]: open this scene after launch ("" = the game's own first scene)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "ActorFileWriter.h"
 #include "AnimationBuilder.h"
@@ -234,16 +236,25 @@ void MapContent::write(ContentContext& ctx) {
             }
             objs.push(record);
         }
+        // Everything the map loads is named here, so that leaving it releases
+        // it all: the sheet's picture too (dropping the frames keeps it) and
+        // the markers of this mode's stages.
+        std::vector<std::string> gafs{"res/selStage/road/road.gaf", "res/selStage/stars/stars.gaf",
+                                      "res/selStage/goal/goal.gaf"};
+        for (int i = 0; i < n; ++i) {
+            char gaf[64];
+            std::snprintf(gaf, sizeof gaf, "res/selStage/marker%02d/marker%02d.gaf", i + 1, i + 1);
+            gafs.emplace_back(gaf);
+        }
         char path[64];
         std::snprintf(path, sizeof path, "res/json/selStage/selStage%03d.json", type + 1);
-        const Value map = Value::object()
-                              .set("typeIndex", type)
-                              .set("preload", Value::object()
-                                                  .set("plists", Value::strings({"res/selStage/map.plist"}))
-                                                  .set("imgs", Value::strings({"res/selStage/map_bg.png"}))
-                                                  .set("gafs", Value::strings({"res/selStage/road/road.gaf",
-                                                                               "res/selStage/stars/stars.gaf",
-                                                                               "res/selStage/goal/goal.gaf"})))
+        const Value map =
+            Value::object()
+                .set("typeIndex", type)
+                .set("preload", Value::object()
+                                    .set("plists", Value::strings({"res/selStage/map.plist"}))
+                                    .set("imgs", Value::strings({"res/selStage/map_bg.png", "res/selStage/map.png"}))
+                                    .set("gafs", Value::strings(gafs)))
                               .set("csb", "res/selStage/SelStage.csb")
                               .set("gafObjs", objs)
                               .set("endSprite", Value::object()

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "Palette.h"
 #include "Value.h"
 
 namespace contentgen {
@@ -247,6 +250,18 @@ void StageDataWriter::write(ContentContext& ctx) {
         }
         const std::string folder = std::string("res/stage/") + kFolders[type] + "/";
         std::vector<std::string> imgs{folder + "bg.png", "res/stage/common/yuansu.png"};
+        // The rounds' own effect pictures, so that the stage releases them too.
+        if (type == 0) {
+            imgs.push_back("res/stage/stage_01/yellowStar.png");
+        } else if (type == 1) {
+            imgs.push_back("res/stage/stage_02/lx-xiandian.png");
+            imgs.push_back("res/stage/stage_02/star_partical.png");
+            for (int colour = 0; colour < Palette::kElementColours; ++colour) {
+                char line[64];
+                std::snprintf(line, sizeof line, "res/stage/stage_02/LX-dian-%02d.png", colour + 1);
+                imgs.emplace_back(line);
+            }
+        }
         char name[64];
         std::snprintf(name, sizeof name, "res/json/load/type_%02d.json", type + 1);
         ctx.out.writeJson(name, Value::object().set("preloadImgs", Value::strings(imgs)).set("preloadGafs",

@@ -92,6 +92,9 @@ EndScene::~EndScene() { releaseTxetures(); }
 
 bool EndScene::init() {
     if (!Layer::init()) return false;
+    // The result's loading list preloads the landing sparkle for this scene,
+    // but only one or two stars play it: released even when none did.
+    m_gafFiles.insert(kStarSparkle);
     initConfig(SCENE_FILE);
     setOnEnterCallback([this] { initSceneObject(); });
     return true;

@@ -18,6 +18,7 @@
 #include <vl/media/DrawNode.h>
 #include <vl/media/Label.h>
 #include <vl/media/Sprite.h>
+#include <vl/media/TextureCache.h>
 #include <vl/platform/FileUtils.h>
 #include <vl/scene/Director.h>
 
@@ -52,6 +53,14 @@ ParentalGate* ParentalGate::create(Callback passed, Callback cancelled) {
     }
     gate->autorelease();
     return gate;
+}
+
+ParentalGate::~ParentalGate() {
+    vl::TextureCache* textures = vl::TextureCache::getInstance();
+    for (const std::string& key : m_textures) {
+        textures->removeTextureForKey(key);
+        vlLog("remove texture:%s", key.c_str());
+    }
 }
 
 bool ParentalGate::init() {
@@ -123,6 +132,7 @@ void ParentalGate::buildPanel() {
     vl::Size size = kDrawnPanel;
     if (vl::FileUtils::getInstance()->isFileExist(kPanelImage)) {
         if (vl::Sprite* frame = vl::Sprite::create(kPanelImage)) {
+            m_textures.push_back(kPanelImage);
             m_pPanel = frame;
             size = frame->getContentSize();
         }
@@ -157,6 +167,7 @@ void ParentalGate::buildPanel() {
     m_closePosition = {size.width * 0.9f, size.height * 0.9f};
     vl::Sprite* close = vl::FileUtils::getInstance()->isFileExist(kCloseImage) ? vl::Sprite::create(kCloseImage) : nullptr;
     if (close != nullptr) {
+        m_textures.push_back(kCloseImage);
         close->setPosition(m_closePosition);
         m_closeRadius = std::max(80.f, std::max(close->getContentSize().width, close->getContentSize().height) / 2.f);
         m_pPanel->addChild(close, 2);

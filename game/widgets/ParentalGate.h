@@ -27,7 +27,8 @@ class Touch;
 // Like the share panel it is a dimmed overlay that swallows every touch, and
 // it builds itself when it enters the scene. It uses the share panel's frame
 // and close images ("res/end/fengjiang-kuang.png", "res/end/fengjiang-guanbi.png")
-// and draws plain shapes where they are missing.
+// and draws plain shapes where they are missing; what it loaded of them it
+// releases when it goes.
 class ParentalGate : public SwallowTouchLayer {
 public:
     using Callback = std::function<void()>;
@@ -38,6 +39,7 @@ public:
     static constexpr float ANSWER_RADIUS = 95.f;
 
     [[nodiscard]] static ParentalGate* create(Callback passed, Callback cancelled = nullptr);
+    ~ParentalGate() override;
     bool init() override;
     void setTouchProperty() override;
     void update(float dt) override;
@@ -87,4 +89,5 @@ private:
     float m_heldTime = 0.f;
     float m_lockLeft = 0.f;
     bool m_done = false;
+    std::vector<std::string> m_textures;  // loaded by the gate, released with it
 };

@@ -14,10 +14,12 @@
 #include <vl/events/Touch.h>
 #include <vl/math/Rect.h>
 #include <vl/media/Sprite.h>
+#include <vl/media/TextureCache.h>
 #include <vl/scene/Director.h>
 #include <vl/ui/Button.h>
 
 #include "actors/Actor.h"
+#include "actors/GafAssetCache.h"
 
 namespace {
 
@@ -36,6 +38,19 @@ ShareWidget* ShareWidget::create(ShareCallback callback) {
     }
     panel->autorelease();
     return panel;
+}
+
+ShareWidget::~ShareWidget() {
+    vl::TextureCache* textures = vl::TextureCache::getInstance();
+    for (const std::string& key : m_textures) {
+        textures->removeTextureForKey(key);
+        vlLog("remove texture:%s", key.c_str());
+    }
+    GafAssetCache* gafs = GafAssetCache::getInstance();
+    for (const std::string& path : m_gafFiles) {
+        gafs->removeGafAssetForKey(path, false);
+        vlLog("remove gaf file:%s", path.c_str());
+    }
 }
 
 bool ShareWidget::init() {
@@ -68,8 +83,10 @@ void ShareWidget::onEnterCallback() {
 }
 
 bool ShareWidget::initBackground() {
-    vl::Sprite* background = vl::Sprite::create(kRoot + "/end/fengjiang-kuang.png");
+    const std::string picture = kRoot + "/end/fengjiang-kuang.png";
+    vl::Sprite* background = vl::Sprite::create(picture);
     if (background == nullptr) return false;
+    m_textures.insert(picture);
     vl::Director* director = vl::Director::getInstance();
     const vl::Size visible = director->getVisibleSize();
     const vl::Vec2 origin = director->getVisibleOrigin();
@@ -82,8 +99,10 @@ bool ShareWidget::initBackground() {
 
 void ShareWidget::initCloseBtn() {
     if (m_pBackground == nullptr) return;
-    vl::ui::Button* button = vl::ui::Button::create(kRoot + "/end/fengjiang-guanbi.png");
+    const std::string picture = kRoot + "/end/fengjiang-guanbi.png";
+    vl::ui::Button* button = vl::ui::Button::create(picture);
     if (button == nullptr) return;
+    m_textures.insert(picture);
     const vl::Size size = m_pBackground->getContentSize();
     button->setPosition(size.width * 0.9f, size.height * 0.9f);
     button->setName("closeButton");
@@ -107,6 +126,7 @@ void ShareWidget::initShareBtn() {
         std::snprintf(path, sizeof path, "/json/end/fengxiang%02d-C+D.json", b + 1);
         Actor* button = Actor::createWithGafConfigFile(kRoot + path);
         if (button == nullptr) continue;
+        if (!button->getGafFile().empty()) m_gafFiles.insert(button->getGafFile());
         const float w = button->getActorSize().width;
         button->setPosition(size.width / 2.f + (static_cast<float>(b) + 0.5f - 2.f) * (w + kButtonGap),
                             0.4f * size.height);

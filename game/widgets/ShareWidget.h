@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "widgets/SwallowTouchLayer.h"
@@ -25,12 +27,14 @@ class Sprite;
 // Resources: "res/end/fengjiang-kuang.png" (panel), "res/end/fengjiang-guanbi.png"
 // (close button), actor files "res/json/end/fengxiang01-C+D.json" to "04".
 // Without the panel image there is nothing to show: the panel removes itself
-// and lets touches through again.
+// and lets touches through again. The panel's pictures and the buttons'
+// animations are no scene's preloads: the panel releases them when it goes.
 class ShareWidget : public SwallowTouchLayer {
 public:
     using ShareCallback = std::function<void(int index)>;
 
     [[nodiscard]] static ShareWidget* create(ShareCallback callback);
+    ~ShareWidget() override;
     bool init() override;
 
     void onEnterCallback();
@@ -67,4 +71,6 @@ private:
     vl::Sprite* m_pBackground = nullptr;  // a child
     ShareCallback m_shareCallback;
     bool m_closing = false;
+    std::set<std::string> m_textures;  // loaded by the panel, released with it
+    std::set<std::string> m_gafFiles;
 };

@@ -134,11 +134,8 @@ TEST_P(WholeRunTest, PlaysFromTheLaunchToTheResultAndBackToTheModeChoice) {
 
     // The caches: what the mode choice held, plus what the stage scene keeps
     // on purpose for the stages to come (its element sheet and the digits'
-    // picture, whose frames it removes), plus what is known to stay behind
-    // today: the last map's sheet picture, its markers and the star picture,
-    // connect the dots' line pictures, and after a share the panel's
-    // pictures and animations. Anything else
-    // left behind fails; RepeatedRunsTest checks that the leftovers do not grow.
+    // picture, whose frames it removes). Anything else left behind fails;
+    // RepeatedRunsTest checks that the leftovers do not grow.
     step(5);
     const vl::test::CacheSnapshot after = vl::test::CacheSnapshot::now();
     std::set<std::string> extra;
@@ -153,12 +150,7 @@ TEST_P(WholeRunTest, PlaysFromTheLaunchToTheResultAndBackToTheModeChoice) {
     }
     for (const std::string& key : extra) {
         const bool kept = key == "res/common/number.png" || key == "res/stage/common/GD-ZJM-yuansu.png";
-        const bool known = key == "res/selStage/map.png" || key == "res/stage/stage_01/yellowStar.png" ||
-                           key.rfind("res/selStage/marker", 0) == 0 || key.rfind("res/stage/stage_02/LX-dian-", 0) == 0 ||
-                           key == "res/stage/stage_02/lx-xiandian.png" || key == "res/stage/stage_02/star_partical.png" ||
-                           (plan.share && (key.rfind("res/end/fengjiang-", 0) == 0 ||
-                                           key.rfind("res/end/fengxiang", 0) == 0 || key == "res/end/JS-TX-xingxing.gaf"));
-        EXPECT_TRUE(kept || known) << key << " stayed in a cache after the run";
+        EXPECT_TRUE(kept) << key << " stayed in a cache after the run";
     }
     EXPECT_TRUE(after.elementSheet);
 }

@@ -292,16 +292,24 @@ TEST_F(SelStageSceneTest, DestructionReleasesTheListedPreloadsInOrder) {
     for (const std::string& line : log().lines()) {
         if (line.rfind("remove ", 0) == 0 && line.find("ChooseScene") == std::string::npos) released.push_back(line);
     }
-    EXPECT_EQ(released, (std::vector<std::string>{
-                            "remove texture:res/selStage/map_bg.png",
-                            "remove sprite frame file:res/selStage/map.plist",
-                            "remove gaf file:res/selStage/goal/goal.gaf",
-                            "remove gaf file:res/selStage/road/road.gaf",
-                            "remove gaf file:res/selStage/stars/stars.gaf",
-                        }));
+    std::vector<std::string> expected{
+        "remove texture:res/selStage/map.png",
+        "remove texture:res/selStage/map_bg.png",
+        "remove sprite frame file:res/selStage/map.plist",
+        "remove gaf file:res/selStage/goal/goal.gaf",
+    };
+    for (int marker = 1; marker <= 7; ++marker) {
+        const std::string name = "marker0" + std::to_string(marker);
+        expected.push_back("remove gaf file:res/selStage/" + name + "/" + name + ".gaf");
+    }
+    expected.push_back("remove gaf file:res/selStage/road/road.gaf");
+    expected.push_back("remove gaf file:res/selStage/stars/stars.gaf");
+    EXPECT_EQ(released, expected);
     EXPECT_FALSE(vl::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("res/selStage/map.plist"));
     EXPECT_EQ(vl::TextureCache::getInstance()->getTextureForKey("res/selStage/map_bg.png"), nullptr);
+    EXPECT_EQ(vl::TextureCache::getInstance()->getTextureForKey("res/selStage/map.png"), nullptr);
     EXPECT_EQ(GafAssetCache::getInstance()->getGafAssetForKey("res/selStage/road/road.gaf"), nullptr);
+    EXPECT_EQ(GafAssetCache::getInstance()->getGafAssetForKey("res/selStage/marker01/marker01.gaf"), nullptr);
 }
 
 TEST_F(SelStageSceneTest, SheetsTheNextSceneLoadsAgainAreNotTakenAwayWhenTheMapGoes) {

@@ -188,6 +188,22 @@ TEST_F(ShareWidgetTest, CloseButtonShrinksThePanelAndLetsTouchesThrough) {
     panel->release();
 }
 
+TEST_F(ShareWidgetTest, AClosedPanelReleasesItsPicturesAndAnimations) {
+    open();
+    waitForButtons();
+    vl::TextureCache* textures = vl::TextureCache::getInstance();
+    GafAssetCache* gafs = GafAssetCache::getInstance();
+    const char* const pictures[] = {"res/end/fengjiang-kuang.png", "res/end/fengjiang-guanbi.png"};
+    for (const char* picture : pictures) ASSERT_NE(textures->getTextureForKey(picture), nullptr) << picture;
+    ASSERT_NE(gafs->getGafAssetForKey("res/end/sharebutton.gaf"), nullptr);
+    tap(kCloseButton);
+    advance(0.3f);
+    step(2);
+    for (const char* picture : pictures) EXPECT_EQ(textures->getTextureForKey(picture), nullptr) << picture;
+    EXPECT_EQ(gafs->getGafAssetForKey("res/end/sharebutton.gaf"), nullptr);
+    EXPECT_TRUE(log().contains("remove texture:res/end/fengjiang-kuang.png"));
+}
+
 TEST_F(ShareWidgetTest, WithoutThePanelImageTheOverlayGoesAway) {
     ShareWidget* panel = open(false);
     ASSERT_NE(panel, nullptr);
