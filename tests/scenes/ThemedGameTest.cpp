@@ -93,7 +93,10 @@ protected:
         const auto resultShown = [] {
             return running<EndScene>() != nullptr || running<EndSceneBg>() != nullptr || running<EndSceneYm>() != nullptr;
         };
-        for (int guard = 0; guard < 20000 && !resultShown(); ++guard) {
+        // A clean run takes about 13,500 frames, and a loading screen waits on
+        // worker threads in real time, so a loaded machine adds frames: the
+        // guard only stops a run that never ends.
+        for (int guard = 0; guard < 120000 && !resultShown(); ++guard) {
             auto* stage = dynamic_cast<StageScene*>(vl::Director::getInstance()->getRunningScene());
             auto* round = stage ? dynamic_cast<RoundDif*>(stage->getCurRound()) : nullptr;
             if (round != nullptr && round->isTouchOpen()) {
