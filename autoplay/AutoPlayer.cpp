@@ -139,6 +139,7 @@ void AutoPlayer::update() {
     vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
     if (scene != m_scene) {
         m_scene = scene;
+        m_round = nullptr;  // a new stage scene may sit where the last one was
         m_sceneSince = m_frame;
         progress();
         if (scene != nullptr && !scene->isTransition()) vlLog("autoplay: frame %ld: %s", m_frame, sceneName().c_str());
@@ -227,8 +228,9 @@ void AutoPlayer::playStage(vl::Scene* scene) {
     RoundBase* round = stage->getCurRound();
     const int stageIndex = stage->getStageIndex();
     if (m_mistakesMade.size() <= static_cast<std::size_t>(stageIndex)) m_mistakesMade.resize(stageIndex + 1, 0);
-    if (round != m_round) {
+    if (round != m_round || stage->getRoundIndex() != m_roundIndex) {
         m_round = round;
+        m_roundIndex = stage->getRoundIndex();
         m_roundAnswered = false;
         m_joined.clear();
         progress();

@@ -101,7 +101,11 @@ private:
     bool m_sawResult = false;
 
     // Stage play.
-    const RoundBase* m_round = nullptr;  // the round the memory below is about; compared, never used
+    // The round the memory below is about; compared, never used. A new round
+    // may be allocated where the last one was, so its number in the stage
+    // tells them apart too.
+    const RoundBase* m_round = nullptr;
+    unsigned m_roundIndex = 0;
     bool m_roundAnswered = false;
     std::set<const _ElementUnit*> m_joined;  // line: elements already lined or spoiled
     std::vector<int> m_mistakesMade;
