@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -362,6 +364,52 @@ TEST_F(NodeTest, KeptTransformFollowsEveryChange) {
                           -scaled.x * std::sin(rad) + scaled.y * std::cos(rad)};
         expectNear(node->getNodeToParentTransform().apply(corner), turned + node->getPosition());
     }
+}
+
+TEST_F(NodeTest, TransformHasTheBitsOfTheFullComposition) {
+    // The node writes its matrix out term by term; it must give exactly what
+    // composing translate * rotate * scale * translate(-anchor) gives, signed
+    // zeros and non-finite values included, since drawing and hit tests have
+    // always seen those bits.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float rotations[] = {0.f, -0.f, 90.f, 180.f, -270.f, 33.3f, 7200.5f, inf, nan};
+    const float scales[] = {1.f, -1.f, 0.f, -0.f, 0.25f, 1e-30f, 3e38f, inf};
+    const Vec2 positions[] = {{0.f, 0.f}, {-0.f, -0.f}, {200.f, -300.f}, {3e38f, 1.f}};
+    const Vec2 anchors[] = {{0.f, 0.f}, {0.5f, 0.5f}, {-1.f, 2.f}};
+    const Size sizes[] = {{0.f, 0.f}, {100.f, 50.f}, {inf, 1.f}};
+    for (float rotation : rotations)
+        for (float sx : scales)
+            for (float sy : {1.f, -0.f, 2.5f})
+                for (const Vec2& position : positions)
+                    for (const Vec2& anchor : anchors)
+                        for (const Size& size : sizes)
+                            for (bool ignoreAnchor : {false, true}) {
+                                RefPtr<Node> node(Node::create());
+                                node->setRotation(rotation);
+                                node->setScaleX(sx);
+                                node->setScaleY(sy);
+                                node->setPosition(position);
+                                node->setAnchorPoint(anchor);
+                                node->setContentSize(size);
+                                node->setIgnoreAnchorPointForPosition(ignoreAnchor);
+                                AffineTransform expected = AffineTransform::translation(position.x, position.y) *
+                                                           AffineTransform::rotation(rotation) *
+                                                           AffineTransform::scaling(sx, sy);
+                                if (!ignoreAnchor) {
+                                    const Vec2 inPoints{anchor.x * size.width, anchor.y * size.height};
+                                    expected = expected * AffineTransform::translation(-inPoints.x, -inPoints.y);
+                                }
+                                const AffineTransform& actual = node->getNodeToParentTransform();
+                                ASSERT_EQ(std::memcmp(&actual, &expected, sizeof expected), 0)
+                                    << "rotation " << rotation << ", scale " << sx << " x " << sy << ", position "
+                                    << position.x << "," << position.y << ", anchor " << anchor.x << ","
+                                    << anchor.y << " of " << size.width << " x " << size.height
+                                    << (ignoreAnchor ? " (ignored)" : "") << ": " << actual.a << " " << actual.b
+                                    << " " << actual.c << " " << actual.d << " " << actual.tx << " " << actual.ty
+                                    << " instead of " << expected.a << " " << expected.b << " " << expected.c << " "
+                                    << expected.d << " " << expected.tx << " " << expected.ty;
+                            }
 }
 
 TEST_F(NodeTest, KeptDisplayedColourFollowsAncestorsAndMoves) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <numbers>
 
 #include "vl/actions/ActionManager.h"
 #include "vl/base/RefPtr.h"
@@ -143,17 +145,55 @@ Color3B Node::getDisplayedColor() const {
 
 // --- transforms ----------------------------------------------------------------
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (m_transformDirty) {
-        AffineTransform t = AffineTransform::translation(m_position.x, m_position.y) *
-                            AffineTransform::rotation(m_rotation) * AffineTransform::scaling(m_scaleX, m_scaleY);
-        if (!m_ignoreAnchorPointForPosition) {
-            const Vec2 anchor = getAnchorPointInPoints();
-            t = t * AffineTransform::translation(-anchor.x, -anchor.y);
-        }
-        m_transform = t;
-        m_transformDirty = false;
+// translate * rotate * scale * translate(-anchor), written out. The products
+// the general composition makes with its zeros and ones only add exact zeros,
+// so for a non-zero scale and a finite result this gives the same bits (the
+// trailing + 0 turns -0 into +0 as those additions do). False for a zero
+// scale or a result that is not finite: the general composition then gives
+// the signed zeros and NaNs they always had.
+[[gnu::always_inline]] inline bool Node::composeNodeToParent(AffineTransform& t) const {
+    if (m_scaleX == 0.f || m_scaleY == 0.f) return false;
+    const float rad = -m_rotation * std::numbers::pi_v<float> / 180.f;
+    const float cs = std::cos(rad);
+    const float sn = std::sin(rad);
+    t.a = cs * m_scaleX + 0.f;
+    t.b = sn * m_scaleX + 0.f;
+    t.c = -sn * m_scaleY + 0.f;
+    t.d = cs * m_scaleY + 0.f;
+    t.tx = m_position.x + 0.f;
+    t.ty = m_position.y + 0.f;
+    if (!m_ignoreAnchorPointForPosition) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        t.tx = t.a * -anchor.x + t.c * -anchor.y + t.tx;
+        t.ty = t.b * -anchor.x + t.d * -anchor.y + t.ty;
     }
+    const float sum = ((t.a + t.b) + (t.c + t.d)) + (t.tx + t.ty);
+    return sum - sum == 0.f;
+}
+
+AffineTransform Node::composeNodeToParentInGeneral() const {
+    AffineTransform t = AffineTransform::translation(m_position.x, m_position.y) *
+                        AffineTransform::rotation(m_rotation) * AffineTransform::scaling(m_scaleX, m_scaleY);
+    if (!m_ignoreAnchorPointForPosition) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+    }
+    return t;
+}
+
+// Returns the new matrix by value as well, so that a visit multiplies it from
+// registers instead of reading back what was just stored piecewise (a load
+// that store forwarding can't serve). Inlined into the visit for that.
+[[gnu::always_inline]] inline AffineTransform Node::updateNodeToParent() const {
+    AffineTransform t;
+    if (!composeNodeToParent(t)) t = composeNodeToParentInGeneral();
+    m_transform = t;
+    m_transformDirty = false;
+    return t;
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (m_transformDirty) (void)updateNodeToParent();
     return m_transform;
 }
 
@@ -459,11 +499,15 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
-    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    const AffineTransform transform = parentTransform * (m_transformDirty ? updateNodeToParent() : m_transform);
     if (m_children.empty()) {
         draw(renderer, transform);
         return;
     }
+    visitWithChildren(renderer, transform);
+}
+
+void Node::visitWithChildren(Renderer& renderer, const AffineTransform& transform) {
     sortAllChildren();
     // Drawing may add or remove children (particles removing themselves): the
     // children of the moment are drawn from the director's traversal list,

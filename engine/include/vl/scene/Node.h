@@ -246,6 +246,11 @@ protected:
     virtual void onParentChanged() {}
 
 private:
+    // The node-to-parent matrix made again and kept (defined and used in Node.cpp only).
+    inline AffineTransform updateNodeToParent() const;
+    [[nodiscard]] inline bool composeNodeToParent(AffineTransform& t) const;
+    [[nodiscard]] AffineTransform composeNodeToParentInGeneral() const;
+    void visitWithChildren(Renderer& renderer, const AffineTransform& transform);
     void insertChild(Node* child, int localZOrder);
     // The displayed colour and opacity of the subtree are computed again when next asked for.
     void invalidateDisplayedColor();
