@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <functional>
@@ -492,6 +494,63 @@ TEST_F(NodeTest, ChildrenRemovedWhileDrawingLiveUntilTheDrawingEnds) {
 
     parent->visit(renderer, AffineTransform::IDENTITY);
     EXPECT_EQ(third->draws, 2);
+}
+
+// Keeps the matrix it was last drawn with.
+class CaptureNode : public Node {
+public:
+    static CaptureNode* create() {
+        auto* node = new CaptureNode();
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer&, const AffineTransform& transform) override { drawnWith = transform; }
+    AffineTransform drawnWith{0, 0, 0, 0, 0, 0};
+};
+
+TEST_F(NodeTest, EveryNodeIsDrawnWithTheProductOfItsAncestorsMatrices) {
+    // Under an unmoved root the product is skipped when it would change
+    // nothing; the bits drawn must be those of the product all the same,
+    // for matrices with -0 (a zero scale) and NaN (no rotation to speak of)
+    // too, and below a parent that did move.
+    struct Case {
+        const char* name;
+        void (*setUp)(Node&);
+    };
+    const Case cases[] = {
+        {"turned and scaled", [](Node& n) { n.setRotation(33.f); n.setScale(1.5f); }},
+        {"anchored", [](Node& n) { n.setContentSize({40.f, 20.f}); n.setAnchorPoint({0.5f, 0.5f}); }},
+        {"flattened to -0", [](Node& n) { n.setScaleX(-0.f); n.setRotation(-30.f); }},
+        {"rotation not a number", [](Node& n) { n.setRotation(std::numeric_limits<float>::quiet_NaN()); }},
+    };
+    const auto bits = [](const AffineTransform& t) {
+        std::array<std::uint32_t, 6> out{};
+        std::memcpy(out.data(), &t, sizeof t);
+        return out;
+    };
+    test::RecordingRenderer renderer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> root(Node::create());
+        Node* layer = Node::create();
+        root->addChild(layer);
+        CaptureNode* top = CaptureNode::create();
+        CaptureNode* below = CaptureNode::create();
+        for (CaptureNode* n : {top, below}) {
+            n->setPosition(12.f, -7.f);
+            c.setUp(*n);
+        }
+        root->addChild(top);
+        layer->addChild(below);
+        layer->setPosition(100.f, 50.f);
+        layer->setRotation(10.f);
+
+        root->visit(renderer, AffineTransform::IDENTITY);
+        const AffineTransform rootWorld = AffineTransform::IDENTITY * root->getNodeToParentTransform();
+        EXPECT_EQ(bits(top->drawnWith), bits(rootWorld * top->getNodeToParentTransform()));
+        EXPECT_EQ(bits(below->drawnWith),
+                  bits((rootWorld * layer->getNodeToParentTransform()) * below->getNodeToParentTransform()));
+    }
 }
 
 TEST_F(NodeTest, ScenesAndLayersCoverTheVisibleArea) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "vl/actions/ActionManager.h"
@@ -186,7 +187,8 @@ AffineTransform Node::composeNodeToParentInGeneral() const {
 // that store forwarding can't serve). Inlined into the visit for that.
 [[gnu::always_inline]] inline AffineTransform Node::updateNodeToParent() const {
     AffineTransform t;
-    if (!composeNodeToParent(t)) t = composeNodeToParentInGeneral();
+    m_transformPlain = composeNodeToParent(t);
+    if (!m_transformPlain) t = composeNodeToParentInGeneral();
     m_transform = t;
     m_transformDirty = false;
     return t;
@@ -499,7 +501,11 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
-    const AffineTransform transform = parentTransform * (m_transformDirty ? updateNodeToParent() : m_transform);
+    const AffineTransform local = m_transformDirty ? updateNodeToParent() : m_transform;
+    // Multiplied by the identity, a matrix without -0 and non-finite values
+    // comes back bit for bit: the children of an unmoved root or layer skip it.
+    const AffineTransform transform =
+        &parentTransform == &AffineTransform::IDENTITY && m_transformPlain ? local : parentTransform * local;
     if (m_children.empty()) {
         draw(renderer, transform);
         return;
@@ -513,6 +519,8 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& transfor
     // children of the moment are drawn from the director's traversal list,
     // and those removed meanwhile are released only when drawing is done.
     Director::VisitScope scope(*Director::getInstance(), m_children);
+    const AffineTransform& forChildren =
+        std::memcmp(&transform, &AffineTransform::IDENTITY, sizeof transform) == 0 ? AffineTransform::IDENTITY : transform;
     // Children live apart on the heap: ask for the next ones early.
     constexpr std::size_t kAhead = 4;
     const std::size_t count = scope.size();
@@ -520,12 +528,12 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& transfor
     std::size_t i = 0;
     for (; i < count && scope[i]->m_localZOrder < 0; ++i) {
         if (i + kAhead < count) __builtin_prefetch(scope[i + kAhead]);
-        scope[i]->visit(renderer, transform);
+        scope[i]->visit(renderer, forChildren);
     }
     draw(renderer, transform);
     for (; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(scope[i + kAhead]);
-        scope[i]->visit(renderer, transform);
+        scope[i]->visit(renderer, forChildren);
     }
 }
 

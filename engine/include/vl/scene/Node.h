@@ -278,6 +278,7 @@ private:
     // What every frame's traversal reads comes first, on the node's first cache lines.
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;
+    mutable bool m_transformPlain = false;  // m_transform holds no -0 and nothing non-finite
     mutable bool m_displayedDirty = true;
     mutable bool m_childrenDirty = false;
     bool m_visible = true;
