@@ -239,13 +239,14 @@ void ActionManager::update(float dt) {
     for (std::size_t i = 0; i < impl.entries.size(); ++i) {
         // Entries, actions and targets live apart on the heap: ask for the
         // next ones early so that their loads overlap with this step.
-        if (i + 2 * kAhead < impl.entries.size()) __builtin_prefetch(impl.entries[i + 2 * kAhead].get());
-        if (i + kAhead < impl.entries.size()) {
+        if (const std::size_t count = impl.entries.size(); i + kAhead < count) {
+            if (i + 2 * kAhead < count) __builtin_prefetch(impl.entries[i + 2 * kAhead].get());
             const Entry& ahead = *impl.entries[i + kAhead];
             __builtin_prefetch(ahead.target.get());
-            if (!ahead.slots.empty()) __builtin_prefetch(ahead.slots[0].action.get());
+            __builtin_prefetch(ahead.slots[0].action.get());  // null when there is none: a prefetch can't fault
         }
         Entry* entry = impl.entries[i].get();
+        if (entry->paused) continue;
         for (std::size_t j = 0; j < entry->slots.size() && !entry->paused; ++j) {
             Action* action = entry->slots[j].action.get();
             if (action == nullptr || entry->slots[j].addedInUpdate == serial) continue;
