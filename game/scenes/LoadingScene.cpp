@@ -8,6 +8,7 @@
 #include "actors/GafAssetCache.h"
 #include "app/JsonReader.h"
 #include "app/Player.h"
+#include "scenes/ThemedEndScene.h"
 #include "scenes/ThemedScenes.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/base/Log.h"
@@ -203,10 +204,15 @@ void LoadingScene::enterStage() {
         case kIndexFirstStage:
             Player::getInstance()->enterStage();
             break;
-        case kIndexResult:
+        case kIndexResult: {
             // The result of the launch's theme (the plain EndScene by default).
-            vl::Director::getInstance()->replaceScene(ThemedScenes::createResultScene());
+            // A themed one uses its own pictures: what was loaded here for the
+            // plain one goes when it does.
+            vl::Scene* result = ThemedScenes::createResultScene();
+            if (auto* themed = dynamic_cast<ThemedEndScene*>(result)) themed->releaseAlso(m_preloadImgs, m_preloadGafs);
+            vl::Director::getInstance()->replaceScene(result);
             break;
+        }
         default:
             break;
     }

@@ -443,6 +443,11 @@ void ThemedEndScene::okBtnClickCallback() {
 
 void ThemedEndScene::shareBtnClickCallback() { vlLog("%s::shareBtnClickCallback()", m_style.name); }
 
+void ThemedEndScene::releaseAlso(const std::vector<std::string>& textures, const std::vector<std::string>& gafFiles) {
+    m_textures.insert(textures.begin(), textures.end());
+    m_gafFiles.insert(gafFiles.begin(), gafFiles.end());
+}
+
 void ThemedEndScene::releaseTxetures() {
     if (m_released) return;
     m_released = true;

@@ -57,6 +57,9 @@ public:
     bool init() override;
     // Logs "<Name>::releaseTxetures", then each texture and GAF file it drops.
     virtual void releaseTxetures();
+    // What the loading scene before it put in the caches (the result's list
+    // of the plain theme), released with the scene's own.
+    void releaseAlso(const std::vector<std::string>& textures, const std::vector<std::string>& gafFiles);
 
     // --- for tools and tests ------------------------------------------------------
     [[nodiscard]] vl::Node* getRoot() const { return m_pRoot; }

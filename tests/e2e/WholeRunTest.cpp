@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "app/GameTheme.h"
 #include "vl/media/Image.h"
 #include "widgets/DesktopShareHandlers.h"
 
@@ -51,6 +52,28 @@ std::string levelName(int mode, int stage) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d-%02d", mode, stage + 1);
     return name;
+}
+
+// The caches after a run: what the mode choice held, plus what the stage
+// scene keeps on purpose for the stages to come (its element sheet and the
+// digits' picture, whose frames it removes). Anything else left behind fails;
+// RepeatedRunsTest checks that the leftovers do not grow.
+void expectNothingLeftBehind(const vl::test::CacheSnapshot& atChoice, const vl::test::CacheSnapshot& after) {
+    std::set<std::string> extra;
+    for (const std::string& key : after.textures) {
+        if (atChoice.textures.count(key) == 0) extra.insert(key);
+    }
+    for (const std::string& key : after.gafs) {
+        if (atChoice.gafs.count(key) == 0) extra.insert(key);
+    }
+    for (const std::string& key : atChoice.textures) {
+        EXPECT_EQ(after.textures.count(key), 1u) << key << " was released twice or lost";
+    }
+    for (const std::string& key : extra) {
+        const bool kept = key == "res/common/number.png" || key == "res/stage/common/GD-ZJM-yuansu.png";
+        EXPECT_TRUE(kept) << key << " stayed in a cache after the run";
+    }
+    EXPECT_TRUE(after.elementSheet);
 }
 
 class WholeRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<RunCase> {};
@@ -132,27 +155,8 @@ TEST_P(WholeRunTest, PlaysFromTheLaunchToTheResultAndBackToTheModeChoice) {
         EXPECT_FALSE(std::filesystem::exists(screenshot));
     }
 
-    // The caches: what the mode choice held, plus what the stage scene keeps
-    // on purpose for the stages to come (its element sheet and the digits'
-    // picture, whose frames it removes). Anything else left behind fails;
-    // RepeatedRunsTest checks that the leftovers do not grow.
     step(5);
-    const vl::test::CacheSnapshot after = vl::test::CacheSnapshot::now();
-    std::set<std::string> extra;
-    for (const std::string& key : after.textures) {
-        if (atChoice.textures.count(key) == 0) extra.insert(key);
-    }
-    for (const std::string& key : after.gafs) {
-        if (atChoice.gafs.count(key) == 0) extra.insert(key);
-    }
-    for (const std::string& key : atChoice.textures) {
-        EXPECT_EQ(after.textures.count(key), 1u) << key << " was released twice or lost";
-    }
-    for (const std::string& key : extra) {
-        const bool kept = key == "res/common/number.png" || key == "res/stage/common/GD-ZJM-yuansu.png";
-        EXPECT_TRUE(kept) << key << " stayed in a cache after the run";
-    }
-    EXPECT_TRUE(after.elementSheet);
+    expectNothingLeftBehind(atChoice, vl::test::CacheSnapshot::now());
 }
 
 std::string runName(const ::testing::TestParamInfo<RunCase>& param) {
@@ -192,5 +196,36 @@ TEST_P(RepeatedRunsTest, ASecondRunLeavesTheCachesAsTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RepeatedRunsTest, ::testing::Values(0, 1, 2));
+
+// The themed homes and results release what they and their loading scene
+// load, as the plain ones do.
+class ThemedRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<GameTheme::Kind> {
+protected:
+    void TearDown() override {
+        GameTheme::writeSetting(GameTheme::Kind::Plain);
+        RunFixture::TearDown();
+    }
+};
+
+TEST_P(ThemedRunTest, LeavesNothingInTheCachesAfterTheResult) {
+    GameTheme::writeSetting(GetParam());
+    launch();
+    AutoPlayPlan plan;
+    plan.mode = 0;
+    plan.strategy = Strategy::Clean;
+    AutoPlayer bot(plan);
+    vl::test::CacheSnapshot atChoice;
+    bot.setOnModeChoice([&] { atChoice = vl::test::CacheSnapshot::now(); });
+    ASSERT_TRUE(play(bot, 3600.f));
+    step(5);
+    expectNothingLeftBehind(atChoice, vl::test::CacheSnapshot::now());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemedRunTest, ::testing::Values(GameTheme::Kind::Biscuit, GameTheme::Kind::Corn),
+                         [](const ::testing::TestParamInfo<GameTheme::Kind>& param) {
+                             std::string name = GameTheme::nameOf(param.param);
+                             name[0] = static_cast<char>(name[0] - 'a' + 'A');
+                             return name;
+                         });
 
 }  // namespace
