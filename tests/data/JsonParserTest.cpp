@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "vl/data/JsonParser.h"
@@ -68,6 +69,59 @@ TEST(JsonParserTest, ReadsValuesAndReportsTheOffset) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.offset, 9u);   // the ']' after the comma, counting the mark
     EXPECT_TRUE(doc.IsNull()) << "a failed parse leaves nothing of the earlier document";
+}
+
+TEST(JsonParserTest, TypesNumbersAsTheyAreWrittenAndRefusesOnlyTheTooBig) {
+    // Long mantissas with large exponents once read out of bounds while being
+    // converted; the last rows are the fuzzer's finds.
+    enum class Type { Uint, Int, Uint64, Int64, Double };
+    struct NumberCase {
+        const char* text;
+        Type type;
+        double value;
+    };
+    const NumberCase cases[] = {
+        {"0", Type::Uint, 0.0},
+        {"-0", Type::Int, 0.0},
+        {"4294967295", Type::Uint, 4294967295.0},
+        {"4294967296", Type::Uint64, 4294967296.0},
+        {"-2147483648", Type::Int, -2147483648.0},
+        {"-2147483649", Type::Int64, -2147483649.0},
+        {"18446744073709551616", Type::Double, 18446744073709551616.0},
+        {"0.1", Type::Double, 0.1},
+        {"-0.0", Type::Double, -0.0},
+        {"1E+2", Type::Double, 100.0},
+        {"4.9e-324", Type::Double, 4.9e-324},
+        {"1e-400", Type::Double, 0.0},
+        {"-1e-400", Type::Double, -0.0},
+        {"333.30000000000000000003333333333333E-333", Type::Double, 0.0},
+        {"0.0000000000000000000000000000001e-300000000000000000000", Type::Double, 0.0},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        rapidjson::Document doc;
+        const JsonParser::Result r = JsonParser::parse(doc, std::string("[") + c.text + "]");
+        ASSERT_TRUE(r.ok) << r.message;
+        const rapidjson::Value& v = doc[0];
+        switch (c.type) {
+            case Type::Uint: EXPECT_TRUE(v.IsUint()); break;
+            case Type::Int: EXPECT_TRUE(v.IsInt()); break;
+            case Type::Uint64: EXPECT_TRUE(v.IsUint64() && !v.IsUint()); break;
+            case Type::Int64: EXPECT_TRUE(v.IsInt64() && !v.IsInt()); break;
+            case Type::Double: EXPECT_TRUE(v.IsDouble()); break;
+        }
+        EXPECT_EQ(v.GetDouble(), c.value);
+        EXPECT_EQ(std::signbit(v.GetDouble()), std::signbit(c.value));
+    }
+    for (const char* tooBig : {"[1, 1e400]", "[1, -1.5e99999999999999999999]", "[1, 17976931348623159e292]"}) {
+        SCOPED_TRACE(tooBig);
+        rapidjson::Document doc;
+        const JsonParser::Result r = JsonParser::parse(doc, tooBig);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "Number too big to be stored in double.");
+        EXPECT_EQ(r.offset, 4u);
+        EXPECT_TRUE(doc.IsNull());
+    }
 }
 
 }  // namespace

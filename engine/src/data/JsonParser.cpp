@@ -4,14 +4,45 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
 namespace vl {
 namespace {
+
+// The decimal order of magnitude of a number token whose conversion was out
+// of range: below zero it is too small for a double (it reads as zero),
+// otherwise too big. Saturates, so an exponent of any length is fine.
+long magnitudeOf(std::string_view token) {
+    const std::size_t e = token.find_first_of("eE");
+    const std::string_view mantissa = token.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::size_t i = e + 1;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '-' || token[i] == '+')) ++i;
+        for (; i < token.size(); ++i) exponent = std::min(exponent * 10 + (token[i] - '0'), 1'000'000'000L);
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = mantissa.find('.');
+    const std::size_t integerEnd = point == std::string_view::npos ? mantissa.size() : point;
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return std::numeric_limits<long>::min();  // all zeros
+    const long order = first < integerEnd ? static_cast<long>(integerEnd - first - 1)
+                                          : -static_cast<long>(first - integerEnd);
+    return order + exponent;
+}
 
 // Forwards the reader's events to the document, counting the nesting.
 struct DepthLimitedHandler {
     rapidjson::Document& doc;
     unsigned depth = 0;
     bool tooDeep = false;
+    bool numberTooBig = false;
 
     bool Null() { return doc.Null(); }
     bool Bool(bool b) { return doc.Bool(b); }
@@ -20,7 +51,41 @@ struct DepthLimitedHandler {
     bool Int64(std::int64_t i) { return doc.Int64(i); }
     bool Uint64(std::uint64_t u) { return doc.Uint64(u); }
     bool Double(double d) { return doc.Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+    // Numbers come as their text (rapidjson's own full-precision conversion
+    // reads out of bounds on long mantissas with large exponents) and are
+    // typed as rapidjson types them: integers as the smallest of unsigned,
+    // int, 64-bit that holds them, the rest as a correctly rounded double.
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool /*copy*/) {
+        const std::string_view token(s, n);
+        const char* end = s + n;
+        if (token.find_first_of(".eE") == std::string_view::npos) {
+            if (token.front() == '-') {
+                std::int64_t i = 0;
+                if (std::from_chars(s, end, i).ec == std::errc{}) {
+                    return i >= std::numeric_limits<std::int32_t>::min() ? doc.Int(static_cast<int>(i))
+                                                                          : doc.Int64(i);
+                }
+            } else {
+                std::uint64_t u = 0;
+                if (std::from_chars(s, end, u).ec == std::errc{}) {
+                    return u <= std::numeric_limits<std::uint32_t>::max() ? doc.Uint(static_cast<unsigned>(u))
+                                                                           : doc.Uint64(u);
+                }
+            }
+        }
+        double d = 0.0;
+        const std::from_chars_result r = std::from_chars(s, end, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            if (magnitudeOf(token) >= 0) {
+                numberTooBig = true;
+                return false;
+            }
+            d = token.front() == '-' ? -0.0 : 0.0;
+        } else if (r.ec != std::errc{} || r.ptr != end) {
+            return false;  // never: the reader has checked the syntax
+        }
+        return doc.Double(d);
+    }
     bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
     bool StartObject() { return enter() && doc.StartObject(); }
@@ -42,7 +107,7 @@ struct DepthLimitedHandler {
 };
 
 constexpr unsigned FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
-                           rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+                           rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 }  // namespace
 
@@ -69,9 +134,9 @@ JsonParser::Result JsonParser::parse(rapidjson::Document& document, std::string_
 
     if (parsed.IsError()) {
         result.offset = start + parsed.Offset();
-        result.message = handler.tooDeep
-                             ? "Nesting deeper than " + std::to_string(MAX_DEPTH) + " levels."
-                             : rapidjson::GetParseError_En(parsed.Code());
+        result.message = handler.tooDeep ? "Nesting deeper than " + std::to_string(MAX_DEPTH) + " levels."
+                         : handler.numberTooBig ? rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig)
+                                                : rapidjson::GetParseError_En(parsed.Code());
         document.SetNull();
         return result;
     }
