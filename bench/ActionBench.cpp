@@ -1,7 +1,9 @@
 // Stepping actions on many nodes: the steady cost of a frame of long-running
-// move/fade sequences, and the churn of short sequences started and finished.
+// move/fade sequences, the churn of short sequences started and finished, and
+// the actions of many targets stopped one target after the other.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "vl/actions/ActionManager.h"
@@ -79,5 +81,30 @@ void BM_StartAndFinishShortSequences(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StartAndFinishShortSequences)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A scene torn down: every target's actions stopped in turn, as nodes leaving
+// the scene stop theirs.
+void BM_StopActionsTargetByTarget(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Nodes>(static_cast<int>(state.range(0)));
+        for (const auto& node : scene->nodes) {
+            scene->manager().addAction(vl::RepeatForever::create(vl::MoveBy::create(1.f, {10.f, 0.f})), node.get(),
+                                       false);
+        }
+        scene->drainPool();
+        state.ResumeTiming();
+        for (const auto& node : scene->nodes) scene->manager().removeAllActionsFromTarget(node.get());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StopActionsTargetByTarget)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

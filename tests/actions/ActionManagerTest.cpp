@@ -88,6 +88,32 @@ TEST_F(ActionManagerTest, TargetsInOrderOfFirstActionAndActionsInOrderOfAdding) 
     EXPECT_EQ(log, (std::vector<std::string>{"b3", "a3"}));
 }
 
+// Targets that lose their last action leave their place in the order to the
+// others, whether one at a time or many together, and a target that gets an
+// action again goes to the back. Forty targets cross the point where the
+// places left empty are swept out.
+TEST_F(ActionManagerTest, OrderOfTheRestSurvivesTargetsLosingTheirActions) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        Node* node = addNode();
+        node->runAction(vl::RepeatForever::create(
+            Sequence::create(note("n" + std::to_string(i)), DelayTime::create(1.f))));
+        nodes.push_back(node);
+    }
+    for (int i = 0; i < 40; i += 2) nodes[static_cast<std::size_t>(i)]->stopAllActions();
+    nodes[4]->runAction(note("again4"));
+    nodes[1]->stopAllActions();
+    nodes[1]->runAction(note("again1"));
+    step();
+    std::vector<std::string> expected;
+    for (int i = 3; i < 40; i += 2) expected.push_back("n" + std::to_string(i));
+    expected.push_back("again4");
+    expected.push_back("again1");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(nodes[3]->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionManagerTest, TagsAndCounts) {
     Node* node = addNode();
     Action* first = node->runAction(DelayTime::create(1.f));

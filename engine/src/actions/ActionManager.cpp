@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -61,20 +62,24 @@ private:
 };
 
 struct Entry {
-    RefPtr<Node> target;
+    RefPtr<Node> target;  // null once the target has no actions left (a gap in the order)
     SlotList slots;
     std::size_t live = 0;  // non-null slots
+    std::uint64_t arrival = 0;  // entries are in this order
     bool paused = false;
+    bool queued = false;  // on the list of entries to compact
 };
 
 }  // namespace
 
 struct ActionManager::Impl {
-    std::vector<std::unique_ptr<Entry>> entries;  // in order of first action
+    std::vector<std::unique_ptr<Entry>> entries;  // in order of first action, with gaps swept out now and then
     std::unordered_map<const Node*, Entry*> byTarget;
+    std::vector<Entry*> toCompact;
+    std::size_t gaps = 0;
+    std::uint64_t nextArrival = 0;
     std::uint64_t updateSerial = 0;
     bool updating = false;
-    bool hasEmptySlots = false;
     // What is removed while stepping stays alive until the step is over, so the
     // step loop needs no reference of its own on each action.
     Graveyard removedWhileUpdating;
@@ -87,7 +92,10 @@ struct ActionManager::Impl {
     void detach(Entry& entry, std::size_t index, Graveyard& graveyard) {
         RefPtr<Action> action = std::move(entry.slots[index].action);
         --entry.live;
-        hasEmptySlots = true;
+        if (!entry.queued) {
+            entry.queued = true;
+            toCompact.push_back(&entry);
+        }
         if (action->getTarget()) action->stop();
         (updating ? removedWhileUpdating : graveyard).emplace_back(action.get());
     }
@@ -99,18 +107,31 @@ struct ActionManager::Impl {
     }
 
     // Drops removed slots and targets left without actions. Deferred while
-    // stepping so that indices and entries stay put under the loop.
+    // stepping so that indices and entries stay put under the loop. Only the
+    // entries that lost an action are looked at, so that removing the actions
+    // of many targets one by one stays linear; a target left without actions
+    // leaves a gap in the order, swept out once gaps are half of the entries.
     void compact(Graveyard& graveyard) {
-        if (updating || !hasEmptySlots) return;
-        hasEmptySlots = false;
-        for (auto& entry : entries) {
+        if (updating || toCompact.empty()) return;
+        // In the order of the entries, as their targets have always been released.
+        if (toCompact.size() > 1) {
+            std::sort(toCompact.begin(), toCompact.end(),
+                      [](const Entry* a, const Entry* b) { return a->arrival < b->arrival; });
+        }
+        for (Entry* entry : toCompact) {
+            entry->queued = false;
             entry->slots.eraseRemoved();
             if (entry->live == 0) {
-                graveyard.emplace_back(entry->target.get());
                 byTarget.erase(entry->target.get());
+                graveyard.emplace_back(entry->target.get());
+                entry->target = nullptr;
+                ++gaps;
             }
         }
-        std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->live == 0; });
+        toCompact.clear();
+        if (gaps * 2 < entries.size()) return;
+        std::erase_if(entries, [](const std::unique_ptr<Entry>& entry) { return !entry->target; });
+        gaps = 0;
     }
 };
 
@@ -119,6 +140,7 @@ ActionManager::ActionManager() : m_impl(std::make_unique<Impl>()) {}
 ActionManager::~ActionManager() {
     Graveyard graveyard;
     for (auto& entry : m_impl->entries) {
+        if (!entry->target) continue;
         m_impl->detachAll(*entry, graveyard);
         graveyard.emplace_back(entry->target.get());
     }
@@ -134,6 +156,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         auto created = std::make_unique<Entry>();
         created->target = target;
+        created->arrival = impl.nextArrival++;
         entry = created.get();
         impl.entries.push_back(std::move(created));
         impl.byTarget.emplace(target, entry);
