@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kTurnSeconds = 2.f;
+constexpr int kFrames = 1200;  // 20 s of turning: 3,600 degrees at most
 
 enum class Order { InOrder, Interleaved, Shuffled };
 
@@ -42,7 +43,10 @@ const char* orderName(Order order) {
 // a node with RepeatForever(RotateBy) and gets the same node-to-world matrix
 // (translate, rotate, scale, anchor) a visit computes.
 // The time is kept in double and the turn restarts with the same tolerance as
-// RepeatForever's, so that both follow the same angles frame for frame.
+// RepeatForever's, so that both follow the same angles frame for frame. Every
+// benchmark here runs the same number of frames: the angles keep growing, and
+// past 120 radians the sine and cosine take a slower way, so a benchmark left
+// to choose its own count would pay for different angles.
 struct PlainItem {
     float x, y, scale, rotation, start;
     double elapsed;
@@ -76,7 +80,7 @@ void BM_PlainArrayFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(items.front().world);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainArrayFloor)->Arg(10000);
+BENCHMARK(BM_PlainArrayFloor)->Arg(10000)->Iterations(kFrames);
 
 // Objects a real scene allocates between its nodes.
 struct Clutter {
@@ -131,7 +135,7 @@ void BM_NodeActions(benchmark::State& state) {
     state.SetLabel(orderName(order));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_NodeActions)->ArgsProduct({{10000}, {0, 1, 2}});
+BENCHMARK(BM_NodeActions)->ArgsProduct({{10000}, {0, 1, 2}})->Iterations(kFrames);
 
 void BM_NodeActionsAndTransforms(benchmark::State& state) {
     const auto order = static_cast<Order>(state.range(1));
@@ -145,6 +149,6 @@ void BM_NodeActionsAndTransforms(benchmark::State& state) {
     state.SetLabel(orderName(order));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_NodeActionsAndTransforms)->ArgsProduct({{10000}, {0, 1, 2}});
+BENCHMARK(BM_NodeActionsAndTransforms)->ArgsProduct({{10000}, {0, 1, 2}})->Iterations(kFrames);
 
 }  // namespace

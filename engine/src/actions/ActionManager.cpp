@@ -275,7 +275,9 @@ void ActionManager::update(float dt) {
             if (action == nullptr || entry->slots[j].addedInUpdate == serial) continue;
             // A step that removes its own action leaves it in removedWhileUpdating.
             action->step(dt);
-            if (action->isDone() && entry->slots[j].action.get() == action) impl.detach(*entry, j, graveyard);
+            if (!action->isEndless() && action->isDone() && entry->slots[j].action.get() == action) {
+                impl.detach(*entry, j, graveyard);
+            }
         }
     }
     impl.updating = false;

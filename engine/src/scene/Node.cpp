@@ -153,7 +153,10 @@ Color3B Node::getDisplayedColor() const {
 // scale or a result that is not finite: the general composition then gives
 // the signed zeros and NaNs they always had.
 [[gnu::always_inline]] inline bool Node::composeNodeToParent(AffineTransform& t) const {
-    if (m_scaleX == 0.f || m_scaleY == 0.f) return false;
+    // One test for both scales: a zero product (a zero scale, or an underflow)
+    // takes the general way. A zero times an infinite scale gives NaN and
+    // passes, but then the infinite scale's terms fail the check at the end.
+    if (m_scaleX * m_scaleY == 0.f) return false;
     const float rad = -m_rotation * std::numbers::pi_v<float> / 180.f;
     const float cs = std::cos(rad);
     const float sn = std::sin(rad);
@@ -524,15 +527,15 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& transfor
     // Children live apart on the heap: ask for the next ones early.
     constexpr std::size_t kAhead = 4;
     const std::size_t count = scope.size();
-    for (std::size_t k = 0; k < std::min(count, kAhead); ++k) __builtin_prefetch(scope[k]);
+    for (std::size_t k = 0; k < std::min(count, kAhead); ++k) scope[k]->prefetchForVisit();
     std::size_t i = 0;
     for (; i < count && scope[i]->m_localZOrder < 0; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(scope[i + kAhead]);
+        if (i + kAhead < count) scope[i + kAhead]->prefetchForVisit();
         scope[i]->visit(renderer, forChildren);
     }
     draw(renderer, transform);
     for (; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(scope[i + kAhead]);
+        if (i + kAhead < count) scope[i + kAhead]->prefetchForVisit();
         scope[i]->visit(renderer, forChildren);
     }
 }

@@ -38,6 +38,8 @@ public:
     // values slightly outside [0, 1].
     virtual void update(float t);
     [[nodiscard]] virtual bool isDone() const = 0;
+    // True for a kind whose isDone() is always false, so the manager needn't ask.
+    [[nodiscard]] bool isEndless() const { return m_endless; }
 
     // The node the action is running on; null when it is not running.
     [[nodiscard]] Node* getTarget() const { return m_target; }
@@ -50,11 +52,13 @@ public:
 
 protected:
     Action() = default;
+    explicit Action(bool endless) : m_endless(endless) {}
 
 private:
     Node* m_target = nullptr;          // not owned
     Node* m_originalTarget = nullptr;  // not owned
     int m_tag = INVALID_TAG;
+    bool m_endless = false;
 };
 
 }  // namespace vl

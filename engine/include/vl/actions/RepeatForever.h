@@ -22,12 +22,12 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    [[nodiscard]] bool isDone() const override { return false; }
+    [[nodiscard]] bool isDone() const final { return false; }
 
     [[nodiscard]] ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 protected:
-    RepeatForever() = default;
+    RepeatForever() : Action(true) {}
     bool initWithAction(ActionInterval* action);
 
 private:

@@ -275,6 +275,16 @@ private:
         return key;
     }
 
+    // The lines of what a visit reads (the members from here to
+    // m_ignoreAnchorPointForPosition): one to three, depending on the address.
+    void prefetchForVisit() const {
+        const char* first = reinterpret_cast<const char*>(this);
+        const char* last = reinterpret_cast<const char*>(&m_ignoreAnchorPointForPosition);
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + 64);
+        __builtin_prefetch(last);
+    }
+
     // What every frame's traversal reads comes first, on the node's first cache lines.
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;
