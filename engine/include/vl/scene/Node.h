@@ -275,8 +275,9 @@ private:
         return key;
     }
 
-    // The lines of what a visit reads (the members from here to
-    // m_ignoreAnchorPointForPosition): one to three, depending on the address.
+    // Asks for the cache lines a visit reads: from the start of the node to
+    // m_ignoreAnchorPointForPosition below, one to three lines depending on
+    // where the node starts.
     void prefetchForVisit() const {
         const char* first = reinterpret_cast<const char*>(this);
         const char* last = reinterpret_cast<const char*>(&m_ignoreAnchorPointForPosition);
