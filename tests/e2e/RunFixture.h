@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "AutoPlayer.h"
+#include "CachedAssetKeys.h"
 #include "EngineFixture.h"
 #include "actors/GafAssetCache.h"
 #include "app/AppData.h"
@@ -48,28 +49,8 @@ struct CacheSnapshot {
 
     static CacheSnapshot now() {
         CacheSnapshot s;
-        const std::string info = TextureCache::getInstance()->getCachedTextureInfo();
-        std::size_t at = info.find("KB: ");
-        if (at != std::string::npos) {
-            at += 4;
-            while (at < info.size()) {
-                const std::size_t open = info.find(" (", at);
-                if (open == std::string::npos) break;
-                std::string key = info.substr(at, open - at);
-                const std::size_t res = key.find("res/");
-                s.textures.insert(res == std::string::npos ? key : key.substr(res));
-                const std::size_t next = info.find("), ", open);
-                if (next == std::string::npos) break;
-                at = next + 3;
-            }
-        }
-        std::istringstream lines(GafAssetCache::getInstance()->getGafMemoryInfo());
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("path:", 0) != 0) continue;
-            const std::string key = line.substr(5, line.find(" => ") - 5);
-            const std::size_t res = key.find("res/");
-            s.gafs.insert(res == std::string::npos ? key : key.substr(res));
-        }
+        s.textures = cachedTextures();
+        s.gafs = cachedGafs();
         s.frames = SpriteFrameCache::getInstance()->getSpriteFrameCount();
         s.elementSheet = SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(kElementSheet);
         return s;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CachedAssetKeys.h"
 #include "ContentPack.h"
 #include "EngineFixture.h"
 #include "actors/GafAssetCache.h"
@@ -31,39 +32,6 @@
 #include "vl/scene/Scene.h"
 
 namespace vl::test {
-
-// The keys the texture cache reports holding (relative to the asset root).
-inline std::set<std::string> cachedTextures() {
-    const std::string info = TextureCache::getInstance()->getCachedTextureInfo();
-    std::set<std::string> keys;
-    std::size_t at = info.find("KB: ");
-    if (at == std::string::npos) return keys;
-    at += 4;
-    while (at < info.size()) {
-        const std::size_t open = info.find(" (", at);
-        if (open == std::string::npos) break;
-        std::string key = info.substr(at, open - at);
-        const std::size_t res = key.find("res/");
-        keys.insert(res == std::string::npos ? key : key.substr(res));
-        const std::size_t next = info.find("), ", open);
-        if (next == std::string::npos) break;
-        at = next + 3;
-    }
-    return keys;
-}
-// The same for the animation cache.
-inline std::set<std::string> cachedGafs() {
-    std::set<std::string> keys;
-    std::istringstream lines(GafAssetCache::getInstance()->getGafMemoryInfo());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("path:", 0) != 0) continue;
-        const std::string key = line.substr(5, line.find(" => ") - 5);
-        const std::size_t res = key.find("res/");
-        keys.insert(res == std::string::npos ? key : key.substr(res));
-    }
-    return keys;
-}
-
 
 class SceneFixture : public EngineFixture {
 protected:
