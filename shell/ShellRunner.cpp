@@ -58,6 +58,16 @@ bool ShellRunner::startAutoPlayer() {
 }
 
 int ShellRunner::run() {
+    if (!start()) return m_exitCode;
+    if (m_options.headless) {
+        loopHeadless();
+    } else {
+        loopWindowed();
+    }
+    return finish();
+}
+
+bool ShellRunner::start() {
     const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
     const std::string root = ShellAssets::searchRoot(assets);
     if (!root.empty()) {
@@ -66,28 +76,30 @@ int ShellRunner::run() {
     } else {
         vlLog("shell: no asset folder at %s (build the content pack, or pass --assets DIR)", assets.c_str());
     }
+    m_exitCode = 2;
     if (!prepareTape()) {
-        return 2;
+        return false;
     }
+    m_exitCode = 1;
     storeRequestedTheme();
     if (!createApplication()) {
-        return 1;
+        return false;
     }
     applyGameOptions();
     if (!launch()) {
-        return 1;
+        return false;
     }
     if (!m_options.record.empty() && !startRecording()) {
-        return 1;
+        return false;
     }
-    if (m_options.headless) {
-        loopHeadless();
-    } else {
-        loopWindowed();
-    }
+    m_exitCode = 0;
+    return true;
+}
+
+int ShellRunner::finish() {
     finishRecording();
     shutdown();
-    return m_screenshotFailed ? 1 : 0;
+    return m_screenshotFailed ? 1 : m_exitCode;
 }
 
 bool ShellRunner::createApplication() {
@@ -436,7 +448,7 @@ bool ShellRunner::frame(int index) {
     // run of the same count show the same picture; so do a recording and its replay.
     if (replaying) {
         director->mainLoop(static_cast<float>(m_tape->getHeader().interval));
-    } else if (m_options.frames > 0 || m_tape) {
+    } else if (m_options.frames > 0 || m_tape || m_framesPerTick > 1) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     } else {
         director->mainLoop();
@@ -480,25 +492,34 @@ void ShellRunner::loopHeadless() {
     }
 }
 
+ShellRunner::Tick ShellRunner::tickWindowed() {
+    vl::Director* director = vl::Director::getInstance();
+    m_window->pollEvents();
+    if (m_window->windowShouldClose() || director->isEnding()) {
+        return Tick::End;
+    }
+    if (m_background) {
+        return Tick::Idle;  // no drawing between background and foreground
+    }
+    bool more = true;
+    for (int i = 0; i < m_framesPerTick && more; ++i) more = frame(m_frameIndex++);
+    m_window->swapBuffers();
+    return more ? Tick::Drawn : Tick::End;
+}
+
 void ShellRunner::loopWindowed() {
     using Clock = std::chrono::steady_clock;
     vl::Director* director = vl::Director::getInstance();
     auto next = Clock::now();
-    for (int i = 0;;) {
-        m_window->pollEvents();
-        if (m_window->windowShouldClose() || director->isEnding()) {
+    for (;;) {
+        const Tick tick = tickWindowed();
+        if (tick == Tick::End) {
             break;
         }
-        if (m_background) {
-            // No drawing between background and foreground.
+        if (tick == Tick::Idle) {
             m_window->waitForEvents(100);
             next = Clock::now();
             continue;
-        }
-        const bool more = frame(i++);
-        m_window->swapBuffers();
-        if (!more) {
-            break;
         }
         const auto interval = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "vl/base/DecimalChars.h"
+
 namespace vl {
 
 namespace {
@@ -32,7 +34,7 @@ double parseDouble(const std::string& text) {
     std::string_view s = trimmed(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double value = 0.0;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    const auto result = decimalFromChars(s.data(), s.data() + s.size(), value);
     if (result.ec != std::errc{} || !std::isfinite(value)) return 0.0;
     return value;
 }
