@@ -30,8 +30,10 @@ vl_web_library(PNG::PNG ARCHIVES libpng16.a INCLUDES / LINK ZLIB::ZLIB)
 vl_web_library(tinyxml2::tinyxml2 ARCHIVES libtinyxml2.a INCLUDES /)
 vl_web_library(vl_chipmunk ARCHIVES libchipmunk.a INCLUDES / /chipmunk)
 # SDL2's own include folder first: emscripten's sysroot carries SDL 1 headers.
+# Its audio needs two of emscripten's JS helpers that emcc adds only for its
+# own SDL2 port (named in a file: the shell would expand their '$').
 vl_web_library(PkgConfig::SDL2 ARCHIVES libSDL2.a INCLUDES /SDL2 /
-  LINK "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
+  LINK "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/WebSdl2LibraryFuncs.json")
 vl_web_library(vl_freetype ARCHIVES libfreetype.a INCLUDES /freetype2)
 vl_web_library(PkgConfig::SDL2_MIXER ARCHIVES libSDL2_mixer.a INCLUDES /SDL2 LINK PkgConfig::SDL2)
 vl_web_library(PkgConfig::SDL2_TTF ARCHIVES libSDL2_ttf.a INCLUDES /SDL2 LINK PkgConfig::SDL2 vl_freetype)

@@ -1,23 +1,23 @@
 #include "ShellSceneCatalog.h"
 
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "actors/Actor.h"
 #include "app/AppData.h"
 #include "app/Player.h"
-#include "actors/Actor.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
 #include "rounds/_ElementSortUnit.h"
+#include "scenes/ChooseScene.h"
 #include "scenes/EndScene.h"
 #include "scenes/EndSceneBg.h"
 #include "scenes/EndSceneYm.h"
-#include "scenes/ChooseScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneBg.h"
@@ -36,20 +36,19 @@
 
 namespace {
 
+// A whole decimal integer. (Not std::stoi: the browser build has no exceptions.)
+bool parseWhole(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && !text.empty();
+}
+
 // "TYPE" or "TYPE:STAGE" with TYPE 0..2 and STAGE within the mode.
 bool parseTypeStage(const std::string& arg, bool wantStage, int& type, int& stage, std::string& error) {
     const std::size_t colon = arg.find(':');
-    try {
-        std::size_t used = 0;
-        type = std::stoi(arg.substr(0, colon), &used);
-        if (used != arg.substr(0, colon).size()) throw std::invalid_argument(arg);
-        stage = 0;
-        if (wantStage && colon != std::string::npos) {
-            const std::string s = arg.substr(colon + 1);
-            stage = std::stoi(s, &used);
-            if (used != s.size()) throw std::invalid_argument(arg);
-        }
-    } catch (const std::exception&) {
+    stage = 0;
+    if (!parseWhole(arg.substr(0, colon), type) ||
+        (wantStage && colon != std::string::npos && !parseWhole(arg.substr(colon + 1), stage))) {
         error = "expected TYPE" + std::string(wantStage ? "[:STAGE]" : "") + ", got '" + arg + "'";
         return false;
     }
@@ -80,8 +79,9 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
     const std::string how = fields == 3 ? answer : "";
     if (fields < 2 || type < 0 || type > 2 || stage < 0 || stage >= StageDataManager::getTypeStageNumber(type) ||
         (how != "" && how != "right" && how != "wrong")) {
-        error = "stage wants TYPE:STAGE[:right|wrong] with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" +
-                arg + "'";
+        error =
+            "stage wants TYPE:STAGE[:right|wrong] with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" +
+            arg + "'";
         return nullptr;
     }
     AppData::getInstance()->setCurrentGameType(type);
@@ -234,7 +234,9 @@ vl::Scene* makeLineStage(const std::string& arg, std::string& error) {
                 }
                 if (group == nullptr) return;
                 if (mode == "wrong" && other == nullptr) {
-                    vlLog("shell: one group left, nothing to go wrong on (a stage of three groups has two after the demonstration)");
+                    vlLog(
+                        "shell: one group left, nothing to go wrong on (a stage of three groups has two after the "
+                        "demonstration)");
                     finger->done = true;
                     return;
                 }
@@ -255,9 +257,9 @@ vl::Scene* makeLineStage(const std::string& arg, std::string& error) {
                 ++finger->frame;
                 const int leg = (finger->frame - 1) / kFramesPerLeg;
                 const float t = static_cast<float>(finger->frame - leg * kFramesPerLeg) / kFramesPerLeg;
-                const vl::Vec2 p = finger->path[static_cast<std::size_t>(leg)] +
-                                   (finger->path[static_cast<std::size_t>(leg) + 1] -
-                                    finger->path[static_cast<std::size_t>(leg)]) * t;
+                const vl::Vec2 p =
+                    finger->path[static_cast<std::size_t>(leg)] +
+                    (finger->path[static_cast<std::size_t>(leg) + 1] - finger->path[static_cast<std::size_t>(leg)]) * t;
                 input.touchesMoved({&id, 1}, {&p, 1});
                 return;
             }
@@ -292,7 +294,8 @@ bool setUpFinishedRun(const std::string& arg, std::string& error) {
 // "LEVEL:share" also opens the share panel once the buttons are up.
 vl::Scene* makeEnd(const std::string& arg, std::string& error) {
     const std::string suffix = ":share";
-    const bool share = arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool share =
+        arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0;
     if (!setUpFinishedRun(share ? arg.substr(0, arg.size() - suffix.size()) : arg, error)) return nullptr;
     vl::Scene* scene = EndScene::create();
     auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));

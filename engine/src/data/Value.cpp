@@ -64,13 +64,13 @@ int parseInt(const std::string& text) {
 
 std::string formatDouble(double v) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto result = decimalToChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 
 std::string formatFloat(float v) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto result = decimalToChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 

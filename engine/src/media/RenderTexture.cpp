@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "vl/base/Log.h"
+#include "vl/base/WorkerThreads.h"
 #include "vl/media/Texture2D.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/render/Renderer.h"
@@ -32,9 +34,10 @@ struct RenderTexture::SaveJob {
     unsigned long frame = 0;
     std::thread worker;
     std::mutex mutex;
-    bool done = false;   // guarded by mutex
-    std::string error;   // guarded by mutex; empty on success
-    bool reported = false;  // the failure was logged when it was found
+    bool done = false;                        // guarded by mutex
+    std::string error;                        // guarded by mutex; empty on success
+    bool reported = false;                    // the failure was logged when it was found
+    std::function<void()> writeOnMainThread;  // without worker threads: the write still to do
 
     ~SaveJob() {
         if (worker.joinable()) worker.join();
@@ -84,8 +87,8 @@ void RenderTexture::visitNode(Node* node) {
     if (!m_began) return;
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer) return;
-    const AffineTransform parent = node->getParent() ? node->getParent()->getNodeToWorldTransform()
-                                                     : AffineTransform::IDENTITY;
+    const AffineTransform parent =
+        node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform::IDENTITY;
     node->visit(*renderer, parent);
 }
 
@@ -101,8 +104,8 @@ void RenderTexture::end() {
 
 bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callback) {
     auto job = std::make_unique<SaveJob>();
-    job->path = fileName.find('/') == std::string::npos ? FileUtils::getInstance()->getWritablePath() + fileName
-                                                         : fileName;
+    job->path =
+        fileName.find('/') == std::string::npos ? FileUtils::getInstance()->getWritablePath() + fileName : fileName;
     job->callback = std::move(callback);
     job->frame = currentFrame();
     if (!m_texture || !m_texture->hasImage()) {
@@ -117,7 +120,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     }
     // The worker gets its own copy of the pixels; it touches no engine state.
     SaveJob* raw = job.get();
-    job->worker = std::thread([raw, image = m_texture->getImage()] {
+    auto write = [raw, image = m_texture->getImage()] {
         std::string error;
         const std::vector<std::uint8_t> bytes = image.encodePng();
         if (bytes.empty()) {
@@ -134,12 +137,21 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
         std::lock_guard lock(raw->mutex);
         raw->error = std::move(error);
         raw->done = true;
-    });
+    };
+    if constexpr (kHasWorkerThreads) {
+        job->worker = std::thread(std::move(write));
+    } else {
+        // Written on the main thread in the next frame's delivery step, so
+        // the frame that asked is not the one that pays.
+        job->writeOnMainThread = std::move(write);
+    }
     queueSave(std::move(job));
     return true;
 }
 
-bool RenderTexture::isSaving() const { return !m_saves.empty(); }
+bool RenderTexture::isSaving() const {
+    return !m_saves.empty();
+}
 
 void RenderTexture::queueSave(std::unique_ptr<SaveJob> job) {
     const bool first = m_saves.empty();
@@ -157,6 +169,11 @@ void RenderTexture::deliverSaves() {
     while (!m_saves.empty()) {
         SaveJob& job = *m_saves.front();
         if (job.frame >= frame) break;
+        if (job.writeOnMainThread) {
+            auto write = std::move(job.writeOnMainThread);
+            job.writeOnMainThread = nullptr;
+            write();
+        }
         {
             std::lock_guard lock(job.mutex);
             if (!job.done) break;

@@ -1,5 +1,6 @@
 #include "vl/media/TextureCache.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "vl/base/Log.h"
+#include "vl/base/WorkerThreads.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scheduler.h"
@@ -40,8 +42,8 @@ struct TextureCache::Impl {
     };
 
     struct Request {
-        std::string key;  // full path, or the requested name when not found
-        std::shared_ptr<Job> job;  // null: answered from the cache or failed at once
+        std::string key;            // full path, or the requested name when not found
+        std::shared_ptr<Job> job;   // null: answered from the cache or failed at once
         RefPtr<Texture2D> texture;  // for requests answered from the cache
         AsyncCallback callback;
         unsigned long frame = 0;  // the frame it was made in
@@ -86,25 +88,41 @@ struct TextureCache::Impl {
                 job = queue.front();
                 queue.pop_front();
             }
-            // Read and decode outside the lock; touches no engine state.
-            std::string error;
-            std::optional<Image> image;
-            std::ifstream in(job->path, std::ios::binary);
-            if (!in) {
-                error = "cannot open file";
-            } else {
-                const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                                      std::istreambuf_iterator<char>());
-                image = Image::decodeImage(bytes.data(), bytes.size(), error);
-            }
-            std::lock_guard lock(mutex);
-            job->image = std::move(image);
-            job->error = std::move(error);
-            job->done = true;
-            // Let go of the job before unlocking: once the main thread sees it
-            // done it may finish it (a main-thread-only texture handle) and drop
-            // its own references, and the last one must not fall to this thread.
-            job.reset();
+            decode(job);
+        }
+    }
+
+    // Reads and decodes outside the lock; touches no engine state.
+    void decode(std::shared_ptr<Job>& job) {
+        std::string error;
+        std::optional<Image> image;
+        std::ifstream in(job->path, std::ios::binary);
+        if (!in) {
+            error = "cannot open file";
+        } else {
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                  std::istreambuf_iterator<char>());
+            image = Image::decodeImage(bytes.data(), bytes.size(), error);
+        }
+        std::lock_guard lock(mutex);
+        job->image = std::move(image);
+        job->error = std::move(error);
+        job->done = true;
+        // Let go of the job before unlocking: once the main thread sees it
+        // done it may finish it (a main-thread-only texture handle) and drop
+        // its own references, and the last one must not fall to this thread.
+        job.reset();
+    }
+
+    // Without worker threads: decodes queued files on the main thread, at
+    // least one, then while the frame's budget lasts.
+    void decodeQueuedWithinBudget() {
+        const auto start = std::chrono::steady_clock::now();
+        while (!queue.empty()) {
+            std::shared_ptr<Job> job = queue.front();
+            queue.pop_front();
+            decode(job);
+            if (std::chrono::steady_clock::now() - start >= kMainThreadWorkBudget) break;
         }
     }
 
@@ -144,6 +162,7 @@ struct TextureCache::Impl {
     // Answers, in request order, every request whose load has finished and
     // that was made before this frame; stops at the first one still loading.
     void deliver() {
+        if constexpr (!kHasWorkerThreads) decodeQueuedWithinBudget();
         const unsigned long frame = currentFrame();
         while (!requests.empty()) {
             Request& front = requests.front();
@@ -187,7 +206,9 @@ TextureCache* TextureCache::getInstance() {
     return slot.get();
 }
 
-void TextureCache::destroyInstance() { instanceSlot().reset(); }
+void TextureCache::destroyInstance() {
+    instanceSlot().reset();
+}
 
 TextureCache::TextureCache() : m_impl(std::make_unique<Impl>()) {}
 
@@ -240,7 +261,7 @@ void TextureCache::addImageAsync(const std::string& filename, AsyncCallback call
         if (!job) {
             job = std::make_shared<Impl::Job>();
             job->path = request.key;
-            m_impl->startWorker();
+            if constexpr (kHasWorkerThreads) m_impl->startWorker();
             {
                 std::lock_guard lock(m_impl->mutex);
                 m_impl->queue.push_back(job);
@@ -293,18 +314,26 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
-void TextureCache::removeAllTextures() { m_impl->textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_impl->textures.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_impl->textures.begin(); it != m_impl->textures.end();) {
-        if (it->second->getReferenceCount() == 1) it = m_impl->textures.erase(it);
-        else ++it;
+        if (it->second->getReferenceCount() == 1)
+            it = m_impl->textures.erase(it);
+        else
+            ++it;
     }
 }
 
-std::size_t TextureCache::getTextureCount() const { return m_impl->textures.size(); }
+std::size_t TextureCache::getTextureCount() const {
+    return m_impl->textures.size();
+}
 
-std::size_t TextureCache::getPendingAsyncCount() const { return m_impl->requests.size(); }
+std::size_t TextureCache::getPendingAsyncCount() const {
+    return m_impl->requests.size();
+}
 
 std::string TextureCache::getCachedTextureInfo() const {
     std::size_t bytes = 0;
