@@ -1,11 +1,6 @@
 #include "scenes/EndScene.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdlib>
-
 #include <rapidjson/document.h>
-
 #include <vl/actions/BezierTo.h>
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
@@ -35,14 +30,18 @@
 #include <vl/ui/CsbLoader.h>
 #include <vl/ui/Helper.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/WideScreenFill.h"
-#include "widgets/ScrollNumber.h"
 #include "widgets/ParentalGate.h"
+#include "widgets/ScrollNumber.h"
 #include "widgets/ShareWidget.h"
 #include "widgets/SocialUtils.h"
 

@@ -6,10 +6,10 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/JsonReader.h"
-#include "app/Player.h"
+#include "core/JsonReader.h"
 #include "scenes/ThemedEndScene.h"
 #include "scenes/ThemedScenes.h"
+#include "stage/Player.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/base/Log.h"
 #include "vl/media/ClippingNode.h"

@@ -1,8 +1,5 @@
 #include "scenes/ThemedEndScene.h"
 
-#include <cstdlib>
-#include <utility>
-
 #include <vl/actions/BezierTo.h>
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
@@ -26,14 +23,16 @@
 #include <vl/ui/Helper.h>
 #include <vl/ui/ImageView.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
-#include "app/JsonReader.h"
+#include "core/AppData.h"
+#include "core/JsonReader.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/WideScreenFill.h"
 #include "widgets/ScrollNumber.h"
-
 
 ThemedEndScene::ThemedEndScene(const Style& style) : m_style(style) {}
 

@@ -2,7 +2,7 @@
 
 #include <vl/scene/Scene.h>
 
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "scenes/EndScene.h"
 #include "scenes/EndSceneBg.h"
 #include "scenes/EndSceneYm.h"

@@ -1,6 +1,6 @@
-#include "app/Player.h"
+#include "stage/Player.h"
 
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "scenes/LoadingScene.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
