@@ -10,9 +10,9 @@
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
 #include "core/JsonReader.h"
+#include "core/SceneFlow.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneBackdrop.h"
-#include "scenes/ThemedScenes.h"
 #include "stage/Player.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
@@ -332,7 +332,7 @@ void ChooseScene::gotoGameScene(unsigned int type) {
 
 void ChooseScene::backToMainScene() {
     if (!beginLeaving("ChooseScene::backToMainScene")) return;
-    vl::Director::getInstance()->replaceScene(ThemedScenes::createHomeScene());
+    vl::Director::getInstance()->replaceScene(SceneFlow::createHomeScene());
 }
 
 bool ChooseScene::beginLeaving(const char* why) {

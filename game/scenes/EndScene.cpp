@@ -38,7 +38,7 @@
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
-#include "scenes/ChooseScene.h"
+#include "core/SceneFlow.h"
 #include "scenes/WideScreenFill.h"
 #include "widgets/ParentalGate.h"
 #include "widgets/ScrollNumber.h"
@@ -537,7 +537,7 @@ void EndScene::okBtnClickCallback() {
     vlLog("EndScene::okBtnClickCallback()");
     AppData::getInstance()->clearTypeStarNum();
     m_leaving = true;
-    vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+    vl::Director::getInstance()->replaceScene(SceneFlow::createModeChoiceScene());
 }
 
 void EndScene::shareBtnClickCallback() {

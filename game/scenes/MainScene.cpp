@@ -7,7 +7,7 @@
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
-#include "scenes/ChooseScene.h"
+#include "core/SceneFlow.h"
 #include "scenes/SceneBackdrop.h"
 #include "vl/actions/ActionManager.h"
 #include "vl/actions/CallFunc.h"
@@ -287,7 +287,7 @@ void MainScene::gotoChooseModelScene() {
     stopAllActions();
     unscheduleAllCallbacks();
     vl::Director::getInstance()->replaceScene(
-        vl::TransitionFade::create(kFadeToChoose, ChooseScene::createScene(), vl::Color3B::WHITE));
+        vl::TransitionFade::create(kFadeToChoose, SceneFlow::createModeChoiceScene(), vl::Color3B::WHITE));
 }
 
 void MainScene::initKeypadCallback() {

@@ -10,7 +10,7 @@
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
 #include "core/JsonReader.h"
-#include "scenes/ChooseScene.h"
+#include "core/SceneFlow.h"
 #include "scenes/SceneBackdrop.h"
 #include "stage/Player.h"
 #include "stage/StageDataManager.h"
@@ -310,8 +310,8 @@ void SelStageScene::backToChooseScene() {
     unschedule(kNextStageKey);
     AppData::getInstance()->clearTypeStarNum();
     releasePreloads();
-    vl::Director::getInstance()->replaceScene(vl::TransitionProgressOutIn::create(kBackTransition,
-                                                                                  ChooseScene::createScene()));
+    vl::Director::getInstance()->replaceScene(
+        vl::TransitionProgressOutIn::create(kBackTransition, SceneFlow::createModeChoiceScene()));
 }
 
 void SelStageScene::releasePreloads() {

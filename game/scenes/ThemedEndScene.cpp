@@ -30,7 +30,7 @@
 #include "actors/GafAssetCache.h"
 #include "core/AppData.h"
 #include "core/JsonReader.h"
-#include "scenes/ChooseScene.h"
+#include "core/SceneFlow.h"
 #include "scenes/WideScreenFill.h"
 #include "widgets/ScrollNumber.h"
 
@@ -436,7 +436,7 @@ void ThemedEndScene::okBtnClickCallback() {
     vlLog("%s::okBtnClickCallback()", m_style.name);
     // The next run starts from an empty list of stage stars.
     AppData::getInstance()->clearTypeStarNum();
-    vl::Scene* next = ChooseScene::createScene();
+    vl::Scene* next = SceneFlow::createModeChoiceScene();
     vl::Director::getInstance()->replaceScene(next);
 }
 
