@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/BackKeyGuard.h"
 #include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/GameOptions.h"
@@ -52,7 +53,7 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     vl::Director* director = vl::Director::getInstance();
-    if (!director->hasOpenGLView()) director->setOpenGLView(vl::GLView::create("My Game"));
+    if (!director->hasOpenGLView()) director->setOpenGLView(vl::GLView::create("Vorlane"));
     director->getOpenGLView()->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
                                                        vl::ResolutionPolicy::FIXED_HEIGHT);
     director->setDisplayStats(false);
@@ -66,6 +67,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Without a Java VM (the desktop) shares are kept in the writable folder.
     if (vl::JniHelper::getJavaVM() == nullptr) DesktopShareHandlers::install();
+
+    // Mashing the back key walks back one screen, not out of the app.
+    BackKeyGuard::install(*director);
 
     director->runWithScene(createFirstScene());
     return true;
@@ -86,7 +90,9 @@ void AppDelegate::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
 }
 
-vl::Scene* AppDelegate::createFirstScene() { return TitlesScene::createScene(); }
+vl::Scene* AppDelegate::createFirstScene() {
+    return TitlesScene::createScene();
+}
 
 namespace {
 
