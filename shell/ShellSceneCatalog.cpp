@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "actors/Actor.h"
-#include "app/AppData.h"
-#include "app/Player.h"
+#include "core/AppData.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
@@ -24,6 +23,7 @@
 #include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
+#include "stage/Player.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/base/Log.h"
