@@ -1,18 +1,19 @@
 #include "ShellRunner.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <thread>
 
+#include "SdlWindowView.h"
 #include "ShellAssets.h"
 #include "ShellSceneCatalog.h"
-#include "SdlWindowView.h"
 #include "demo/DemoApp.h"
 #include "vl/base/Log.h"
 #include "vl/base/RandomEngine.h"
@@ -35,9 +36,25 @@
 #include "widgets/adjustPosNode.h"
 #endif
 
+namespace {
+
+long residentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return -1;
+    long pages = 0;
+    long resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
+}
+
+}  // namespace
+
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
 
-ShellRunner::~ShellRunner() { shutdown(); }
+ShellRunner::~ShellRunner() {
+    shutdown();
+}
 
 bool ShellRunner::startAutoPlayer() {
     if (m_options.autoplay.empty()) return true;
@@ -49,6 +66,8 @@ bool ShellRunner::startAutoPlayer() {
         return false;
     }
     m_autoPlayer = std::make_unique<AutoPlayer>(*plan);
+    // What a whole run costs in memory, where it starts and where it ends.
+    m_autoPlayer->setOnModeChoice([this] { logMemory("at the mode choice"); });
     vlLog("shell: the player bot plays %s", plan->describe().c_str());
     return true;
 #else
@@ -94,7 +113,8 @@ bool ShellRunner::createApplication() {
 #if VL_SHELL_HAS_GAME
     const bool game = m_options.game || (VL_SHELL_GAME_DEFAULT && !m_options.demo);
     if (!game && !m_options.demo) {
-        vlLog("shell: the game's title scene is not built in yet; running the engine demo scene (--game runs the game)");
+        vlLog(
+            "shell: the game's title scene is not built in yet; running the engine demo scene (--game runs the game)");
     }
     if (game) {
         vorlane_app_init();
@@ -241,9 +261,10 @@ bool ShellRunner::hasDisplay() const {
     if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         (asked == nullptr || std::strcmp(asked, driver) != 0)) {
         const char* display = std::getenv("DISPLAY");
-        vlLog("shell: no display to open a window on (DISPLAY is %s, SDL found only its \"%s\" video driver); "
-              "use --headless to run without a display",
-              display == nullptr ? "not set" : (*display == '\0' ? "empty" : display), driver);
+        vlLog(
+            "shell: no display to open a window on (DISPLAY is %s, SDL found only its \"%s\" video driver); "
+            "use --headless to run without a display",
+            display == nullptr ? "not set" : (*display == '\0' ? "empty" : display), driver);
         return false;
     }
     return true;
@@ -348,7 +369,8 @@ void ShellRunner::applyGameOptions() {
 #if VL_SHELL_HAS_GAME
     if (m_tape && !m_tape->getHeader().theme.empty()) {
         // A replay shows the recorded theme without storing it.
-        if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme)) AppData::getInstance()->setGameTheme(*kind);
+        if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme))
+            AppData::getInstance()->setGameTheme(*kind);
     }
     if (!m_options.parentalGate && !m_options.hints) return;
     // After the delegate read the settings, for this run only: nothing is stored.
@@ -356,7 +378,8 @@ void ShellRunner::applyGameOptions() {
     options.parentalGate = options.parentalGate || m_options.parentalGate;
     options.idleHints = options.idleHints || m_options.hints;
     AppData::getInstance()->setGameOptions(options);
-    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off", options.idleHints ? "on" : "off");
+    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off",
+          options.idleHints ? "on" : "off");
 #endif
 }
 
@@ -450,6 +473,7 @@ bool ShellRunner::frame(int index) {
             m_autoPlayReported = true;
             vlLog("shell: the player bot %s: %s", m_autoPlayer->isDone() ? "finished" : "gave up",
                   m_autoPlayer->isDone() ? m_autoPlayer->describe().c_str() : m_autoPlayer->getFailure().c_str());
+            logMemory(m_autoPlayer->isDone() ? "back at the mode choice" : "where the bot gave up");
         }
     }
 #endif
@@ -460,6 +484,15 @@ bool ShellRunner::frame(int index) {
         return false;
     }
     return !director->isEnding();
+}
+
+void ShellRunner::logMemory(const char* where) const {
+    const vl::GpuMemoryStats gpu = m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+    vlLog(
+        "shell: %s: %ld MB resident; the renderer holds %zu textures of %.1f MB and %zu depth-stencil buffers "
+        "of %.1f MB",
+        where, residentMegabytes(), gpu.textures, static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
+        static_cast<double>(gpu.renderbufferBytes) / 1048576.0);
 }
 
 bool ShellRunner::saveScreenshot() {

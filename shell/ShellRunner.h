@@ -54,6 +54,8 @@ private:
     // --adjust: the position tool on the named node of the running scene,
     // once per scene, as soon as the node exists.
     void attachAdjustTool();
+    // Resident size and what the renderer holds, to the log.
+    void logMemory(const char* where) const;
     // --autoplay: the player bot, made after the launch; false for a bad plan.
     [[nodiscard]] bool startAutoPlayer();
     [[nodiscard]] bool attachRenderer(int widthPx, int heightPx);
@@ -82,5 +84,5 @@ private:
     bool m_autoPlayReported = false;
     int m_adjustSearchFrames = 0;
     std::optional<InputTape> m_tape;  // --record or --replay
-    std::uint32_t m_seed = 0;  // frames the running scene has been searched for the --adjust node
+    std::uint32_t m_seed = 0;         // frames the running scene has been searched for the --adjust node
 };
