@@ -16,7 +16,9 @@ namespace {
 using Wave = SoundSynth::Wave;
 using Vowel = SoundSynth::Vowel;
 
-double n(int semitones) { return SoundSynth::note(semitones); }
+double n(int semitones) {
+    return SoundSynth::note(semitones);
+}
 
 // Every effect and voice plays at one loudness (its loudest 400 ms), the music
 // a little under it, so that no sound jumps out over the others; the true
@@ -28,7 +30,13 @@ constexpr double kPeakCeiling = -2.0;      // dBFS true peak, before encoding
 
 enum class Level { Effect, Music };
 
+// Every effect ends on a fade to silence, long enough that the encoder's
+// smear of the last frame stays quiet too: decoded, its last 5 ms stay under
+// -40 dBFS (about -50 on this pack) and it never ends on a click.
+constexpr double kEffectFade = 0.04;  // s
+
 void save(ContentContext& ctx, const std::string& file, SoundSynth& s, Level level = Level::Effect) {
+    if (level == Level::Effect) s.fadeOut(kEffectFade);
     const Loudness::Measure m = Loudness::measure(s.samples(), SoundSynth::kSampleRate);
     const double loudness = level == Level::Music ? m.integrated : m.maxMomentary;
     if (loudness > -100.0) {
@@ -55,7 +63,7 @@ void AudioContent::music(ContentContext& ctx) {
     // stops, not even where the loop comes round.
     SoundSynth s(11);
     const double beat = 0.5;
-    const std::vector<int> tune{0, 2, 4, 2, 4, 5, 4, -99, 2, 4, 5, 7, 5, 4, 2, -99,
+    const std::vector<int> tune{0, 2, 4, 2, 4, 5, 4, -99, 2, 4, 5, 7, 5, 4, 2,   -99,
                                 4, 5, 7, 9, 7, 5, 4, 2,   0, 2, 4, 2, 1, 0, -99, -99};
     for (int rep = 0; rep < 2; ++rep) {
         for (std::size_t i = 0; i < tune.size(); ++i) {
@@ -84,7 +92,8 @@ void AudioContent::music(ContentContext& ctx) {
 
 void AudioContent::effects(ContentContext& ctx) {
     const std::vector<std::pair<std::string, std::function<void(SoundSynth&)>>> table{
-        {"piantouyinxiao.mp3", [](SoundSynth& s) {
+        {"piantouyinxiao.mp3",
+         [](SoundSynth& s) {
              s.melody(0.0, 0.16, {c5(0), c5(2), c5(4), c5(7), c5(9), c5(11), c5(14)}, Wave::Triangle, 0.5);
              s.tone(1.15, 1.2, c5(14), c5(14), Wave::Sine, 0.4, 0.01, 0.8);
              s.tone(1.15, 1.2, c5(7), c5(7), Wave::Triangle, 0.3, 0.01, 0.8);
@@ -92,82 +101,105 @@ void AudioContent::effects(ContentContext& ctx) {
                  s.tone(1.3 + i * 0.12, 0.1, c5(21 - i), c5(21 - i), Wave::Sine, 0.15);
              }
          }},
-        {"yetishangsheng.mp3", [](SoundSynth& s) {
+        {"yetishangsheng.mp3",
+         [](SoundSynth& s) {
              for (int i = 0; i < 8; ++i) {
                  s.tone(i * 0.09, 0.12, 300 + i * 80.0, 420 + i * 90.0, Wave::Sine, 0.5);
              }
          }},
         {"yetishangsheng2.mp3", [](SoundSynth& s) { s.tone(0, 0.6, 400, 1300, Wave::Triangle, 0.6, 0.01, 0.2); }},
-        {"feiru.mp3", [](SoundSynth& s) {
+        {"feiru.mp3",
+         [](SoundSynth& s) {
              s.noise(0, 0.35, 0.5, 0.8);
              s.tone(0.3, 0.2, 900, 600, Wave::Sine, 0.5);
          }},
-        {"daui.mp3", [](SoundSynth& s) { s.melody(0, 0.12, {c5(7), c5(9), c5(14)}, Wave::Sine, 0.6); }},
-        {"xingxingdiaoluo.mp3", [](SoundSynth& s) {
+        {"daui.mp3",
+         [](SoundSynth& s) {
+             s.melody(0, 0.12, {c5(7), c5(9), c5(14)}, Wave::Sine, 0.6);
+         }},
+        {"xingxingdiaoluo.mp3",
+         [](SoundSynth& s) {
              for (int i = 0; i < 7; ++i) {
                  s.tone(i * 0.13, 0.25, c5(18 - i * 2), c5(18 - i * 2), Wave::Sine, 0.4, 0.002, 0.2);
              }
          }},
-        {"feijin.mp3", [](SoundSynth& s) {
+        {"feijin.mp3",
+         [](SoundSynth& s) {
              s.noise(0, 0.4, 0.6, 0.6);
              s.tone(0, 0.4, 500, 1500, Wave::Sine, 0.2);
          }},
         {"daqianru.mp3", [](SoundSynth& s) { s.tone(0, 0.25, 300, 1100, Wave::Sine, 0.7, 0.002, 0.1); }},
         {"shouyeannu.mp3", [](SoundSynth& s) { s.tone(0, 0.25, 700, 350, Wave::Triangle, 0.7, 0.002, 0.1); }},
-        {"dangaochuxian.mp3", [](SoundSynth& s) {
+        {"dangaochuxian.mp3",
+         [](SoundSynth& s) {
              s.melody(0, 0.15, {c5(4), c5(4), c5(7), c5(11)}, Wave::Square, 0.3);
          }},
-        {"tuchu01.mp3", [](SoundSynth& s) {
+        {"tuchu01.mp3",
+         [](SoundSynth& s) {
              s.noise(0, 0.12, 0.6, 0.5);
              s.tone(0.05, 0.35, 600, 150, Wave::Sine, 0.6);
          }},
-        {"tan01.mp3", [](SoundSynth& s) {
+        {"tan01.mp3",
+         [](SoundSynth& s) {
              s.tone(0, 0.15, 200, 500, Wave::Sine, 0.7);
              s.tone(0.15, 0.25, 500, 220, Wave::Sine, 0.6);
          }},
         {"tan02.mp3", [](SoundSynth& s) { s.tone(0, 0.18, 500, 900, Wave::Sine, 0.7, 0.002, 0.08); }},
-        {"zuihoudejiangli.mp3", [](SoundSynth& s) {
+        {"zuihoudejiangli.mp3",
+         [](SoundSynth& s) {
              s.melody(0, 0.14, {c5(0), c5(4), c5(7), c5(11), c5(7), c5(11), c5(14)}, Wave::Square, 0.25);
              s.tone(1.0, 0.6, c5(14), c5(14), Wave::Triangle, 0.4, 0.01, 0.4);
          }},
-        {"dacuo.mp3", [](SoundSynth& s) {
+        {"dacuo.mp3",
+         [](SoundSynth& s) {
              s.tone(0, 0.2, 330, 300, Wave::Square, 0.4);
              s.tone(0.22, 0.3, 250, 200, Wave::Square, 0.4);
          }},
         {"fanhui01.mp3", [](SoundSynth& s) { s.tone(0, 0.3, 1000, 400, Wave::Triangle, 0.6, 0.002, 0.1); }},
-        {"win_chongwu.mp3", [](SoundSynth& s) {
+        {"win_chongwu.mp3",
+         [](SoundSynth& s) {
              s.noise(0, 0.5, 0.3, 0.7);
              s.melody(0.2, 0.1, {c5(7), c5(9), c5(11), c5(14), c5(16)}, Wave::Triangle, 0.45);
          }},
-        {"PPB.mp3", [](SoundSynth& s) {
+        {"PPB.mp3",
+         [](SoundSynth& s) {
              s.noise(0, 0.3, 0.9, 0.4);
              s.tone(0, 0.25, 180, 60, Wave::Sine, 0.8);
          }},
         {"miao.mp3", [](SoundSynth& s) { s.tone(0, 0.12, 1800, 1700, Wave::Sine, 0.6, 0.001, 0.08); }},
-        {"fenxiang.mp3", [](SoundSynth& s) { s.melody(0, 0.12, {c5(11), c5(14), c5(18)}, Wave::Sine, 0.5); }},
-        {"lagan.mp3", [](SoundSynth& s) {
+        {"fenxiang.mp3",
+         [](SoundSynth& s) {
+             s.melody(0, 0.12, {c5(11), c5(14), c5(18)}, Wave::Sine, 0.5);
+         }},
+        {"lagan.mp3",
+         [](SoundSynth& s) {
              s.noise(0, 0.08, 0.8, 0.3);
              s.tone(0.08, 0.5, 200, 900, Wave::Saw, 0.25);
          }},
-        {"KS-AIMI-xiao.mp3", [](SoundSynth& s) {
+        {"KS-AIMI-xiao.mp3",
+         [](SoundSynth& s) {
              for (int i = 0; i < 4; ++i) {
                  s.voice(i * 0.16, 0.14, 620 - i * 20.0, 560 - i * 20.0, Vowel::I, 0.5);
              }
          }},
-        {"KS-BEBE-xiao.mp3", [](SoundSynth& s) {
+        {"KS-BEBE-xiao.mp3",
+         [](SoundSynth& s) {
              for (int i = 0; i < 4; ++i) {
                  s.voice(i * 0.18, 0.16, 330 - i * 10.0, 300 - i * 10.0, Vowel::A, 0.5);
              }
          }},
-        {"TS-LX.mp3", [](SoundSynth& s) {
+        {"TS-LX.mp3",
+         [](SoundSynth& s) {
              s.melody(0, 0.15, {c5(4), c5(7), c5(4), c5(9)}, Wave::Sine, 0.4);
              s.voice(0.7, 0.5, 500, 650, Vowel::O, 0.4);
          }},
-        {"TS-SP.mp3", [](SoundSynth& s) {
+        {"TS-SP.mp3",
+         [](SoundSynth& s) {
              s.melody(0, 0.15, {c5(9), c5(7), c5(4), c5(7)}, Wave::Sine, 0.4);
              s.voice(0.7, 0.5, 520, 420, Vowel::E, 0.4);
          }},
-        {"TS-ZBT.mp3", [](SoundSynth& s) {
+        {"TS-ZBT.mp3",
+         [](SoundSynth& s) {
              s.melody(0, 0.15, {c5(0), c5(4), c5(7), c5(12)}, Wave::Sine, 0.4);
              s.voice(0.7, 0.5, 480, 600, Vowel::A, 0.4);
          }},
@@ -206,10 +238,14 @@ void AudioContent::voices(ContentContext& ctx) {
     };
     const std::vector<Group> groups{
         {"daiji", {"corgi_baby", "jelluffy_adult", "pruni_adult", "pruni_baby"}, {{1.0, 1.05}, {1.0, 0.95}}, 0.22},
-        {"gaoxing", {"angel_baby", "bekubeku_adult", "bekubeku_baby", "lobee_adult"},
-         {{1.0, 1.3}, {1.2, 1.5}, {1.4, 1.8}}, 0.16},
-        {"guilian", {"corgi_baby", "jelluffy_adult", "rudol_adult", "rudol_baby"},
-         {{1.0, 1.4}, {1.4, 0.9}, {0.9, 1.3}, {1.3, 0.8}}, 0.1},
+        {"gaoxing",
+         {"angel_baby", "bekubeku_adult", "bekubeku_baby", "lobee_adult"},
+         {{1.0, 1.3}, {1.2, 1.5}, {1.4, 1.8}},
+         0.16},
+        {"guilian",
+         {"corgi_baby", "jelluffy_adult", "rudol_adult", "rudol_baby"},
+         {{1.0, 1.4}, {1.4, 0.9}, {0.9, 1.3}, {1.3, 0.8}},
+         0.1},
         {"jingya", {"lobee_adult", "maity_baby", "mongkiru_baby"}, {{0.9, 1.7}}, 0.35},
         {"jusang", {"crayonchoa_adult", "saint_adult", "saint_baby"}, {{1.0, 0.8}, {0.85, 0.6}}, 0.3},
         {"tuodong", {"happy_adult", "maity_baby", "moomoo_adult"}, {{0.8, 1.6}}, 0.45},

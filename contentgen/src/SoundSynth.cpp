@@ -22,10 +22,14 @@ double envelope(double t, double duration, double attack, double release) {
 double waveAt(SoundSynth::Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-    case SoundSynth::Wave::Sine: return std::sin(kTwoPi * p);
-    case SoundSynth::Wave::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-    case SoundSynth::Wave::Square: return p < 0.5 ? 0.7 : -0.7;
-    case SoundSynth::Wave::Saw: return 2 * p - 1;
+        case SoundSynth::Wave::Sine:
+            return std::sin(kTwoPi * p);
+        case SoundSynth::Wave::Triangle:
+            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case SoundSynth::Wave::Square:
+            return p < 0.5 ? 0.7 : -0.7;
+        case SoundSynth::Wave::Saw:
+            return 2 * p - 1;
     }
     return 0.0;
 }
@@ -51,7 +55,9 @@ struct Resonator {
 
 SoundSynth::SoundSynth(std::uint32_t seed) : m_state(seed == 0 ? 1u : seed) {}
 
-double SoundSynth::note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double SoundSynth::note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 void SoundSynth::ensure(std::size_t count) {
     if (m_samples.size() < count) {
@@ -77,7 +83,8 @@ void SoundSynth::tone(double start, double duration, double f0, double f1, Wave 
         const double t = static_cast<double>(i) / kSampleRate;
         const double f = f0 * std::pow(f1 / f0, t / duration);
         phase += f / kSampleRate;
-        m_samples[first + i] += static_cast<float>(volume * envelope(t, duration, attack, release) * waveAt(wave, phase));
+        m_samples[first + i] +=
+            static_cast<float>(volume * envelope(t, duration, attack, release) * waveAt(wave, phase));
     }
 }
 
@@ -140,6 +147,16 @@ void SoundSynth::normalise(double peak) {
 void SoundSynth::scale(double gain) {
     for (float& s : m_samples) {
         s = static_cast<float>(s * gain);
+    }
+}
+
+void SoundSynth::fadeOut(double seconds) {
+    const auto count = std::min(m_samples.size(), static_cast<std::size_t>(std::llround(seconds * kSampleRate)));
+    const std::size_t first = m_samples.size() - count;
+    for (std::size_t i = 0; i < count; ++i) {
+        // 1 at the first faded sample, 0 at the last one.
+        const double x = count > 1 ? static_cast<double>(i) / static_cast<double>(count - 1) : 1.0;
+        m_samples[first + i] = static_cast<float>(m_samples[first + i] * 0.5 * (1.0 + std::cos(std::numbers::pi * x)));
     }
 }
 

@@ -23,8 +23,7 @@ public:
     // A noise burst, low-passed: brightness 0 (rumble) .. 1 (hiss).
     void noise(double start, double duration, double volume, double brightness, double attack = 0.002);
     // A sung syllable: pitch from p0 to p1 with vibrato, shaped by a vowel.
-    void voice(double start, double duration, double p0, double p1, Vowel vowel, double volume,
-               double vibrato = 0.03);
+    void voice(double start, double duration, double p0, double p1, Vowel vowel, double volume, double vibrato = 0.03);
     // A short melody of equal notes (frequencies, 0 for a rest).
     void melody(double start, double noteLength, const std::vector<double>& notes, Wave wave, double volume);
 
@@ -32,6 +31,9 @@ public:
     void normalise(double peak = 0.85);
     // Multiplies every sample by `gain`.
     void scale(double gain);
+    // Brings the last `seconds` down to silence along a half cosine, the
+    // last sample 0: a sound that stops on a sounding sample clicks.
+    void fadeOut(double seconds);
     // Makes the sound exactly `seconds` long for looping: whatever rings on
     // past the end is mixed back in at the start, as it would sound when the
     // loop comes round.

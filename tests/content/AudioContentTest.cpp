@@ -1,6 +1,8 @@
 // Checks of the content pack's sounds as the player hears them (decoded from
 // the MP3 files): no clipping, effects at one loudness, every file its own
-// sound, and a music loop with neither gap nor click at its seam.
+// sound, effects that fade out instead of stopping on a click, and a music
+// loop with neither gap nor click at its seam.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
@@ -69,7 +71,9 @@ std::vector<fs::path> audioFiles() {
     return files;
 }
 
-std::string name(const fs::path& file) { return fs::relative(file, kAudio).string(); }
+std::string name(const fs::path& file) {
+    return fs::relative(file, kAudio).string();
+}
 
 Loudness::Measure measure(const fs::path& file) {
     const std::optional<Decoded> d = decode(file);
@@ -143,6 +147,55 @@ TEST(AudioContentTest, MusicLoopsWithoutGapOrClick) {
     float largestStep = 0.f;
     for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
     EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+}
+
+TEST(AudioContentTest, EveryEffectFadesOutToSilence) {
+    // A sound that stops while it still sounds clicks: decoded, the last 5 ms
+    // of every effect and voice stay under -40 dBFS.
+    const std::size_t window = 44100 / 200;
+    for (const fs::path& file : audioFiles()) {
+        if (file == kAudio / "BGM.mp3") continue;  // it loops, see below
+        const std::optional<Decoded> d = decode(file);
+        ASSERT_TRUE(d) << name(file);
+        ASSERT_GT(d->samples.size(), window) << name(file);
+        float peak = 0.f;
+        for (std::size_t i = d->samples.size() - window; i < d->samples.size(); ++i) {
+            peak = std::max(peak, std::fabs(d->samples[i]));
+        }
+        EXPECT_LT(20.0 * std::log10(std::max(peak, 1e-12f)), -40.0) << name(file) << " ends on a click";
+    }
+}
+
+TEST(AudioContentTest, ThePlayerDecodesEveryFileAsTheseChecksDo) {
+    // The device player decodes through SDL_mixer (libmpg123 behind it): its
+    // samples are the gapless decode above, sample for sample (to 16 bits),
+    // with neither the encoder's delay nor its padding (26 ms at the seam of
+    // a decoder that keeps them).
+    vl::SdlAudioBackend backend("dummy");
+    if (!backend.open()) GTEST_SKIP() << "no SDL audio (not even the dummy driver)";
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    ASSERT_GE(channels, 1);
+    for (const fs::path& file : audioFiles()) {
+        const std::optional<Decoded> ours = decode(file);
+        ASSERT_TRUE(ours) << name(file);
+        ASSERT_EQ(ours->rate, rate) << name(file);
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        ASSERT_NE(chunk, nullptr) << name(file) << ": " << Mix_GetError();
+        const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const std::size_t frames = chunk->alen / sizeof(Sint16) / static_cast<std::size_t>(channels);
+        EXPECT_EQ(frames, ours->samples.size()) << name(file);
+        float largest = 0.f;
+        for (std::size_t i = 0; i < std::min(frames, ours->samples.size()); ++i) {
+            const float theirs = static_cast<float>(pcm[i * static_cast<std::size_t>(channels)]) / 32768.f;
+            largest = std::max(largest, std::fabs(theirs - ours->samples[i]));
+        }
+        EXPECT_LT(largest, 2.f / 32768.f) << name(file) << " decodes otherwise in the player";
+        Mix_FreeChunk(chunk);
+    }
 }
 
 TEST(AudioContentTest, ThePlayerLoopsTheMusicAtItsLoopPoint) {
