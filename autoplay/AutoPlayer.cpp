@@ -1,6 +1,14 @@
 #include "AutoPlayer.h"
 
 #include <cxxabi.h>
+#include <vl/base/Log.h>
+#include <vl/media/Sprite.h>
+#include <vl/physics/PhysicsBody.h>
+#include <vl/platform/JniHelper.h>
+#include <vl/scene/Director.h>
+#include <vl/scene/Scene.h>
+#include <vl/ui/Button.h>
+#include <vl/ui/Helper.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,16 +18,8 @@
 #include <tuple>
 #include <typeinfo>
 
-#include <vl/base/Log.h>
-#include <vl/physics/PhysicsBody.h>
-#include <vl/platform/JniHelper.h>
-#include <vl/scene/Director.h>
-#include <vl/scene/Scene.h>
-#include <vl/ui/Button.h>
-#include <vl/ui/Helper.h>
-#include <vl/media/Sprite.h>
-
 #include "actors/Actor.h"
+#include "core/AppData.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
@@ -34,6 +34,7 @@
 #include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
+#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "widgets/ShareWidget.h"
 
@@ -70,7 +71,8 @@ Look lookOf(const _ElementUnit* e) {
 
 bool onScreen(const _ElementUnit* e) {
     const vl::Node* container = e->getParentNode();
-    return e->getImage() != nullptr && container != nullptr && container->isVisible() && container->getParent() != nullptr;
+    return e->getImage() != nullptr && container != nullptr && container->isVisible() &&
+           container->getParent() != nullptr;
 }
 
 // A button is there to be touched when it shows, takes touches and has
@@ -173,6 +175,14 @@ void AutoPlayer::update() {
         look("the stage map to move on");
     } else if (shown<EndScene>(scene) || shown<EndSceneBg>(scene) || shown<EndSceneYm>(scene)) {
         m_phase = Phase::Result;
+        if (!m_sawResult) {
+            const AppData* data = AppData::getInstance();
+            m_outcome.stars.clear();
+            for (int s = 0; s < StageDataManager::getTypeStageNumber(m_plan.mode); ++s) {
+                m_outcome.stars.push_back(data->getStageStarNum(static_cast<unsigned>(s)));
+            }
+            m_outcome.level = data->getGameStarLevel();
+        }
         m_sawResult = true;
         if (m_onResult) {
             auto callback = std::move(m_onResult);
@@ -183,6 +193,13 @@ void AutoPlayer::update() {
     } else {
         look("a scene the bot knows");
     }
+}
+
+std::string AutoPlayer::describeOutcome() const {
+    if (m_outcome.stars.empty()) return "no result yet";
+    std::string text = "stars";
+    for (const int stars : m_outcome.stars) text += " " + std::to_string(stars);
+    return text + ", level " + std::to_string(m_outcome.level);
 }
 
 void AutoPlayer::playHome(vl::Scene* scene) {
@@ -392,15 +409,17 @@ void AutoPlayer::playResult(vl::Scene* scene) {
                 } else {
                     vlLog("autoplay: the share did not reach the Java side; closing the panel");
                 }
-                auto* close = panel != nullptr ? dynamic_cast<vl::ui::Button*>(
-                                                     vl::ui::Helper::seekWidgetByName(panel, "closeButton"))
-                                               : nullptr;
+                auto* close =
+                    panel != nullptr
+                        ? dynamic_cast<vl::ui::Button*>(vl::ui::Helper::seekWidgetByName(panel, "closeButton"))
+                        : nullptr;
                 if (close != nullptr) tapNode(close);
                 m_share = Share::Closed;
                 progress();
                 return;
             }
-            case Share::Closed: break;
+            case Share::Closed:
+                break;
         }
     }
     look("the confirm button come up");

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <thread>
 
+#include "SdlWindowView.h"
 #include "ShellAssets.h"
 #include "ShellSceneCatalog.h"
-#include "SdlWindowView.h"
 #include "demo/DemoApp.h"
 #include "vl/base/Log.h"
 #include "vl/base/RandomEngine.h"
@@ -28,16 +28,18 @@
 #if VL_SHELL_HAS_GAME
 #include "AutoPlayer.h"
 #include "actors/Actor.h"
-#include "app/AppData.h"
 #include "app/AppEntry.h"
-#include "app/GameOptions.h"
-#include "app/GameTheme.h"
+#include "core/AppData.h"
+#include "core/GameOptions.h"
+#include "core/GameTheme.h"
 #include "widgets/adjustPosNode.h"
 #endif
 
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
 
-ShellRunner::~ShellRunner() { shutdown(); }
+ShellRunner::~ShellRunner() {
+    shutdown();
+}
 
 bool ShellRunner::startAutoPlayer() {
     if (m_options.autoplay.empty()) return true;
@@ -56,6 +58,21 @@ bool ShellRunner::startAutoPlayer() {
     return false;
 #endif
 }
+
+#if VL_SHELL_HAS_GAME
+void ShellRunner::reportAutoPlay() {
+    const std::string plan = m_autoPlayer->getPlan().describe();
+    if (m_autoPlayer->isDone()) {
+        std::printf("autoplay: %s finished after %ld frames: %s\n", plan.c_str(), m_autoPlayer->getFrame(),
+                    m_autoPlayer->describeOutcome().c_str());
+    } else {
+        m_autoPlayFailed = true;
+        std::fprintf(stderr, "autoplay: %s gave up after %ld frames: %s\n", plan.c_str(), m_autoPlayer->getFrame(),
+                     m_autoPlayer->getFailure().c_str());
+    }
+    std::fflush(stdout);
+}
+#endif
 
 int ShellRunner::run() {
     const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
@@ -87,14 +104,15 @@ int ShellRunner::run() {
     }
     finishRecording();
     shutdown();
-    return m_screenshotFailed ? 1 : 0;
+    return m_screenshotFailed || m_autoPlayFailed ? 1 : 0;
 }
 
 bool ShellRunner::createApplication() {
 #if VL_SHELL_HAS_GAME
     const bool game = m_options.game || (VL_SHELL_GAME_DEFAULT && !m_options.demo);
     if (!game && !m_options.demo) {
-        vlLog("shell: the game's title scene is not built in yet; running the engine demo scene (--game runs the game)");
+        vlLog(
+            "shell: the game's title scene is not built in yet; running the engine demo scene (--game runs the game)");
     }
     if (game) {
         vorlane_app_init();
@@ -241,9 +259,10 @@ bool ShellRunner::hasDisplay() const {
     if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         (asked == nullptr || std::strcmp(asked, driver) != 0)) {
         const char* display = std::getenv("DISPLAY");
-        vlLog("shell: no display to open a window on (DISPLAY is %s, SDL found only its \"%s\" video driver); "
-              "use --headless to run without a display",
-              display == nullptr ? "not set" : (*display == '\0' ? "empty" : display), driver);
+        vlLog(
+            "shell: no display to open a window on (DISPLAY is %s, SDL found only its \"%s\" video driver); "
+            "use --headless to run without a display",
+            display == nullptr ? "not set" : (*display == '\0' ? "empty" : display), driver);
         return false;
     }
     return true;
@@ -348,7 +367,8 @@ void ShellRunner::applyGameOptions() {
 #if VL_SHELL_HAS_GAME
     if (m_tape && !m_tape->getHeader().theme.empty()) {
         // A replay shows the recorded theme without storing it.
-        if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme)) AppData::getInstance()->setGameTheme(*kind);
+        if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme))
+            AppData::getInstance()->setGameTheme(*kind);
     }
     if (!m_options.parentalGate && !m_options.hints) return;
     // After the delegate read the settings, for this run only: nothing is stored.
@@ -356,7 +376,8 @@ void ShellRunner::applyGameOptions() {
     options.parentalGate = options.parentalGate || m_options.parentalGate;
     options.idleHints = options.idleHints || m_options.hints;
     AppData::getInstance()->setGameOptions(options);
-    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off", options.idleHints ? "on" : "off");
+    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off",
+          options.idleHints ? "on" : "off");
 #endif
 }
 
@@ -436,7 +457,7 @@ bool ShellRunner::frame(int index) {
     // run of the same count show the same picture; so do a recording and its replay.
     if (replaying) {
         director->mainLoop(static_cast<float>(m_tape->getHeader().interval));
-    } else if (m_options.frames > 0 || m_tape) {
+    } else if (m_options.frames > 0 || m_tape || m_options.headless) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     } else {
         director->mainLoop();
@@ -444,16 +465,27 @@ bool ShellRunner::frame(int index) {
     if (m_tape && !replaying) m_tape->frameDone();
     attachAdjustTool();
 #if VL_SHELL_HAS_GAME
+    bool botEnded = false;
     if (m_autoPlayer) {
         m_autoPlayer->update();
         if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
             m_autoPlayReported = true;
-            vlLog("shell: the player bot %s: %s", m_autoPlayer->isDone() ? "finished" : "gave up",
-                  m_autoPlayer->isDone() ? m_autoPlayer->describe().c_str() : m_autoPlayer->getFailure().c_str());
+            reportAutoPlay();
+            // Off screen the run is the bot's, and ends with it; a window
+            // stays open for whoever watches.
+            botEnded = m_options.headless;
         }
     }
+#else
+    const bool botEnded = false;
 #endif
-    if (m_options.frames > 0 && index + 1 >= m_options.frames) {
+    if (botEnded || (m_options.frames > 0 && index + 1 >= m_options.frames)) {
+#if VL_SHELL_HAS_GAME
+        if (m_autoPlayer && !m_autoPlayReported) {
+            std::printf("autoplay: %s not finished after %d frames (%s)\n", m_autoPlayer->getPlan().describe().c_str(),
+                        index + 1, m_autoPlayer->describe().c_str());
+        }
+#endif
         if (!m_options.screenshot.empty() && !saveScreenshot()) {
             m_screenshotFailed = true;
         }

@@ -1,9 +1,5 @@
 #include "rounds/RoundLine.h"
 
-#include <cmath>
-#include <cstdio>
-#include <memory>
-
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/CatmullRomTo.h>
 #include <vl/actions/DelayTime.h>
@@ -29,11 +25,15 @@
 #include <vl/media/Sprite.h>
 #include <vl/ui/ImageView.h>
 
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
 #include "actors/Actor.h"
-#include "app/AppConfig.h"
-#include "app/AppData.h"
-#include "audio/MyAudioEngine.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "stage/StageScene.h"
 #include "widgets/ReSizeTo.h"
 

@@ -1,8 +1,5 @@
 #include "rounds/RoundSort.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
 #include <vl/actions/EaseBackOut.h>
@@ -25,10 +22,13 @@
 #include <vl/physics/PhysicsBody.h>
 #include <vl/scene/Director.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "actors/Actor.h"
-#include "app/AppData.h"
-#include "audio/MyAudioEngine.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "rounds/SortPhysics.h"
 #include "stage/StageData.h"
 #include "stage/StageScene.h"

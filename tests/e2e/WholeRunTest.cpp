@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "app/GameTheme.h"
+#include "core/GameTheme.h"
 #include "vl/media/Image.h"
 #include "widgets/DesktopShareHandlers.h"
 
