@@ -1,7 +1,6 @@
 #include "vl/media/RenderTexture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -129,10 +128,11 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
             std::error_code ec;
             const std::filesystem::path parent = std::filesystem::path(raw->path).parent_path();
             if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-            std::ofstream out(raw->path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) error = "cannot write the file";
+            // A new file renamed over the name: a link planted there is
+            // replaced, its target never written (the reason is logged).
+            std::string reason;
+            if (!FileUtils::replaceFile(bytes.data(), bytes.size(), raw->path, reason))
+                error = "cannot write the file: " + reason;
         }
         std::lock_guard lock(raw->mutex);
         raw->error = std::move(error);

@@ -11,6 +11,7 @@
 
 #include "vl/base/Log.h"
 #include "vl/base/WorkerThreads.h"
+#include "vl/platform/FileReader.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scheduler.h"
@@ -96,13 +97,8 @@ struct TextureCache::Impl {
     void decode(std::shared_ptr<Job>& job) {
         std::string error;
         std::optional<Image> image;
-        std::ifstream in(job->path, std::ios::binary);
-        if (!in) {
-            error = "cannot open file";
-        } else {
-            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                                  std::istreambuf_iterator<char>());
-            image = Image::decodeImage(bytes.data(), bytes.size(), error);
+        if (const auto bytes = FileReader::readWhole(job->path, error)) {
+            image = Image::decodeImage(bytes->data(), bytes->size(), error);
         }
         std::lock_guard lock(mutex);
         job->image = std::move(image);
