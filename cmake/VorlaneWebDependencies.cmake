@@ -28,7 +28,8 @@ endfunction()
 vl_web_library(ZLIB::ZLIB ARCHIVES libz.a INCLUDES /)
 vl_web_library(PNG::PNG ARCHIVES libpng16.a INCLUDES / LINK ZLIB::ZLIB)
 vl_web_library(tinyxml2::tinyxml2 ARCHIVES libtinyxml2.a INCLUDES /)
-vl_web_library(vl_chipmunk ARCHIVES libchipmunk.a INCLUDES / /chipmunk)
+set(CHIPMUNK_INCLUDE_DIR "${VL_WEB_DEPS}/include")
+set(CHIPMUNK_LIBRARY "${VL_WEB_DEPS}/lib/libchipmunk.a")
 # SDL2's own include folder first: emscripten's sysroot carries SDL 1 headers.
 # Its audio needs two of emscripten's JS helpers that emcc adds only for its
 # own SDL2 port (named in a file: the shell would expand their '$').
