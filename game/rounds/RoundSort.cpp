@@ -86,7 +86,8 @@ RoundSort::RoundSort() {
     const float glassX[] = {935.f, 1487.f, 2040.f};
     for (int i = 0; i < 3; ++i) {
         m_bottleStartPos[i] = {startX[i], -265.f};
-        m_bottleMouthPos[i] = {mouthX[i], 361.f};
+        // The mouths rise with the bottles (361 at a rise of 400).
+        m_bottleMouthPos[i] = {mouthX[i], 361.f + kBottleRise - 400.f};
         m_glassStartPos[i] = {glassX[i], -239.f};
         m_columnRects[i] = vl::Rect{645.f + 550.f * static_cast<float>(i), 600.f, 550.f, 800.f};
         m_columnCentres[i] = {920.f + 550.f * static_cast<float>(i), 1000.f};
@@ -124,12 +125,16 @@ void RoundSort::addDecoration(vl::Node* carrier, int decoration) {
     if (sprite == nullptr) return;
     const vl::Size size = carrier->getContentSize();
     switch (decoration) {
-    case 0:
-        sprite->setPosition({size.width / 2, size.height / 2 - 60.f});
-        sprite->setScale(0.8f);
-        break;
-    case 1: sprite->setPosition({size.width / 2, size.height - 20.f}); break;
-    default: sprite->setPosition({size.width / 2, size.height}); break;
+        case 0:
+            sprite->setPosition({size.width / 2, size.height / 2 - 60.f});
+            sprite->setScale(0.8f);
+            break;
+        case 1:
+            sprite->setPosition({size.width / 2, size.height - 20.f});
+            break;
+        default:
+            sprite->setPosition({size.width / 2, size.height});
+            break;
     }
     carrier->addChild(sprite);
 }
@@ -142,9 +147,12 @@ float RoundSort::scaleOfGroup(int group) const {
 
 int RoundSort::sortKeyOf(const _ElementUnit* element) const {
     switch (m_sortKind) {
-    case 2: return element->getShape();
-    case 4: return element->getDecotate();
-    default: return element->getColor();
+        case 2:
+            return element->getShape();
+        case 4:
+            return element->getDecotate();
+        default:
+            return element->getColor();
     }
 }
 
@@ -176,8 +184,8 @@ void RoundSort::createElementBGAndFace() {
     const std::size_t wanted = std::min(m_colorList.size(), m_shapeList.size());
     const std::size_t count = std::min<std::size_t>({wanted, kStartCount, m_positions.size()});
     if (wanted != kStartCount || count != wanted) {
-        vlLog("RoundSort: stage gives %zu starting elements and %zu positions; playing %zu", wanted,
-              m_positions.size(), count);
+        vlLog("RoundSort: stage gives %zu starting elements and %zu positions; playing %zu", wanted, m_positions.size(),
+              count);
     }
     std::vector<int> usedSlots;
     for (std::size_t i = 0; i < count; ++i) {
@@ -298,9 +306,9 @@ void RoundSort::createElementBeganRound() {
         bottle->setUserData(sortKeyOf(element));
     }
     for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-        m_bottles[i]->runAction(vl::MoveBy::create(0.5f, {0.f, 400.f}));
-        m_glasses[i]->runAction(vl::MoveBy::create(0.5f, {0.f, 400.f}));
-        m_labels[i]->runAction(vl::MoveBy::create(0.5f, {0.f, 400.f}));
+        m_bottles[i]->runAction(vl::MoveBy::create(0.5f, {0.f, kBottleRise}));
+        m_glasses[i]->runAction(vl::MoveBy::create(0.5f, {0.f, kBottleRise}));
+        m_labels[i]->runAction(vl::MoveBy::create(0.5f, {0.f, kBottleRise}));
     }
     for (_ElementSortUnit* element : m_elements) element->getImage()->setUserData(sortKeyOf(element));
 
@@ -363,33 +371,35 @@ void RoundSort::addDemonstration() {
     element->getImage()->addChild(finger, 10);
     MyAudioPlayer::getInstance()->play_ts_sp_effect();
 
-    finger->runAction(vl::Sequence::create(
-        vl::MoveBy::create(0.4f, {-100.f, 100.f}), vl::CallFunc::create([this, element, finger] {
-            int slot = -1;
-            for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-                if (m_bottles[i]->getUserData() == element->getImage()->getUserData()) {
-                    slot = m_bottleSlots[i];
-                    break;
-                }
-            }
-            if (slot < 0) {
-                // No bottle takes this key (odd stage data): take the finger
-                // away and let the player start.
-                vlLog("RoundSort: no bottle for the demonstrated element; play opens without it");
-                finger->removeFromParent();
-                startPlay();
-                return;
-            }
-            m_bottleContents[slot].push_back(element);
-            playThen(finger, "chuxian", [this, element, slot, finger] {
-                finger->playWithSequenceAliasName("statetwo", true);
-                removeBody(element->getImage());
-                const vl::Vec2 mouth = m_bottleMouthPos[slot];
-                element->getImage()->runAction(vl::Sequence::create(
-                    vl::MoveTo::create(1.0f, {mouth.x, mouth.y - 200.f}),
-                    vl::CallFunc::create([this, element, slot, finger] { demonstrationArrived(element, slot, finger); })));
-            });
-        })));
+    finger->runAction(
+        vl::Sequence::create(vl::MoveBy::create(0.4f, {-100.f, 100.f}), vl::CallFunc::create([this, element, finger] {
+                                 int slot = -1;
+                                 for (std::size_t i = 0; i < m_bottles.size(); ++i) {
+                                     if (m_bottles[i]->getUserData() == element->getImage()->getUserData()) {
+                                         slot = m_bottleSlots[i];
+                                         break;
+                                     }
+                                 }
+                                 if (slot < 0) {
+                                     // No bottle takes this key (odd stage data): take the finger
+                                     // away and let the player start.
+                                     vlLog("RoundSort: no bottle for the demonstrated element; play opens without it");
+                                     finger->removeFromParent();
+                                     startPlay();
+                                     return;
+                                 }
+                                 m_bottleContents[slot].push_back(element);
+                                 playThen(finger, "chuxian", [this, element, slot, finger] {
+                                     finger->playWithSequenceAliasName("statetwo", true);
+                                     removeBody(element->getImage());
+                                     const vl::Vec2 mouth = m_bottleMouthPos[slot];
+                                     element->getImage()->runAction(
+                                         vl::Sequence::create(vl::MoveTo::create(1.0f, {mouth.x, mouth.y - 200.f}),
+                                                              vl::CallFunc::create([this, element, slot, finger] {
+                                                                  demonstrationArrived(element, slot, finger);
+                                                              })));
+                                 });
+                             })));
 }
 
 void RoundSort::demonstrationArrived(_ElementSortUnit* element, int slot, Actor* finger) {
@@ -400,8 +410,7 @@ void RoundSort::demonstrationArrived(_ElementSortUnit* element, int slot, Actor*
         scheduleOnce(
             [finger](float) {
                 finger->removeFromParent();
-                vl::TextureCache::getInstance()->removeTextureForKey(
-                    "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
+                vl::TextureCache::getInstance()->removeTextureForKey("res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
             },
             static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), nextDelayKey());
     });
@@ -442,7 +451,8 @@ void RoundSort::openTouch() {
                        const _ElementSortUnit* element = m_currentElement;
                        for (std::size_t i = 0; element == nullptr && i < m_elements.size(); ++i) {
                            const vl::PhysicsBody* body = m_elements[i]->getImage()->getPhysicsBody();
-                           if (body != nullptr && body->isEnabled() && !m_elements[i]->getIsOpenBack()) element = m_elements[i];
+                           if (body != nullptr && body->isEnabled() && !m_elements[i]->getIsOpenBack())
+                               element = m_elements[i];
                        }
                        if (element == nullptr) return;
                        for (std::size_t i = 0; i < m_bottles.size(); ++i) {
@@ -450,7 +460,8 @@ void RoundSort::openTouch() {
                            // The bottle plays the animation it has for taking an element in.
                            Actor* bottle = m_bottles[i];
                            bottle->playWithSequenceAliasName("trigger", false);
-                           bottle->setAnimationFinishedPlayDelegate([bottle] { bottle->playWithSequenceAliasName("standby", true); });
+                           bottle->setAnimationFinishedPlayDelegate(
+                               [bottle] { bottle->playWithSequenceAliasName("standby", true); });
                            vl::Action* nod = vl::Sequence::create(
                                vl::RotateBy::create(0.15f, -10.f), vl::RotateBy::create(0.3f, 20.f),
                                vl::RotateBy::create(0.3f, -20.f), vl::RotateBy::create(0.15f, 10.f));
@@ -562,19 +573,17 @@ void RoundSort::onTouchEnded(vl::Touch* touch, vl::Event* event) {
         MyAudioPlayer::getInstance()->play_feiru_effect();
         const vl::Vec2 mouth = m_bottleMouthPos[slot];
         target->runAction(vl::Sequence::create(
-            vl::Spawn::create(vl::JumpTo::create(1.0f, {mouth.x, mouth.y - 150.f}, 400.f, 1),
-                              vl::ScaleTo::create(1.0f, 0.3f),
-                              vl::Sequence::create(vl::DelayTime::create(0.5f), vl::CallFunc::create([this] {
-                                                       // Behind the glass: inside the bottle.
-                                                       for (_ElementSortUnit* e : m_elements) {
-                                                           if (std::find(m_correctInFlight.begin(),
-                                                                         m_correctInFlight.end(),
-                                                                         e->getElementUserData()) !=
-                                                               m_correctInFlight.end()) {
-                                                               e->getImage()->setLocalZOrder(kZResting);
-                                                           }
-                                                       }
-                                                   }))),
+            vl::Spawn::create(
+                vl::JumpTo::create(1.0f, {mouth.x, mouth.y - 150.f}, 400.f, 1), vl::ScaleTo::create(1.0f, 0.3f),
+                vl::Sequence::create(vl::DelayTime::create(0.5f), vl::CallFunc::create([this] {
+                                         // Behind the glass: inside the bottle.
+                                         for (_ElementSortUnit* e : m_elements) {
+                                             if (std::find(m_correctInFlight.begin(), m_correctInFlight.end(),
+                                                           e->getElementUserData()) != m_correctInFlight.end()) {
+                                                 e->getImage()->setLocalZOrder(kZResting);
+                                             }
+                                         }
+                                     }))),
             vl::CallFunc::create([this, element] { correctArrival(element); })));
     } else {
         m_wrongInFlight.push_back(serial);
@@ -753,7 +762,8 @@ void RoundSort::removeBeyondElement() {
 void RoundSort::changeFactorState(float /*dt*/) {
     const std::size_t count = std::min<std::size_t>(m_elements.size(), kStartCount);
     if (count == 0 || m_grimaceStopped) return;
-    _ElementSortUnit* element = m_elements[static_cast<std::size_t>(vl::RandomEngine::uniformInt(0, static_cast<int>(count) - 1))];
+    _ElementSortUnit* element =
+        m_elements[static_cast<std::size_t>(vl::RandomEngine::uniformInt(0, static_cast<int>(count) - 1))];
     Actor* face = element->getFace();
     if (face == nullptr) return;
     face->playWithSequenceAliasName("guilian", false);
@@ -779,13 +789,17 @@ void RoundSort::sinkRound() {
     m_playable = false;
     unschedule("guilian");
     m_grimaceStopped = true;
-    for (_ElementSortUnit* element : m_elements) getEventDispatcher().removeEventListenersForTarget(element->getImage());
+    for (_ElementSortUnit* element : m_elements)
+        getEventDispatcher().removeEventListenersForTarget(element->getImage());
     m_activeTouchId = -1;
     // Elements already on their way into a bottle or to an explosion finish that.
     for (_ElementSortUnit* element : m_elements) {
         const int serial = element->getElementUserData();
-        const auto inList = [serial](const std::vector<int>& l) { return std::find(l.begin(), l.end(), serial) != l.end(); };
-        if (!inList(m_correctInFlight) && !inList(m_wrongInFlight) && !inList(m_wrongExploding)) m_sinking.push_back(element);
+        const auto inList = [serial](const std::vector<int>& l) {
+            return std::find(l.begin(), l.end(), serial) != l.end();
+        };
+        if (!inList(m_correctInFlight) && !inList(m_wrongInFlight) && !inList(m_wrongExploding))
+            m_sinking.push_back(element);
     }
     m_stepIndex = 0;
     MyAudioPlayer::getInstance()->play_win_chongwu_effect();
@@ -818,7 +832,8 @@ void RoundSort::finishRound() {
     const StageData* data = stageData();
     const unsigned v = static_cast<unsigned>(m_layoutIndex);
     const std::vector<unsigned>* sizes = data != nullptr ? data->getRoundElementSizeInfoes(v) : nullptr;
-    const bool decorated = data != nullptr && data->getRoundElementDecotateInfoes(v) != nullptr && !m_decotateList.empty();
+    const bool decorated =
+        data != nullptr && data->getRoundElementDecotateInfoes(v) != nullptr && !m_decotateList.empty();
     if (!m_colorList.empty() && !m_shapeList.empty()) {
         for (int j = 0; j < 3 * kFiguresPerSlot; ++j) {
             const int colour = m_colorList[static_cast<std::size_t>(randomBelow(m_colorList.size()))];
@@ -835,9 +850,11 @@ void RoundSort::finishRound() {
                 face->playWithSequenceAliasName("chenggong", true);
                 figure->addChild(face, 0, kFaceTag);
             }
-            if (decorated) addDecoration(figure, m_decotateList[static_cast<std::size_t>(randomBelow(m_decotateList.size()))]);
+            if (decorated)
+                addDecoration(figure, m_decotateList[static_cast<std::size_t>(randomBelow(m_decotateList.size()))]);
             // It grows from nothing to its size as it jumps.
-            m_figureScales[figure] = sizes != nullptr && !sizes->empty() ? scaleOfGroup(randomBelow(sizes->size())) : 1.f;
+            m_figureScales[figure] =
+                sizes != nullptr && !sizes->empty() ? scaleOfGroup(randomBelow(sizes->size())) : 1.f;
         }
     }
     MyAudioPlayer::getInstance()->play_win_chongwu_effect();
@@ -846,12 +863,20 @@ void RoundSort::finishRound() {
     schedule([this](float dt) { jumpElementsRightSchedule(dt); }, 0.2f, "jumpElementsRightSchedule");
 }
 
-void RoundSort::jumpElementsLeftSchedule(float /*dt*/) { jumpElements(0); }
-void RoundSort::jumpElementsCenterSchedule(float /*dt*/) { jumpElements(1); }
-void RoundSort::jumpElementsRightSchedule(float /*dt*/) { jumpElements(2); }
+void RoundSort::jumpElementsLeftSchedule(float /*dt*/) {
+    jumpElements(0);
+}
+void RoundSort::jumpElementsCenterSchedule(float /*dt*/) {
+    jumpElements(1);
+}
+void RoundSort::jumpElementsRightSchedule(float /*dt*/) {
+    jumpElements(2);
+}
 
 void RoundSort::jumpElements(int slot) {
-    std::vector<vl::Sprite*>& figures = slot == 0 ? m_celebrationLeft : slot == 1 ? m_celebrationCentre : m_celebrationRight;
+    std::vector<vl::Sprite*>& figures = slot == 0   ? m_celebrationLeft
+                                        : slot == 1 ? m_celebrationCentre
+                                                    : m_celebrationRight;
     std::vector<vl::Sprite*>& jumped = slot == 0 ? m_jumpedLeft : slot == 1 ? m_jumpedCentre : m_jumpedRight;
     int& index = slot == 0 ? m_jumpIndexLeft : slot == 1 ? m_jumpIndexCentre : m_jumpIndexRight;
     static const char* const keys[] = {"jumpElementsLeftSchedule", "jumpElementsCenterSchedule",
@@ -862,13 +887,13 @@ void RoundSort::jumpElements(int slot) {
         jumped.push_back(figure);
         ++index;
         const auto found = m_figureScales.find(figure);
-        figure->runAction(vl::Spawn::create(
-            vl::ScaleTo::create(1.0f, found != m_figureScales.end() ? found->second : 1.f),
-            vl::JumpBy::create(1.0f, {static_cast<float>(r * 100 - 300), -500.f}, 1300.f, 1),
-            vl::CallFunc::create([&jumped] {
-                for (vl::Sprite* f : jumped) f->setLocalZOrder(10);
-                jumped.clear();
-            })));
+        figure->runAction(
+            vl::Spawn::create(vl::ScaleTo::create(1.0f, found != m_figureScales.end() ? found->second : 1.f),
+                              vl::JumpBy::create(1.0f, {static_cast<float>(r * 100 - 300), -500.f}, 1300.f, 1),
+                              vl::CallFunc::create([&jumped] {
+                                  for (vl::Sprite* f : jumped) f->setLocalZOrder(10);
+                                  jumped.clear();
+                              })));
         return;
     }
     unschedule(keys[slot]);
@@ -876,9 +901,9 @@ void RoundSort::jumpElements(int slot) {
     scheduleOnce(
         [this](float) {
             for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-                m_bottles[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -400.f}));
-                m_glasses[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -400.f}));
-                m_labels[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -400.f}));
+                m_bottles[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -kBottleRise}));
+                m_glasses[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -kBottleRise}));
+                m_labels[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -kBottleRise}));
             }
             scheduleOnce([this](float) { endRoundComplete(); }, 0.5f, "endStageComplete");
         },
@@ -899,9 +924,13 @@ const std::vector<_ElementSortUnit*>& RoundSort::getBottleContents(int slot) con
     return m_bottleContents[std::clamp(slot, 0, 2)];
 }
 
-const vl::Rect& RoundSort::getColumnRect(int column) const { return m_columnRects[std::clamp(column, 0, 2)]; }
+const vl::Rect& RoundSort::getColumnRect(int column) const {
+    return m_columnRects[std::clamp(column, 0, 2)];
+}
 
-vl::Vec2 RoundSort::getBottleMouthPos(int slot) const { return m_bottleMouthPos[std::clamp(slot, 0, 2)]; }
+vl::Vec2 RoundSort::getBottleMouthPos(int slot) const {
+    return m_bottleMouthPos[std::clamp(slot, 0, 2)];
+}
 
 // --- bodies --------------------------------------------------------------------------------
 
@@ -994,13 +1023,13 @@ void RoundSort::playThen(Actor* actor, const std::string& alias, std::function<v
         *done = true;
         then();
     };
-    if (actor != nullptr && actor->getGafObject() != nullptr &&
-        actor->getSequenceAliasMap().count(alias) != 0) {
+    if (actor != nullptr && actor->getGafObject() != nullptr && actor->getSequenceAliasMap().count(alias) != 0) {
         actor->setAnimationFinishedPlayDelegate(once, true);
         actor->playWithSequenceAliasName(alias, false);
         return;
     }
-    vlLog("RoundSort: no \"%s\" to play; going on after %.1f s", alias.c_str(), static_cast<double>(MISSING_SEQUENCE_WAIT));
+    vlLog("RoundSort: no \"%s\" to play; going on after %.1f s", alias.c_str(),
+          static_cast<double>(MISSING_SEQUENCE_WAIT));
     scheduleOnce([once](float) { once(); }, MISSING_SEQUENCE_WAIT, "wait:" + std::to_string(++m_waitSerial));
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <vl/math/Rect.h>
+#include <vl/math/Vec2.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <vl/math/Rect.h>
-#include <vl/math/Vec2.h>
 
 #include "rounds/RoundBase.h"
 #include "rounds/_ElementSortUnit.h"
@@ -36,6 +36,12 @@ class RoundSort : public RoundBase {
 public:
     // The tag of an idle hint's nod on a bottle and its label.
     static constexpr int kIdleHintNodTag = 0x1d1e;
+    // How far the bottles, fronts and labels rise from below the screen at the
+    // start (and sink at the end), in design units. Their pictures reach
+    // 100 units below their drawn glass, and the screen's bottom edge is the
+    // same at every shape (the height always fills it): risen by this much
+    // the whole of each lies 10 units above the edge.
+    static constexpr float kBottleRise = 510.f;
 
     [[nodiscard]] static RoundSort* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
     ~RoundSort() override;
@@ -166,11 +172,11 @@ private:
     int m_activeTouchId = -1;
 
     std::map<const vl::Node*, float> m_figureScales;  // size each celebration figure grows to
-    std::vector<_ElementSortUnit*> m_sinking;  // the live elements when the time ran out
-    bool m_began = false;      // set-up phase 2 has run
-    bool m_playable = false;   // touch open
-    bool m_ending = false;     // endRound has chosen its path; later calls do nothing
-    bool m_overTime = false;   // the sinking path: no more replacements
+    std::vector<_ElementSortUnit*> m_sinking;         // the live elements when the time ran out
+    bool m_began = false;                             // set-up phase 2 has run
+    bool m_playable = false;                          // touch open
+    bool m_ending = false;                            // endRound has chosen its path; later calls do nothing
+    bool m_overTime = false;                          // the sinking path: no more replacements
     bool m_grimaceStopped = false;
     unsigned m_waitSerial = 0;  // keys of the missing-animation waits
 };
