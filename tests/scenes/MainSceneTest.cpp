@@ -183,17 +183,26 @@ TEST_F(MainSceneTest, TomkoTouchedWhileIdlingFadesThroughWhiteToTheModeChoice) {
     EXPECT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 0.6f));
 }
 
-TEST_F(MainSceneTest, TwoFingersOnTomkoInOneFrameLeaveOnce) {
-    MainScene* home = open();
-    ASSERT_TRUE(tomkoStandsBy(home));
-    const vl::Vec2 at = middleOfTomko(home->getTomko());
-    touchBegin(at, 1);
-    touchBegin(at + vl::Vec2{10.f, 0.f}, 2);
-    touchEnd(at, 1);
-    touchEnd(at + vl::Vec2{10.f, 0.f}, 2);
-    EXPECT_TRUE(home->isLeaving());
-    EXPECT_TRUE(log().contains("already being left"));
-    EXPECT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 0.6f));
+TEST_F(MainSceneTest, TwoFingersOnTomkoInOneFrameLeaveOnceWithOneSound) {
+    for (const bool oneEvent : {false, true}) {
+        SCOPED_TRACE(oneEvent ? "one event" : "one event per finger");
+        MainScene* home = open();
+        ASSERT_TRUE(tomkoStandsBy(home));
+        clearSounds();
+        const vl::Vec2 at = middleOfTomko(home->getTomko());
+        const vl::Vec2 beside = at + vl::Vec2{10.f, 0.f};
+        if (oneEvent) {
+            tapWithTwoFingers(at, beside);
+        } else {
+            touchBegin(at, 1);
+            touchBegin(beside, 2);
+            touchEnd(at, 1);
+            touchEnd(beside, 2);
+        }
+        EXPECT_TRUE(home->isLeaving());
+        EXPECT_EQ(soundCount("shouyeannu.mp3"), 1);
+        EXPECT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 0.6f));
+    }
 }
 
 TEST_F(MainSceneTest, TheBackKeyTwiceWithinTwoSecondsQuitsAfterAWhiteNotice) {
