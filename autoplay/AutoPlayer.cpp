@@ -1,6 +1,14 @@
 #include "AutoPlayer.h"
 
 #include <cxxabi.h>
+#include <vl/base/Log.h>
+#include <vl/media/Sprite.h>
+#include <vl/physics/PhysicsBody.h>
+#include <vl/platform/JniHelper.h>
+#include <vl/scene/Director.h>
+#include <vl/scene/Scene.h>
+#include <vl/ui/Button.h>
+#include <vl/ui/Helper.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -9,15 +17,6 @@
 #include <thread>
 #include <tuple>
 #include <typeinfo>
-
-#include <vl/base/Log.h>
-#include <vl/physics/PhysicsBody.h>
-#include <vl/platform/JniHelper.h>
-#include <vl/scene/Director.h>
-#include <vl/scene/Scene.h>
-#include <vl/ui/Button.h>
-#include <vl/ui/Helper.h>
-#include <vl/media/Sprite.h>
 
 #include "actors/Actor.h"
 #include "rounds/RoundDif.h"
@@ -70,7 +69,8 @@ Look lookOf(const _ElementUnit* e) {
 
 bool onScreen(const _ElementUnit* e) {
     const vl::Node* container = e->getParentNode();
-    return e->getImage() != nullptr && container != nullptr && container->isVisible() && container->getParent() != nullptr;
+    return e->getImage() != nullptr && container != nullptr && container->isVisible() &&
+           container->getParent() != nullptr;
 }
 
 // A button is there to be touched when it shows, takes touches and has
@@ -243,8 +243,8 @@ void AutoPlayer::playStage(vl::Scene* scene) {
         look("the round's time to run out (round " + std::to_string(stage->getRoundIndex()) + ")");
         return;
     }
-    // The round takes answers once its clock runs.
-    if (!stage->isClockRunning()) {
+    // The round takes answers once it is open (its clock runs, unless gentle).
+    if (!stage->isRoundOpen()) {
         look("round " + std::to_string(stage->getRoundIndex()) + " to open");
         return;
     }
@@ -392,15 +392,17 @@ void AutoPlayer::playResult(vl::Scene* scene) {
                 } else {
                     vlLog("autoplay: the share did not reach the Java side; closing the panel");
                 }
-                auto* close = panel != nullptr ? dynamic_cast<vl::ui::Button*>(
-                                                     vl::ui::Helper::seekWidgetByName(panel, "closeButton"))
-                                               : nullptr;
+                auto* close =
+                    panel != nullptr
+                        ? dynamic_cast<vl::ui::Button*>(vl::ui::Helper::seekWidgetByName(panel, "closeButton"))
+                        : nullptr;
                 if (close != nullptr) tapNode(close);
                 m_share = Share::Closed;
                 progress();
                 return;
             }
-            case Share::Closed: break;
+            case Share::Closed:
+                break;
         }
     }
     look("the confirm button come up");

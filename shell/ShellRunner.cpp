@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <thread>
 
+#include "SdlWindowView.h"
 #include "ShellAssets.h"
 #include "ShellSceneCatalog.h"
-#include "SdlWindowView.h"
 #include "demo/DemoApp.h"
 #include "vl/base/Log.h"
 #include "vl/base/RandomEngine.h"
@@ -20,6 +20,7 @@
 #include "vl/platform/Application.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/UserDefault.h"
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
@@ -37,7 +38,9 @@
 
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
 
-ShellRunner::~ShellRunner() { shutdown(); }
+ShellRunner::~ShellRunner() {
+    shutdown();
+}
 
 bool ShellRunner::startAutoPlayer() {
     if (m_options.autoplay.empty()) return true;
@@ -69,7 +72,7 @@ int ShellRunner::run() {
     if (!prepareTape()) {
         return 2;
     }
-    storeRequestedTheme();
+    storeRequestedSettings();
     if (!createApplication()) {
         return 1;
     }
@@ -94,7 +97,8 @@ bool ShellRunner::createApplication() {
 #if VL_SHELL_HAS_GAME
     const bool game = m_options.game || (VL_SHELL_GAME_DEFAULT && !m_options.demo);
     if (!game && !m_options.demo) {
-        vlLog("shell: the game's title scene is not built in yet; running the engine demo scene (--game runs the game)");
+        vlLog(
+            "shell: the game's title scene is not built in yet; running the engine demo scene (--game runs the game)");
     }
     if (game) {
         vorlane_app_init();
@@ -241,9 +245,10 @@ bool ShellRunner::hasDisplay() const {
     if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         (asked == nullptr || std::strcmp(asked, driver) != 0)) {
         const char* display = std::getenv("DISPLAY");
-        vlLog("shell: no display to open a window on (DISPLAY is %s, SDL found only its \"%s\" video driver); "
-              "use --headless to run without a display",
-              display == nullptr ? "not set" : (*display == '\0' ? "empty" : display), driver);
+        vlLog(
+            "shell: no display to open a window on (DISPLAY is %s, SDL found only its \"%s\" video driver); "
+            "use --headless to run without a display",
+            display == nullptr ? "not set" : (*display == '\0' ? "empty" : display), driver);
         return false;
     }
     return true;
@@ -292,6 +297,7 @@ bool ShellRunner::prepareTape() {
         for (const std::string& option : h.options) {
             if (option == "parental-gate") m_options.parentalGate = true;
             if (option == "hints") m_options.hints = true;
+            if (option == "gentle") m_gentleForThisRun = true;
         }
         if (!h.scene.empty()) m_options.game = true;
         if (m_options.frames == 0) m_options.frames = std::max(1, m_tape->getFrameCount());
@@ -322,6 +328,7 @@ bool ShellRunner::startRecording() {
     const GameOptions& options = AppData::getInstance()->getGameOptions();
     if (options.parentalGate) header.options.emplace_back("parental-gate");
     if (options.idleHints) header.options.emplace_back("hints");
+    if (options.gentle) header.options.emplace_back("gentle");
 #endif
     m_tape.emplace(header);
     std::string error;
@@ -348,21 +355,29 @@ void ShellRunner::applyGameOptions() {
 #if VL_SHELL_HAS_GAME
     if (m_tape && !m_tape->getHeader().theme.empty()) {
         // A replay shows the recorded theme without storing it.
-        if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme)) AppData::getInstance()->setGameTheme(*kind);
+        if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme))
+            AppData::getInstance()->setGameTheme(*kind);
     }
-    if (!m_options.parentalGate && !m_options.hints) return;
     // After the delegate read the settings, for this run only: nothing is stored.
     GameOptions options = AppData::getInstance()->getGameOptions();
     options.parentalGate = options.parentalGate || m_options.parentalGate;
     options.idleHints = options.idleHints || m_options.hints;
+    // A replay plays gentle exactly when its recording did, whatever is stored.
+    if (m_tape) options.gentle = m_gentleForThisRun;
     AppData::getInstance()->setGameOptions(options);
-    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off", options.idleHints ? "on" : "off");
+    vlLog("shell: parental gate %s, idle hints %s, gentle mode %s", options.parentalGate ? "on" : "off",
+          options.idleHints ? "on" : "off", options.gentle ? "on" : "off");
 #endif
 }
 
-void ShellRunner::storeRequestedTheme() {
-    if (m_options.theme.empty()) return;
+void ShellRunner::storeRequestedSettings() {
 #if VL_SHELL_HAS_GAME
+    if (!m_options.gentle.empty()) {
+        const int on = m_options.gentle == "on" ? 1 : 0;
+        vl::UserDefault::getInstance()->setIntegerForKey(GameOptions::GENTLE_MODE_KEY, on);
+        vlLog("shell: gentle-mode setting %s = %d", GameOptions::GENTLE_MODE_KEY, on);
+    }
+    if (m_options.theme.empty()) return;
     if (const auto kind = GameTheme::fromName(m_options.theme)) {
         GameTheme::writeSetting(*kind);
         vlLog("shell: theme setting %s = %s", GameTheme::SETTING_KEY, m_options.theme.c_str());

@@ -1,8 +1,5 @@
 #include "rounds/RoundSort.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
 #include <vl/actions/EaseBackOut.h>
@@ -24,6 +21,9 @@
 #include <vl/media/TextureCache.h>
 #include <vl/physics/PhysicsBody.h>
 #include <vl/scene/Director.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "actors/Actor.h"
 #include "app/AppData.h"
@@ -124,12 +124,16 @@ void RoundSort::addDecoration(vl::Node* carrier, int decoration) {
     if (sprite == nullptr) return;
     const vl::Size size = carrier->getContentSize();
     switch (decoration) {
-    case 0:
-        sprite->setPosition({size.width / 2, size.height / 2 - 60.f});
-        sprite->setScale(0.8f);
-        break;
-    case 1: sprite->setPosition({size.width / 2, size.height - 20.f}); break;
-    default: sprite->setPosition({size.width / 2, size.height}); break;
+        case 0:
+            sprite->setPosition({size.width / 2, size.height / 2 - 60.f});
+            sprite->setScale(0.8f);
+            break;
+        case 1:
+            sprite->setPosition({size.width / 2, size.height - 20.f});
+            break;
+        default:
+            sprite->setPosition({size.width / 2, size.height});
+            break;
     }
     carrier->addChild(sprite);
 }
@@ -142,9 +146,12 @@ float RoundSort::scaleOfGroup(int group) const {
 
 int RoundSort::sortKeyOf(const _ElementUnit* element) const {
     switch (m_sortKind) {
-    case 2: return element->getShape();
-    case 4: return element->getDecotate();
-    default: return element->getColor();
+        case 2:
+            return element->getShape();
+        case 4:
+            return element->getDecotate();
+        default:
+            return element->getColor();
     }
 }
 
@@ -176,8 +183,8 @@ void RoundSort::createElementBGAndFace() {
     const std::size_t wanted = std::min(m_colorList.size(), m_shapeList.size());
     const std::size_t count = std::min<std::size_t>({wanted, kStartCount, m_positions.size()});
     if (wanted != kStartCount || count != wanted) {
-        vlLog("RoundSort: stage gives %zu starting elements and %zu positions; playing %zu", wanted,
-              m_positions.size(), count);
+        vlLog("RoundSort: stage gives %zu starting elements and %zu positions; playing %zu", wanted, m_positions.size(),
+              count);
     }
     std::vector<int> usedSlots;
     for (std::size_t i = 0; i < count; ++i) {
@@ -363,33 +370,35 @@ void RoundSort::addDemonstration() {
     element->getImage()->addChild(finger, 10);
     MyAudioPlayer::getInstance()->play_ts_sp_effect();
 
-    finger->runAction(vl::Sequence::create(
-        vl::MoveBy::create(0.4f, {-100.f, 100.f}), vl::CallFunc::create([this, element, finger] {
-            int slot = -1;
-            for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-                if (m_bottles[i]->getUserData() == element->getImage()->getUserData()) {
-                    slot = m_bottleSlots[i];
-                    break;
-                }
-            }
-            if (slot < 0) {
-                // No bottle takes this key (odd stage data): take the finger
-                // away and let the player start.
-                vlLog("RoundSort: no bottle for the demonstrated element; play opens without it");
-                finger->removeFromParent();
-                startPlay();
-                return;
-            }
-            m_bottleContents[slot].push_back(element);
-            playThen(finger, "chuxian", [this, element, slot, finger] {
-                finger->playWithSequenceAliasName("statetwo", true);
-                removeBody(element->getImage());
-                const vl::Vec2 mouth = m_bottleMouthPos[slot];
-                element->getImage()->runAction(vl::Sequence::create(
-                    vl::MoveTo::create(1.0f, {mouth.x, mouth.y - 200.f}),
-                    vl::CallFunc::create([this, element, slot, finger] { demonstrationArrived(element, slot, finger); })));
-            });
-        })));
+    finger->runAction(
+        vl::Sequence::create(vl::MoveBy::create(0.4f, {-100.f, 100.f}), vl::CallFunc::create([this, element, finger] {
+                                 int slot = -1;
+                                 for (std::size_t i = 0; i < m_bottles.size(); ++i) {
+                                     if (m_bottles[i]->getUserData() == element->getImage()->getUserData()) {
+                                         slot = m_bottleSlots[i];
+                                         break;
+                                     }
+                                 }
+                                 if (slot < 0) {
+                                     // No bottle takes this key (odd stage data): take the finger
+                                     // away and let the player start.
+                                     vlLog("RoundSort: no bottle for the demonstrated element; play opens without it");
+                                     finger->removeFromParent();
+                                     startPlay();
+                                     return;
+                                 }
+                                 m_bottleContents[slot].push_back(element);
+                                 playThen(finger, "chuxian", [this, element, slot, finger] {
+                                     finger->playWithSequenceAliasName("statetwo", true);
+                                     removeBody(element->getImage());
+                                     const vl::Vec2 mouth = m_bottleMouthPos[slot];
+                                     element->getImage()->runAction(
+                                         vl::Sequence::create(vl::MoveTo::create(1.0f, {mouth.x, mouth.y - 200.f}),
+                                                              vl::CallFunc::create([this, element, slot, finger] {
+                                                                  demonstrationArrived(element, slot, finger);
+                                                              })));
+                                 });
+                             })));
 }
 
 void RoundSort::demonstrationArrived(_ElementSortUnit* element, int slot, Actor* finger) {
@@ -400,8 +409,7 @@ void RoundSort::demonstrationArrived(_ElementSortUnit* element, int slot, Actor*
         scheduleOnce(
             [finger](float) {
                 finger->removeFromParent();
-                vl::TextureCache::getInstance()->removeTextureForKey(
-                    "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
+                vl::TextureCache::getInstance()->removeTextureForKey("res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf");
             },
             static_cast<float>(vl::Director::getInstance()->getAnimationInterval()), nextDelayKey());
     });
@@ -435,29 +443,18 @@ void RoundSort::addTouchListener(vl::Node* image) {
 void RoundSort::openTouch() {
     m_playable = true;
     // With idle hints on, the bottle of the element in hand (or of the first
-    // free one) nods: its label wobbles and the bottle plays its "trigger"
-    // animation. The glass front, which holds the walls, stays still.
+    // free one) nods.
     startIdleHints([this] { return m_playable && !m_overTime; },
                    [this] {
                        const _ElementSortUnit* element = m_currentElement;
                        for (std::size_t i = 0; element == nullptr && i < m_elements.size(); ++i) {
                            const vl::PhysicsBody* body = m_elements[i]->getImage()->getPhysicsBody();
-                           if (body != nullptr && body->isEnabled() && !m_elements[i]->getIsOpenBack()) element = m_elements[i];
+                           if (body != nullptr && body->isEnabled() && !m_elements[i]->getIsOpenBack())
+                               element = m_elements[i];
                        }
                        if (element == nullptr) return;
-                       for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-                           if (m_bottles[i]->getUserData() != element->getImage()->getUserData()) continue;
-                           // The bottle plays the animation it has for taking an element in.
-                           Actor* bottle = m_bottles[i];
-                           bottle->playWithSequenceAliasName("trigger", false);
-                           bottle->setAnimationFinishedPlayDelegate([bottle] { bottle->playWithSequenceAliasName("standby", true); });
-                           vl::Action* nod = vl::Sequence::create(
-                               vl::RotateBy::create(0.15f, -10.f), vl::RotateBy::create(0.3f, 20.f),
-                               vl::RotateBy::create(0.3f, -20.f), vl::RotateBy::create(0.15f, 10.f));
-                           nod->setTag(kIdleHintNodTag);
-                           m_labels[i]->runAction(nod);
-                           return;
-                       }
+                       const int own = bottleIndexOfKey(element->getImage()->getUserData());
+                       if (own >= 0) nodBottle(static_cast<std::size_t>(own));
                    });
     for (std::size_t i = 0; i < m_elements.size() && i < kStartCount; ++i) {
         vl::Node* image = m_elements[i]->getImage();
@@ -548,34 +545,29 @@ void RoundSort::onTouchEnded(vl::Touch* touch, vl::Event* event) {
     m_activeTouchId = -1;
     ++m_answeredCount;
     const int serial = element->getElementUserData();
+    const int own = bottleIndexOfKey(key);
+    if (!correct && isGentle() && own >= 0) {
+        // Gentle mode: no buzzer, sulk or explosion. The element wobbles
+        // where it was let go while its own bottle nods, then it jumps into
+        // that bottle; the mistake counts, the gauge does not rise.
+        if (m_stageScene != nullptr) m_stageScene->updateAnswerErrorTimes();
+        m_correctInFlight.push_back(serial);
+        removeBody(target);
+        nodBottle(static_cast<std::size_t>(own));
+        target->runAction(vl::Sequence::create(createGentleWobble(), vl::CallFunc::create([this, element, own] {
+                                                   jumpIntoBottle(element,
+                                                                  m_bottleSlots[static_cast<std::size_t>(own)]);
+                                               })));
+        getEventDispatcher().pauseEventListenersForTarget(target);
+        return;
+    }
     if (correct) {
         MyAudioPlayer::getInstance()->play_daui_effect();
         playCorrectAction();
         playElementVoice([] { return MyAudioPlayer::getInstance()->play_element_chenggong_effect(); });
         m_correctInFlight.push_back(serial);
         reportRoundProgress();
-        m_bottleContents[slot].push_back(element);
-        removeBody(target);
-        for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-            if (m_bottleSlots[i] == slot) m_bottles[i]->playWithSequenceAliasName("trigger", false);
-        }
-        MyAudioPlayer::getInstance()->play_feiru_effect();
-        const vl::Vec2 mouth = m_bottleMouthPos[slot];
-        target->runAction(vl::Sequence::create(
-            vl::Spawn::create(vl::JumpTo::create(1.0f, {mouth.x, mouth.y - 150.f}, 400.f, 1),
-                              vl::ScaleTo::create(1.0f, 0.3f),
-                              vl::Sequence::create(vl::DelayTime::create(0.5f), vl::CallFunc::create([this] {
-                                                       // Behind the glass: inside the bottle.
-                                                       for (_ElementSortUnit* e : m_elements) {
-                                                           if (std::find(m_correctInFlight.begin(),
-                                                                         m_correctInFlight.end(),
-                                                                         e->getElementUserData()) !=
-                                                               m_correctInFlight.end()) {
-                                                               e->getImage()->setLocalZOrder(kZResting);
-                                                           }
-                                                       }
-                                                   }))),
-            vl::CallFunc::create([this, element] { correctArrival(element); })));
+        jumpIntoBottle(element, slot);
     } else {
         m_wrongInFlight.push_back(serial);
         if (element->getFace() != nullptr) element->getFace()->playWithSequenceAliasName("shibai", true);
@@ -590,6 +582,51 @@ void RoundSort::onTouchEnded(vl::Touch* touch, vl::Event* event) {
 }
 
 // --- answers -----------------------------------------------------------------------------
+
+int RoundSort::bottleIndexOfKey(int key) const {
+    for (std::size_t i = 0; i < m_bottles.size(); ++i) {
+        if (m_bottles[i]->getUserData() == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void RoundSort::nodBottle(std::size_t index) {
+    if (index >= m_bottles.size() || index >= m_labels.size()) return;
+    // The bottle plays the animation it has for taking an element in; its
+    // label wobbles. The glass front, which holds the walls, stays still.
+    Actor* bottle = m_bottles[index];
+    bottle->playWithSequenceAliasName("trigger", false);
+    bottle->setAnimationFinishedPlayDelegate([bottle] { bottle->playWithSequenceAliasName("standby", true); });
+    vl::Action* nod = vl::Sequence::create(vl::RotateBy::create(0.15f, -10.f), vl::RotateBy::create(0.3f, 20.f),
+                                           vl::RotateBy::create(0.3f, -20.f), vl::RotateBy::create(0.15f, 10.f));
+    nod->setTag(kIdleHintNodTag);
+    m_labels[index]->runAction(nod);
+}
+
+void RoundSort::jumpIntoBottle(_ElementSortUnit* element, int slot) {
+    // The element's serial is in m_correctInFlight already.
+    vl::Node* image = element->getImage();
+    m_bottleContents[slot].push_back(element);
+    removeBody(image);
+    for (std::size_t i = 0; i < m_bottles.size(); ++i) {
+        if (m_bottleSlots[i] == slot) m_bottles[i]->playWithSequenceAliasName("trigger", false);
+    }
+    MyAudioPlayer::getInstance()->play_feiru_effect();
+    const vl::Vec2 mouth = m_bottleMouthPos[slot];
+    image->runAction(vl::Sequence::create(
+        vl::Spawn::create(
+            vl::JumpTo::create(1.0f, {mouth.x, mouth.y - 150.f}, 400.f, 1), vl::ScaleTo::create(1.0f, 0.3f),
+            vl::Sequence::create(vl::DelayTime::create(0.5f), vl::CallFunc::create([this] {
+                                     // Behind the glass: inside the bottle.
+                                     for (_ElementSortUnit* e : m_elements) {
+                                         if (std::find(m_correctInFlight.begin(), m_correctInFlight.end(),
+                                                       e->getElementUserData()) != m_correctInFlight.end()) {
+                                             e->getImage()->setLocalZOrder(kZResting);
+                                         }
+                                     }
+                                 }))),
+        vl::CallFunc::create([this, element] { correctArrival(element); })));
+}
 
 void RoundSort::correctArrival(_ElementSortUnit* element) {
     element->setIsOpenBack(false);
@@ -753,7 +790,8 @@ void RoundSort::removeBeyondElement() {
 void RoundSort::changeFactorState(float /*dt*/) {
     const std::size_t count = std::min<std::size_t>(m_elements.size(), kStartCount);
     if (count == 0 || m_grimaceStopped) return;
-    _ElementSortUnit* element = m_elements[static_cast<std::size_t>(vl::RandomEngine::uniformInt(0, static_cast<int>(count) - 1))];
+    _ElementSortUnit* element =
+        m_elements[static_cast<std::size_t>(vl::RandomEngine::uniformInt(0, static_cast<int>(count) - 1))];
     Actor* face = element->getFace();
     if (face == nullptr) return;
     face->playWithSequenceAliasName("guilian", false);
@@ -779,13 +817,17 @@ void RoundSort::sinkRound() {
     m_playable = false;
     unschedule("guilian");
     m_grimaceStopped = true;
-    for (_ElementSortUnit* element : m_elements) getEventDispatcher().removeEventListenersForTarget(element->getImage());
+    for (_ElementSortUnit* element : m_elements)
+        getEventDispatcher().removeEventListenersForTarget(element->getImage());
     m_activeTouchId = -1;
     // Elements already on their way into a bottle or to an explosion finish that.
     for (_ElementSortUnit* element : m_elements) {
         const int serial = element->getElementUserData();
-        const auto inList = [serial](const std::vector<int>& l) { return std::find(l.begin(), l.end(), serial) != l.end(); };
-        if (!inList(m_correctInFlight) && !inList(m_wrongInFlight) && !inList(m_wrongExploding)) m_sinking.push_back(element);
+        const auto inList = [serial](const std::vector<int>& l) {
+            return std::find(l.begin(), l.end(), serial) != l.end();
+        };
+        if (!inList(m_correctInFlight) && !inList(m_wrongInFlight) && !inList(m_wrongExploding))
+            m_sinking.push_back(element);
     }
     m_stepIndex = 0;
     MyAudioPlayer::getInstance()->play_win_chongwu_effect();
@@ -818,7 +860,8 @@ void RoundSort::finishRound() {
     const StageData* data = stageData();
     const unsigned v = static_cast<unsigned>(m_layoutIndex);
     const std::vector<unsigned>* sizes = data != nullptr ? data->getRoundElementSizeInfoes(v) : nullptr;
-    const bool decorated = data != nullptr && data->getRoundElementDecotateInfoes(v) != nullptr && !m_decotateList.empty();
+    const bool decorated =
+        data != nullptr && data->getRoundElementDecotateInfoes(v) != nullptr && !m_decotateList.empty();
     if (!m_colorList.empty() && !m_shapeList.empty()) {
         for (int j = 0; j < 3 * kFiguresPerSlot; ++j) {
             const int colour = m_colorList[static_cast<std::size_t>(randomBelow(m_colorList.size()))];
@@ -835,9 +878,11 @@ void RoundSort::finishRound() {
                 face->playWithSequenceAliasName("chenggong", true);
                 figure->addChild(face, 0, kFaceTag);
             }
-            if (decorated) addDecoration(figure, m_decotateList[static_cast<std::size_t>(randomBelow(m_decotateList.size()))]);
+            if (decorated)
+                addDecoration(figure, m_decotateList[static_cast<std::size_t>(randomBelow(m_decotateList.size()))]);
             // It grows from nothing to its size as it jumps.
-            m_figureScales[figure] = sizes != nullptr && !sizes->empty() ? scaleOfGroup(randomBelow(sizes->size())) : 1.f;
+            m_figureScales[figure] =
+                sizes != nullptr && !sizes->empty() ? scaleOfGroup(randomBelow(sizes->size())) : 1.f;
         }
     }
     MyAudioPlayer::getInstance()->play_win_chongwu_effect();
@@ -846,12 +891,20 @@ void RoundSort::finishRound() {
     schedule([this](float dt) { jumpElementsRightSchedule(dt); }, 0.2f, "jumpElementsRightSchedule");
 }
 
-void RoundSort::jumpElementsLeftSchedule(float /*dt*/) { jumpElements(0); }
-void RoundSort::jumpElementsCenterSchedule(float /*dt*/) { jumpElements(1); }
-void RoundSort::jumpElementsRightSchedule(float /*dt*/) { jumpElements(2); }
+void RoundSort::jumpElementsLeftSchedule(float /*dt*/) {
+    jumpElements(0);
+}
+void RoundSort::jumpElementsCenterSchedule(float /*dt*/) {
+    jumpElements(1);
+}
+void RoundSort::jumpElementsRightSchedule(float /*dt*/) {
+    jumpElements(2);
+}
 
 void RoundSort::jumpElements(int slot) {
-    std::vector<vl::Sprite*>& figures = slot == 0 ? m_celebrationLeft : slot == 1 ? m_celebrationCentre : m_celebrationRight;
+    std::vector<vl::Sprite*>& figures = slot == 0   ? m_celebrationLeft
+                                        : slot == 1 ? m_celebrationCentre
+                                                    : m_celebrationRight;
     std::vector<vl::Sprite*>& jumped = slot == 0 ? m_jumpedLeft : slot == 1 ? m_jumpedCentre : m_jumpedRight;
     int& index = slot == 0 ? m_jumpIndexLeft : slot == 1 ? m_jumpIndexCentre : m_jumpIndexRight;
     static const char* const keys[] = {"jumpElementsLeftSchedule", "jumpElementsCenterSchedule",
@@ -862,13 +915,13 @@ void RoundSort::jumpElements(int slot) {
         jumped.push_back(figure);
         ++index;
         const auto found = m_figureScales.find(figure);
-        figure->runAction(vl::Spawn::create(
-            vl::ScaleTo::create(1.0f, found != m_figureScales.end() ? found->second : 1.f),
-            vl::JumpBy::create(1.0f, {static_cast<float>(r * 100 - 300), -500.f}, 1300.f, 1),
-            vl::CallFunc::create([&jumped] {
-                for (vl::Sprite* f : jumped) f->setLocalZOrder(10);
-                jumped.clear();
-            })));
+        figure->runAction(
+            vl::Spawn::create(vl::ScaleTo::create(1.0f, found != m_figureScales.end() ? found->second : 1.f),
+                              vl::JumpBy::create(1.0f, {static_cast<float>(r * 100 - 300), -500.f}, 1300.f, 1),
+                              vl::CallFunc::create([&jumped] {
+                                  for (vl::Sprite* f : jumped) f->setLocalZOrder(10);
+                                  jumped.clear();
+                              })));
         return;
     }
     unschedule(keys[slot]);
@@ -899,9 +952,13 @@ const std::vector<_ElementSortUnit*>& RoundSort::getBottleContents(int slot) con
     return m_bottleContents[std::clamp(slot, 0, 2)];
 }
 
-const vl::Rect& RoundSort::getColumnRect(int column) const { return m_columnRects[std::clamp(column, 0, 2)]; }
+const vl::Rect& RoundSort::getColumnRect(int column) const {
+    return m_columnRects[std::clamp(column, 0, 2)];
+}
 
-vl::Vec2 RoundSort::getBottleMouthPos(int slot) const { return m_bottleMouthPos[std::clamp(slot, 0, 2)]; }
+vl::Vec2 RoundSort::getBottleMouthPos(int slot) const {
+    return m_bottleMouthPos[std::clamp(slot, 0, 2)];
+}
 
 // --- bodies --------------------------------------------------------------------------------
 
@@ -994,13 +1051,13 @@ void RoundSort::playThen(Actor* actor, const std::string& alias, std::function<v
         *done = true;
         then();
     };
-    if (actor != nullptr && actor->getGafObject() != nullptr &&
-        actor->getSequenceAliasMap().count(alias) != 0) {
+    if (actor != nullptr && actor->getGafObject() != nullptr && actor->getSequenceAliasMap().count(alias) != 0) {
         actor->setAnimationFinishedPlayDelegate(once, true);
         actor->playWithSequenceAliasName(alias, false);
         return;
     }
-    vlLog("RoundSort: no \"%s\" to play; going on after %.1f s", alias.c_str(), static_cast<double>(MISSING_SEQUENCE_WAIT));
+    vlLog("RoundSort: no \"%s\" to play; going on after %.1f s", alias.c_str(),
+          static_cast<double>(MISSING_SEQUENCE_WAIT));
     scheduleOnce([once](float) { once(); }, MISSING_SEQUENCE_WAIT, "wait:" + std::to_string(++m_waitSerial));
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <vl/math/Rect.h>
+#include <vl/math/Vec2.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <vl/math/Rect.h>
-#include <vl/math/Vec2.h>
 
 #include "rounds/RoundBase.h"
 #include "rounds/_ElementSortUnit.h"
@@ -27,6 +27,9 @@ class Touch;
 // rest on the bottle's walls, wrong ones explode; both are replaced until the
 // stage's element count has been handled, then figures jump out of the bottles
 // in celebration. When the round's time runs out the elements sink instead.
+// In gentle mode (GameOptions::gentle) a wrong drop wobbles while its own
+// bottle nods, then jumps into that bottle; nothing explodes, and there is no
+// clock.
 //
 // Ownership: every element record stays in the base's list until the round
 // is destroyed, so callbacks still pending when an element leaves never see a
@@ -118,6 +121,12 @@ private:
     void jumpElements(int slot);
 
     void correctArrival(_ElementSortUnit* element);
+    // The element jumps into the bottle in `slot`, shrinking, then arrives.
+    void jumpIntoBottle(_ElementSortUnit* element, int slot);
+    // The bottle (by bottle index) plays "trigger" and its label wobbles.
+    void nodBottle(std::size_t index);
+    // The bottle that takes elements of the sort key, or -1.
+    [[nodiscard]] int bottleIndexOfKey(int key) const;
     void wrongArrival(_ElementSortUnit* element);
     void explode(_ElementSortUnit* element);
     void checkLastAnswer(float delay);
@@ -166,11 +175,11 @@ private:
     int m_activeTouchId = -1;
 
     std::map<const vl::Node*, float> m_figureScales;  // size each celebration figure grows to
-    std::vector<_ElementSortUnit*> m_sinking;  // the live elements when the time ran out
-    bool m_began = false;      // set-up phase 2 has run
-    bool m_playable = false;   // touch open
-    bool m_ending = false;     // endRound has chosen its path; later calls do nothing
-    bool m_overTime = false;   // the sinking path: no more replacements
+    std::vector<_ElementSortUnit*> m_sinking;         // the live elements when the time ran out
+    bool m_began = false;                             // set-up phase 2 has run
+    bool m_playable = false;                          // touch open
+    bool m_ending = false;                            // endRound has chosen its path; later calls do nothing
+    bool m_overTime = false;                          // the sinking path: no more replacements
     bool m_grimaceStopped = false;
     unsigned m_waitSerial = 0;  // keys of the missing-animation waits
 };
