@@ -19,6 +19,7 @@
 #include <typeinfo>
 
 #include "actors/Actor.h"
+#include "app/AppData.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
@@ -33,6 +34,7 @@
 #include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
+#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "widgets/ShareWidget.h"
 
@@ -173,6 +175,14 @@ void AutoPlayer::update() {
         look("the stage map to move on");
     } else if (shown<EndScene>(scene) || shown<EndSceneBg>(scene) || shown<EndSceneYm>(scene)) {
         m_phase = Phase::Result;
+        if (!m_sawResult) {
+            const AppData* data = AppData::getInstance();
+            m_outcome.stars.clear();
+            for (int s = 0; s < StageDataManager::getTypeStageNumber(m_plan.mode); ++s) {
+                m_outcome.stars.push_back(data->getStageStarNum(static_cast<unsigned>(s)));
+            }
+            m_outcome.level = data->getGameStarLevel();
+        }
         m_sawResult = true;
         if (m_onResult) {
             auto callback = std::move(m_onResult);
@@ -183,6 +193,13 @@ void AutoPlayer::update() {
     } else {
         look("a scene the bot knows");
     }
+}
+
+std::string AutoPlayer::describeOutcome() const {
+    if (m_outcome.stars.empty()) return "no result yet";
+    std::string text = "stars";
+    for (const int stars : m_outcome.stars) text += " " + std::to_string(stars);
+    return text + ", level " + std::to_string(m_outcome.level);
 }
 
 void AutoPlayer::playHome(vl::Scene* scene) {

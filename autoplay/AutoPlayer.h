@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vl/math/Vec2.h>
+
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <vl/math/Vec2.h>
 
 #include "AutoPlayPlan.h"
 #include "BotFinger.h"
@@ -55,6 +55,17 @@ public:
     [[nodiscard]] int getSharesSent() const { return m_sharesSent; }
     [[nodiscard]] int getAnswers() const { return m_answers; }
 
+    // The run's result as the result scene first showed it: the stars of every
+    // stage of the mode (by stage index) and the star level. Empty stars and
+    // level 0 until then (the confirm on the result clears the game's own).
+    struct Outcome {
+        std::vector<int> stars;
+        int level = 0;
+    };
+    [[nodiscard]] const Outcome& getOutcome() const { return m_outcome; }
+    // "stars 3 3 2 3, level 2" ("no result yet" before the result scene).
+    [[nodiscard]] std::string describeOutcome() const;
+
     // Called once, on the mode choice before the bot touches a mode.
     void setOnModeChoice(std::function<void()> callback) { m_onModeChoice = std::move(callback); }
     // Called once, when the result scene first shows (before any touch on it).
@@ -99,6 +110,7 @@ private:
     std::function<void()> m_onModeChoice;
     std::function<void()> m_onResult;
     bool m_sawResult = false;
+    Outcome m_outcome;
 
     // Stage play.
     // The round the memory below is about; compared, never used. A new round

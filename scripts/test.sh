@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vorlane and runs the whole test suite three ways:
-#   1. debug build with warnings as errors (gcc), every test incl. the content check;
+#   1. optimised build (-O2, as players run it) with assertions on and warnings
+#      as errors (gcc), every test incl. the content check;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer (clang), every test, then
 #      each fuzzer for a few seconds on its seed corpus;
 #   3. ThreadSanitizer, the tests labelled "threaded".
@@ -16,14 +17,15 @@ step() { printf '\n=== %s ===\n' "$*"; }
 step "set-up"
 if [ "$(id -u)" -eq 0 ]; then bash scripts/setup.sh; else bash scripts/setup.sh || exit 1; fi
 
-step "dev: build"
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$JOBS"
-step "dev: tests"
-ctest --preset dev -j "$JOBS"
+step "checked (-O2, assertions on): build"
+cmake --preset checked >/dev/null
+cmake --build --preset checked -j "$JOBS"
+step "checked: tests"
+ctest --preset checked -j "$JOBS"
 
 step "asan+ubsan: build"
-cmake --preset asan >/dev/null
+# The asan build makes no content pack: its tests use the checked build's.
+cmake --preset asan -DVL_TEST_CONTENT_DIR="$PWD/build/checked" >/dev/null
 cmake --build --preset asan -j "$JOBS"
 step "asan+ubsan: tests"
 ctest --preset asan -j "$JOBS"

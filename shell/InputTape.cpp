@@ -1,5 +1,6 @@
 #include "InputTape.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,18 +15,12 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kKinds[] = {
-    {InputTape::Kind::TouchesBegan, "touches-began"},
-    {InputTape::Kind::TouchesMoved, "touches-moved"},
-    {InputTape::Kind::TouchesEnded, "touches-ended"},
-    {InputTape::Kind::TouchesCancelled, "touches-cancelled"},
-    {InputTape::Kind::MouseDown, "mouse-down"},
-    {InputTape::Kind::MouseMoved, "mouse-moved"},
-    {InputTape::Kind::MouseUp, "mouse-up"},
-    {InputTape::Kind::CancelAll, "cancel-all"},
-    {InputTape::Kind::KeyPressed, "key-pressed"},
-    {InputTape::Kind::KeyReleased, "key-released"},
-    {InputTape::Kind::Background, "background"},
-    {InputTape::Kind::Foreground, "foreground"},
+    {InputTape::Kind::TouchesBegan, "touches-began"}, {InputTape::Kind::TouchesMoved, "touches-moved"},
+    {InputTape::Kind::TouchesEnded, "touches-ended"}, {InputTape::Kind::TouchesCancelled, "touches-cancelled"},
+    {InputTape::Kind::MouseDown, "mouse-down"},       {InputTape::Kind::MouseMoved, "mouse-moved"},
+    {InputTape::Kind::MouseUp, "mouse-up"},           {InputTape::Kind::CancelAll, "cancel-all"},
+    {InputTape::Kind::KeyPressed, "key-pressed"},     {InputTape::Kind::KeyReleased, "key-released"},
+    {InputTape::Kind::Background, "background"},      {InputTape::Kind::Foreground, "foreground"},
 };
 // More fingers than any screen reports at once: a count beyond is damage.
 constexpr int kMaxTouches = 32;
@@ -44,22 +39,34 @@ bool isTouches(InputTape::Kind k) {
 bool isMouse(InputTape::Kind k) {
     return k == InputTape::Kind::MouseDown || k == InputTape::Kind::MouseMoved || k == InputTape::Kind::MouseUp;
 }
-bool isKey(InputTape::Kind k) { return k == InputTape::Kind::KeyPressed || k == InputTape::Kind::KeyReleased; }
+bool isKey(InputTape::Kind k) {
+    return k == InputTape::Kind::KeyPressed || k == InputTape::Kind::KeyReleased;
+}
 
 InputTape::Kind kindOf(vl::InputRouter::Call call) {
     using C = vl::InputRouter::Call;
     using K = InputTape::Kind;
     switch (call) {
-        case C::TouchesBegan: return K::TouchesBegan;
-        case C::TouchesMoved: return K::TouchesMoved;
-        case C::TouchesEnded: return K::TouchesEnded;
-        case C::TouchesCancelled: return K::TouchesCancelled;
-        case C::MouseDown: return K::MouseDown;
-        case C::MouseMoved: return K::MouseMoved;
-        case C::MouseUp: return K::MouseUp;
-        case C::CancelAll: return K::CancelAll;
-        case C::KeyPressed: return K::KeyPressed;
-        case C::KeyReleased: return K::KeyReleased;
+        case C::TouchesBegan:
+            return K::TouchesBegan;
+        case C::TouchesMoved:
+            return K::TouchesMoved;
+        case C::TouchesEnded:
+            return K::TouchesEnded;
+        case C::TouchesCancelled:
+            return K::TouchesCancelled;
+        case C::MouseDown:
+            return K::MouseDown;
+        case C::MouseMoved:
+            return K::MouseMoved;
+        case C::MouseUp:
+            return K::MouseUp;
+        case C::CancelAll:
+            return K::CancelAll;
+        case C::KeyPressed:
+            return K::KeyPressed;
+        case C::KeyReleased:
+            return K::KeyReleased;
     }
     return K::CancelAll;
 }
@@ -175,7 +182,8 @@ std::string InputTape::formatEvent(const Event& event) {
     if (isTouches(event.kind)) {
         out += " " + std::to_string(event.ids.size());
         for (std::size_t i = 0; i < event.ids.size() && i < event.points.size(); ++i) {
-            out += " " + std::to_string(event.ids[i]) + " " + number(event.points[i].x) + " " + number(event.points[i].y);
+            out +=
+                " " + std::to_string(event.ids[i]) + " " + number(event.points[i].x) + " " + number(event.points[i].y);
         }
     } else if (isMouse(event.kind)) {
         const vl::Vec2 p = event.points.empty() ? vl::Vec2::ZERO : event.points.front();
@@ -191,6 +199,11 @@ std::string InputTape::serialize() const {
     for (const Event& event : m_events) out += formatEvent(event) + "\n";
     if (m_end >= 0) out += "end " + std::to_string(m_end) + "\n";
     return out;
+}
+
+int InputTape::maxFrames(double interval) {
+    // Rounded: 24 h at 1 ms is 86.4 million frames, not a hair less.
+    return static_cast<int>(std::lround(MAX_SECONDS / std::max(interval, MIN_INTERVAL)));
 }
 
 int InputTape::getFrameCount() const {
@@ -244,6 +257,7 @@ std::optional<InputTape> InputTape::parse(const std::string& text, const std::st
         if (w[0] == "end") {
             int frames = 0;
             if (w.size() != 2 || !readInteger(w[1], frames) || frames < 0) return fail("\"end FRAMES\" wants a count");
+            if (frames > maxFrames(tape.m_header.interval)) return fail("the run lasts more than 24 hours");
             if (!tape.m_events.empty() && frames <= tape.m_events.back().frame) {
                 return fail("the end comes before the last event's frame");
             }
@@ -256,6 +270,7 @@ std::optional<InputTape> InputTape::parse(const std::string& text, const std::st
             if (!sawInterval || !sawSeed) return fail("an event before the header's interval and seed");
             inEvents = true;
             if (frame < 0) return fail("a negative frame");
+            if (frame >= maxFrames(tape.m_header.interval)) return fail("an event more than 24 hours into the run");
             if (!tape.m_events.empty() && frame < tape.m_events.back().frame) return fail("the frames go back");
             if (w.size() < 2) return fail("an event without its kind");
             Event event;
@@ -274,7 +289,8 @@ std::optional<InputTape> InputTape::parse(const std::string& text, const std::st
                     return fail("a touch event wants a count of 1 to " + std::to_string(kMaxTouches));
                 }
                 if (w.size() != 3 + 3 * static_cast<std::size_t>(count)) {
-                    return fail("a touch event wants an id, x and y for each of its " + std::to_string(count) + " touches");
+                    return fail("a touch event wants an id, x and y for each of its " + std::to_string(count) +
+                                " touches");
                 }
                 for (int i = 0; i < count; ++i) {
                     std::intptr_t id = 0;
@@ -308,14 +324,19 @@ std::optional<InputTape> InputTape::parse(const std::string& text, const std::st
         Header& h = tape.m_header;
         if (w[0] == "size") {
             if (w.size() != 3 || !readInteger(w[1], h.width) || !readInteger(w[2], h.height) || h.width <= 0 ||
-                h.height <= 0 || h.width > 16384 || h.height > 16384) {
+                h.height <= 0) {
                 return fail("\"size WIDTH HEIGHT\" wants two pixel counts");
+            }
+            if (h.width > MAX_SIDE || h.height > MAX_SIDE || static_cast<long long>(h.width) * h.height > MAX_PIXELS) {
+                return fail("a frame of " + w[1] + "x" + w[2] + " is larger than any screen (at most " +
+                            std::to_string(MAX_SIDE) + " a side, 8192x4608 in all)");
             }
         } else if (w[0] == "interval") {
             char* end = nullptr;
             h.interval = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : 0.0;
-            if (w.size() != 2 || end != w[1].c_str() + w[1].size() || !(h.interval > 0.0 && h.interval <= 1.0)) {
-                return fail("\"interval SECONDS\" wants a frame time above 0 and at most 1 s");
+            if (w.size() != 2 || end != w[1].c_str() + w[1].size() ||
+                !(h.interval >= MIN_INTERVAL && h.interval <= 1.0)) {
+                return fail("\"interval SECONDS\" wants a frame time of 0.001 to 1 s");
             }
             sawInterval = true;
         } else if (w[0] == "seed") {
@@ -350,16 +371,36 @@ void InputTape::play(int frame, vl::InputRouter& router, const std::function<voi
         const Event& e = m_events[m_next++];
         const vl::Vec2 point = e.points.empty() ? vl::Vec2::ZERO : e.points.front();
         switch (e.kind) {
-            case Kind::TouchesBegan: router.touchesBegan(e.ids, e.points); break;
-            case Kind::TouchesMoved: router.touchesMoved(e.ids, e.points); break;
-            case Kind::TouchesEnded: router.touchesEnded(e.ids, e.points); break;
-            case Kind::TouchesCancelled: router.touchesCancelled(e.ids, e.points); break;
-            case Kind::MouseDown: router.mouseDown(point, e.fromTouch); break;
-            case Kind::MouseMoved: router.mouseMoved(point, e.fromTouch); break;
-            case Kind::MouseUp: router.mouseUp(point, e.fromTouch); break;
-            case Kind::CancelAll: router.cancelAll(); break;
-            case Kind::KeyPressed: router.keyPressed(static_cast<vl::KeyCode>(e.key)); break;
-            case Kind::KeyReleased: router.keyReleased(static_cast<vl::KeyCode>(e.key)); break;
+            case Kind::TouchesBegan:
+                router.touchesBegan(e.ids, e.points);
+                break;
+            case Kind::TouchesMoved:
+                router.touchesMoved(e.ids, e.points);
+                break;
+            case Kind::TouchesEnded:
+                router.touchesEnded(e.ids, e.points);
+                break;
+            case Kind::TouchesCancelled:
+                router.touchesCancelled(e.ids, e.points);
+                break;
+            case Kind::MouseDown:
+                router.mouseDown(point, e.fromTouch);
+                break;
+            case Kind::MouseMoved:
+                router.mouseMoved(point, e.fromTouch);
+                break;
+            case Kind::MouseUp:
+                router.mouseUp(point, e.fromTouch);
+                break;
+            case Kind::CancelAll:
+                router.cancelAll();
+                break;
+            case Kind::KeyPressed:
+                router.keyPressed(static_cast<vl::KeyCode>(e.key));
+                break;
+            case Kind::KeyReleased:
+                router.keyReleased(static_cast<vl::KeyCode>(e.key));
+                break;
             case Kind::Background:
             case Kind::Foreground:
                 if (lifecycle) lifecycle(e.kind);

@@ -36,7 +36,10 @@
 //   41 cancel-all | background | foreground
 //   end 600                          frames the run lasted
 //
-// Frames never go back. A damaged file (an unknown version or line, a bad
+// Frames never go back. The frame time is 1 ms to 1 s, a frame at most 8192
+// pixels a side and 8192 x 4608 in all (an 8K screen fits), and a run at most
+// 24 hours long; a file asking for more is refused like a damaged one. A
+// damaged file (an unknown version or line, a bad
 // number, frames out of order, a line cut off) is refused with the line and
 // what is wrong; a file without its end line (the run did not finish) plays
 // up to its last event.
@@ -44,10 +47,26 @@ class InputTape {
 public:
     static constexpr const char* MAGIC = "vorlane-input";
     static constexpr int VERSION = 1;
+    static constexpr double MIN_INTERVAL = 0.001;  // seconds
+    static constexpr int MAX_SIDE = 8192;          // pixels
+    static constexpr long long MAX_PIXELS = 8192LL * 4608LL;
+    static constexpr double MAX_SECONDS = 24.0 * 60.0 * 60.0;
+    // Frames a run at `interval` may last (fits an int at any allowed interval).
+    [[nodiscard]] static int maxFrames(double interval);
 
     enum class Kind {
-        TouchesBegan, TouchesMoved, TouchesEnded, TouchesCancelled, MouseDown, MouseMoved, MouseUp,
-        CancelAll, KeyPressed, KeyReleased, Background, Foreground,
+        TouchesBegan,
+        TouchesMoved,
+        TouchesEnded,
+        TouchesCancelled,
+        MouseDown,
+        MouseMoved,
+        MouseUp,
+        CancelAll,
+        KeyPressed,
+        KeyReleased,
+        Background,
+        Foreground,
     };
     struct Event {
         int frame = 0;
@@ -115,8 +134,8 @@ private:
 
     Header m_header;
     std::vector<Event> m_events;
-    int m_frame = 0;  // recording: the frame the next events arrive in
-    int m_end = -1;   // frames of the run, from the end line
+    int m_frame = 0;         // recording: the frame the next events arrive in
+    int m_end = -1;          // frames of the run, from the end line
     std::size_t m_next = 0;  // playing: the next event to hand over
     std::unique_ptr<std::ofstream> m_file;
     bool m_listening = false;

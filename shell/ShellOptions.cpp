@@ -136,11 +136,13 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         !options.gentle.empty()) {
         options.game = true;
     }
-    // A replay runs as long as its recording unless told otherwise.
-    if (options.headless && options.frames == 0 && options.replay.empty()) {
+    // A replay runs as long as its recording, and the bot's run until it is
+    // done, unless told otherwise.
+    const bool runsToAnEnd = !options.replay.empty() || (options.headless && !options.autoplay.empty());
+    if (options.headless && options.frames == 0 && !runsToAnEnd) {
         options.frames = 120;  // a headless run has to stop somewhere
     }
-    if (!options.screenshot.empty() && options.frames == 0 && options.replay.empty()) {
+    if (!options.screenshot.empty() && options.frames == 0 && !runsToAnEnd) {
         error = "--screenshot needs --frames N (the frame to capture)";
         return std::nullopt;
     }
@@ -154,7 +156,7 @@ std::string ShellOptions::usage(const char* program) {
            "  --headless          render off screen (OSMesa) without any display\n"
            "  --frames N          run N frames of the animation interval, then quit\n"
            "                      (default 120 with --headless)\n"
-           "  --screenshot FILE   write the last frame as a PNG file (needs --frames)\n"
+           "  --screenshot FILE   write the last frame as a PNG file (needs --frames, or a headless --autoplay)\n"
            "  --demo              run the engine demo scene instead of the game\n"
            "  --game              run the game (the default; the opposite of --demo)\n"
            "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
@@ -169,7 +171,9 @@ std::string ShellOptions::usage(const char* program) {
            "                      (arrow buttons and drag with the mouse; numbers go to the log)\n"
            "  --stage TYPE:INDEX  open a stage directly (game type 0-2, stage index from 0)\n"
            "  --autoplay MODE[:STRATEGY]  the player bot plays a whole run by touches: MODE 0-2 (diff, line,\n"
-           "                      sort), STRATEGY clean (shares the result), mistakes or timeouts\n"
+           "                      sort), STRATEGY clean (shares the result), mistakes or timeouts; with\n"
+           "                      --headless the run ends when the bot is done, and prints the stars of\n"
+           "                      every stage and the level (--frames N stops it earlier)\n"
            "  --parental-gate     ask for a grown-up (hold the answer to a sum) before the share panel\n"
            "  --hints             after 8 s without a touch a round gently shows its right answer\n"
            "                      (both for this run only; the settings PARENTAL_GATE=1 and IDLE_HINTS=1\n"

@@ -60,6 +60,21 @@ bool ShellRunner::startAutoPlayer() {
 #endif
 }
 
+#if VL_SHELL_HAS_GAME
+void ShellRunner::reportAutoPlay() {
+    const std::string plan = m_autoPlayer->getPlan().describe();
+    if (m_autoPlayer->isDone()) {
+        std::printf("autoplay: %s finished after %ld frames: %s\n", plan.c_str(), m_autoPlayer->getFrame(),
+                    m_autoPlayer->describeOutcome().c_str());
+    } else {
+        m_autoPlayFailed = true;
+        std::fprintf(stderr, "autoplay: %s gave up after %ld frames: %s\n", plan.c_str(), m_autoPlayer->getFrame(),
+                     m_autoPlayer->getFailure().c_str());
+    }
+    std::fflush(stdout);
+}
+#endif
+
 int ShellRunner::run() {
     const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
     const std::string root = ShellAssets::searchRoot(assets);
@@ -90,7 +105,7 @@ int ShellRunner::run() {
     }
     finishRecording();
     shutdown();
-    return m_screenshotFailed ? 1 : 0;
+    return m_screenshotFailed || m_autoPlayFailed ? 1 : 0;
 }
 
 bool ShellRunner::createApplication() {
@@ -451,7 +466,7 @@ bool ShellRunner::frame(int index) {
     // run of the same count show the same picture; so do a recording and its replay.
     if (replaying) {
         director->mainLoop(static_cast<float>(m_tape->getHeader().interval));
-    } else if (m_options.frames > 0 || m_tape) {
+    } else if (m_options.frames > 0 || m_tape || m_options.headless) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     } else {
         director->mainLoop();
@@ -459,16 +474,27 @@ bool ShellRunner::frame(int index) {
     if (m_tape && !replaying) m_tape->frameDone();
     attachAdjustTool();
 #if VL_SHELL_HAS_GAME
+    bool botEnded = false;
     if (m_autoPlayer) {
         m_autoPlayer->update();
         if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
             m_autoPlayReported = true;
-            vlLog("shell: the player bot %s: %s", m_autoPlayer->isDone() ? "finished" : "gave up",
-                  m_autoPlayer->isDone() ? m_autoPlayer->describe().c_str() : m_autoPlayer->getFailure().c_str());
+            reportAutoPlay();
+            // Off screen the run is the bot's, and ends with it; a window
+            // stays open for whoever watches.
+            botEnded = m_options.headless;
         }
     }
+#else
+    const bool botEnded = false;
 #endif
-    if (m_options.frames > 0 && index + 1 >= m_options.frames) {
+    if (botEnded || (m_options.frames > 0 && index + 1 >= m_options.frames)) {
+#if VL_SHELL_HAS_GAME
+        if (m_autoPlayer && !m_autoPlayReported) {
+            std::printf("autoplay: %s not finished after %d frames (%s)\n", m_autoPlayer->getPlan().describe().c_str(),
+                        index + 1, m_autoPlayer->describe().c_str());
+        }
+#endif
         if (!m_options.screenshot.empty() && !saveScreenshot()) {
             m_screenshotFailed = true;
         }

@@ -56,6 +56,9 @@ private:
     void attachAdjustTool();
     // --autoplay: the player bot, made after the launch; false for a bad plan.
     [[nodiscard]] bool startAutoPlayer();
+    // The bot's end on stdout (the plan, the frames, the stars and level), or
+    // why it gave up on stderr.
+    void reportAutoPlay();
     [[nodiscard]] bool attachRenderer(int widthPx, int heightPx);
     // False, after saying to use --headless, when SDL found no real display.
     [[nodiscard]] bool hasDisplay() const;
@@ -80,6 +83,7 @@ private:
     bool m_screenshotFailed = false;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
     bool m_autoPlayReported = false;
+    bool m_autoPlayFailed = false;
     int m_adjustSearchFrames = 0;
     std::optional<InputTape> m_tape;  // --record or --replay
     bool m_gentleForThisRun = false;  // a replay's recorded gentle mode

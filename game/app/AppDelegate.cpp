@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppData.h"
+#include "app/BackKeyGuard.h"
 #include "app/GameOptions.h"
 #include "app/GameTheme.h"
 #include "app/Player.h"
@@ -10,7 +11,6 @@
 #include "scenes/TitlesScene.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
-#include "widgets/DesktopShareHandlers.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/analytics/MobClickCppDelegate.h"
 #include "vl/platform/GLView.h"
@@ -18,6 +18,7 @@
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 #include "vl/scene/Scheduler.h"
+#include "widgets/DesktopShareHandlers.h"
 
 #ifndef VL_ANALYTICS_APP_KEY
 #error "VL_ANALYTICS_APP_KEY comes from the build settings"
@@ -52,7 +53,7 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     vl::Director* director = vl::Director::getInstance();
-    if (!director->hasOpenGLView()) director->setOpenGLView(vl::GLView::create("My Game"));
+    if (!director->hasOpenGLView()) director->setOpenGLView(vl::GLView::create("Vorlane"));
     director->getOpenGLView()->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
                                                        vl::ResolutionPolicy::FIXED_HEIGHT);
     director->setDisplayStats(false);
@@ -66,6 +67,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Without a Java VM (the desktop) shares are kept in the writable folder.
     if (vl::JniHelper::getJavaVM() == nullptr) DesktopShareHandlers::install();
+
+    // Mashing the back key walks back one screen, not out of the app.
+    BackKeyGuard::install(*director);
 
     director->runWithScene(createFirstScene());
     return true;
@@ -86,7 +90,9 @@ void AppDelegate::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
 }
 
-vl::Scene* AppDelegate::createFirstScene() { return TitlesScene::createScene(); }
+vl::Scene* AppDelegate::createFirstScene() {
+    return TitlesScene::createScene();
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "audio/MyAudioPlayer.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/SceneBackdrop.h"
+#include "vl/actions/ActionManager.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
 #include "vl/actions/FadeOut.h"
@@ -22,7 +23,6 @@
 #include "vl/gaf/GafObject.h"
 #include "vl/media/Label.h"
 #include "vl/media/TextureCache.h"
-#include "vl/actions/ActionManager.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/LayerColor.h"
 #include "vl/scene/Scene.h"
@@ -30,6 +30,7 @@
 #include "vl/ui/CsbLoader.h"
 #include "vl/ui/Helper.h"
 #include "vl/ui/ImageView.h"
+#include "widgets/ParentalGate.h"
 
 namespace {
 
@@ -75,9 +76,8 @@ vl::Action* npcCycle(Actor* actor, float away) {
         actor->stop();
         actor->playWithSequenceAliasName(kExit, false);
     });
-    return vl::RepeatForever::create(vl::Sequence::create(enter, vl::DelayTime::create(8.f), act,
-                                                          vl::DelayTime::create(6.f), leave,
-                                                          vl::DelayTime::create(away)));
+    return vl::RepeatForever::create(vl::Sequence::create(
+        enter, vl::DelayTime::create(8.f), act, vl::DelayTime::create(6.f), leave, vl::DelayTime::create(away)));
 }
 
 }  // namespace
@@ -301,7 +301,11 @@ void MainScene::initKeypadCallback() {
 void MainScene::onBackReleased() {
     AppData* data = AppData::getInstance();
     if (data->getIsBackMenuClicked()) {
-        vl::Director::getInstance()->end();
+        if (data->getGameOptions().parentalGate) {
+            askGrownUpToQuit();
+        } else {
+            vl::Director::getInstance()->end();
+        }
         return;
     }
     data->setBackMenuClicked(true);
@@ -334,6 +338,15 @@ void MainScene::onBackReleased() {
         kQuitWindow, kQuitKey);
 }
 
+void MainScene::askGrownUpToQuit() {
+    if (m_pGate && m_pGate->getParent() != nullptr) return;  // already asking
+    // Passing ends the app; cancelling (close button, back key) stays home.
+    ParentalGate* gate = ParentalGate::create([] { vl::Director::getInstance()->end(); });
+    if (gate == nullptr) return;
+    addChild(gate, getHighestChildZOrder() + 1);
+    m_pGate = gate;
+}
+
 void MainScene::releaseTxetures() {
     if (m_released) return;
     m_released = true;
@@ -343,6 +356,14 @@ void MainScene::releaseTxetures() {
     for (const std::string& path : kGafFiles) gafs->removeGafAssetForKey(path, false);
 }
 
-void MainScene::playAimiTriggerEffect() { MyAudioPlayer::getInstance()->play_ks_aimi_effect(); }
+void MainScene::playAimiTriggerEffect() {
+    MyAudioPlayer::getInstance()->play_ks_aimi_effect();
+}
 
-void MainScene::playBeibeiTriggerEffect() { MyAudioPlayer::getInstance()->play_ks_beibei_effect(); }
+void MainScene::playBeibeiTriggerEffect() {
+    MyAudioPlayer::getInstance()->play_ks_beibei_effect();
+}
+
+ParentalGate* MainScene::getQuitGate() const {
+    return m_pGate && m_pGate->getParent() != nullptr ? m_pGate.get() : nullptr;
+}

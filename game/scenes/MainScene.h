@@ -1,10 +1,12 @@
 #pragma once
 
-#include <functional>
-
+#include <vl/base/RefPtr.h>
 #include <vl/scene/Layer.h>
 
+#include <functional>
+
 class Actor;
+class ParentalGate;
 
 namespace vl {
 class Label;
@@ -16,7 +18,8 @@ class Scene;
 // and answer touches while idle; Jiqi enters first and brings Tomko in on its
 // frame 40; touching Tomko while he idles opens the mode choice. The music
 // starts here. The back key pressed twice within 2 s quits, the first press
-// showing a notice.
+// showing a notice; with the parental gate option the second press asks a
+// grown-up first.
 //
 // The actors are children of the "bg" node; the fields only point at them.
 // The scene's textures and animation files are released when another scene
@@ -57,6 +60,8 @@ public:
     // The quit notice while it shows, else null.
     [[nodiscard]] vl::Label* getQuitNotice() const { return m_pNotice; }
     [[nodiscard]] bool isLeaving() const { return m_leaving; }
+    // The grown-up check in front of quitting, while it is open, else null.
+    [[nodiscard]] ParentalGate* getQuitGate() const;
 
 protected:
     MainScene() = default;
@@ -65,12 +70,14 @@ private:
     // Whether a touch at `worldPoint` hits an idle (standby) character.
     [[nodiscard]] static bool hitsIdle(const Actor* actor, const vl::Vec2& worldPoint);
     void onBackReleased();
+    void askGrownUpToQuit();
 
-    Actor* m_pTomko = nullptr;   // not owned
-    Actor* m_pAimi = nullptr;    // not owned
-    Actor* m_pBeibei = nullptr;  // not owned
-    Actor* m_pJiqi = nullptr;    // not owned
+    Actor* m_pTomko = nullptr;       // not owned
+    Actor* m_pAimi = nullptr;        // not owned
+    Actor* m_pBeibei = nullptr;      // not owned
+    Actor* m_pJiqi = nullptr;        // not owned
     vl::Label* m_pNotice = nullptr;  // not owned: a child while it shows
+    vl::RefPtr<ParentalGate> m_pGate;
     bool m_leaving = false;
     bool m_released = false;
 };

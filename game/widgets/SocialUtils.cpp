@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if VL_HAVE_JNI
+#include <jni.h>
+#endif
+
 #include <vl/base/Log.h>
 #include <vl/platform/JniHelper.h>
 
@@ -12,6 +16,7 @@ constexpr const char* kActivityGetter = "cppCall_logsth";
 constexpr const char* kActivityGetterSignature = "()Ljava/lang/Object;";
 constexpr const char* kWeiboMethod = "sendMsgToWeibo";
 
+#if VL_HAVE_JNI
 // A local reference deleted when it goes out of scope.
 template <class T>
 class LocalRef {
@@ -30,8 +35,10 @@ private:
     T m_ref;
 };
 
+#endif
 }  // namespace
 
+#if VL_HAVE_JNI
 bool SocialUtils::clearException(JNIEnv* env, const char* during) {
     if (!env->ExceptionCheck()) return false;
     jthrowable thrown = env->ExceptionOccurred();
@@ -40,7 +47,8 @@ bool SocialUtils::clearException(JNIEnv* env, const char* during) {
     if (thrown != nullptr) {
         // The exception's own description, for the log.
         LocalRef<jclass> throwable(env, env->FindClass("java/lang/Throwable"));
-        jmethodID toString = throwable ? env->GetMethodID(throwable.get(), "toString", "()Ljava/lang/String;") : nullptr;
+        jmethodID toString =
+            throwable ? env->GetMethodID(throwable.get(), "toString", "()Ljava/lang/String;") : nullptr;
         if (toString != nullptr) {
             LocalRef<jstring> text(env, static_cast<jstring>(env->CallObjectMethod(thrown, toString)));
             if (text && !env->ExceptionCheck()) {
@@ -80,9 +88,19 @@ jstring SocialUtils::stoJstring(JNIEnv* env, const char* s) {
     return result;
 }
 
+#else
+bool SocialUtils::clearException(JNIEnv_* /*env*/, const char* /*during*/) {
+    return false;
+}
+
+_jstring* SocialUtils::stoJstring(JNIEnv_* /*env*/, const char* /*s*/) {
+    return nullptr;
+}
+#endif
+
 bool SocialUtils::callStaticVoidStringMethod(const char* className, const char* methodName, const std::string& arg,
                                              const char* missingLog) {
-    JNIEnv* env = vl::JniHelper::getEnv();
+    JNIEnv_* env = vl::JniHelper::getEnv();
     if (env == nullptr) {
         // The desktop: the registry stands in for the activity.
         vl::JniMethodInfo info;
@@ -93,6 +111,7 @@ bool SocialUtils::callStaticVoidStringMethod(const char* className, const char* 
         vl::JniHelper::callStaticVoidMethod(info, {arg});
         return true;
     }
+#if VL_HAVE_JNI
     LocalRef<jclass> activity(env, env->FindClass(className));
     if (clearException(env, "FindClass") || !activity) {
         vlLog("jni: class %s not found", className);
@@ -108,10 +127,13 @@ bool SocialUtils::callStaticVoidStringMethod(const char* className, const char* 
     if (!text) return false;
     env->CallStaticVoidMethod(activity.get(), method, text.get());
     return !clearException(env, methodName);
+#else
+    return false;
+#endif
 }
 
 bool SocialUtils::callWeiboMethod(const char* className, const std::string& text) {
-    JNIEnv* env = vl::JniHelper::getEnv();
+    JNIEnv_* env = vl::JniHelper::getEnv();
     if (env == nullptr) {
         vl::JniMethodInfo getter;
         if (!vl::JniHelper::getStaticMethodInfo(getter, className, kActivityGetter, kActivityGetterSignature)) {
@@ -131,6 +153,7 @@ bool SocialUtils::callWeiboMethod(const char* className, const std::string& text
         vl::JniHelper::callVoidMethod(activity, weibo, {text});
         return true;
     }
+#if VL_HAVE_JNI
     LocalRef<jclass> activityClass(env, env->FindClass(className));
     if (clearException(env, "FindClass") || !activityClass) {
         vlLog("jni: class %s not found", className);
@@ -157,15 +180,22 @@ bool SocialUtils::callWeiboMethod(const char* className, const std::string& text
     if (!jtext) return false;
     env->CallVoidMethod(activity.get(), weibo, jtext.get());
     return !clearException(env, kWeiboMethod);
+#else
+    return false;
+#endif
 }
 
-bool SocialUtils::shareToWXTimeline(const std::string& path) { return shareToWXTimelineForAndroid(path); }
+bool SocialUtils::shareToWXTimeline(const std::string& path) {
+    return shareToWXTimelineForAndroid(path);
+}
 
 bool SocialUtils::shareToWXTimelineForAndroid(const std::string& path) {
     return callStaticVoidStringMethod(ACTIVITY_CLASS, "sendMsgToWxTimeLine", path, "jni:sendMsgToTimeLine is null");
 }
 
-bool SocialUtils::shareToWXSession(const std::string& path) { return shareToWXSessionForAndroid(path); }
+bool SocialUtils::shareToWXSession(const std::string& path) {
+    return shareToWXSessionForAndroid(path);
+}
 
 bool SocialUtils::shareToWXSessionForAndroid(const std::string& path) {
     return callStaticVoidStringMethod(ACTIVITY_CLASS, "sendMsgToWxSession", path, "jni:sendMsgToWxSession is null");
@@ -175,7 +205,9 @@ bool SocialUtils::shareToWeibo(const std::string& /*title*/, const std::string& 
     return shareToWeiboForAndroid(text);
 }
 
-bool SocialUtils::shareToWeiboForAndroid(const std::string& text) { return callWeiboMethod(ACTIVITY_CLASS, text); }
+bool SocialUtils::shareToWeiboForAndroid(const std::string& text) {
+    return callWeiboMethod(ACTIVITY_CLASS, text);
+}
 
 void SocialUtils::shareToQQ(const std::string& title, const std::string& text, const std::string& path) {
     shareToQQForAndroid(title, text, path);
@@ -186,6 +218,7 @@ void SocialUtils::shareToQQForAndroid(const std::string& /*title*/, const std::s
     vlLog("SocialUtils: sharing to QQ is not available");
 }
 
-void SocialUtils::shareToQQZone(const std::string& /*title*/, const std::string& /*text*/, const std::string& /*path*/) {
+void SocialUtils::shareToQQZone(const std::string& /*title*/, const std::string& /*text*/,
+                                const std::string& /*path*/) {
     vlLog("SocialUtils: sharing to QQ Zone is not available");
 }

@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include <jni.h>
+// jni.h's own names, declared so that this header needs no JDK; the sources
+// include jni.h where the build has it.
+struct JNIEnv_;
+class _jstring;
 
 // Share requests handed to the app's Java activity: WeChat timeline, WeChat
 // chat session and Weibo. QQ has no share call on the Java side.
@@ -37,8 +40,9 @@ public:
     // A Java string of the UTF-8 bytes of `s` (decoded by Java's own "utf-8"
     // decoder, so any UTF-8 text arrives unchanged, characters outside the
     // BMP included). Null, with a cleared exception and one log line, when
-    // Java can't make it; the caller deletes the local reference.
-    [[nodiscard]] static jstring stoJstring(JNIEnv* env, const char* s);
+    // Java can't make it; the caller deletes the local reference. Always null
+    // in a build without JNI.
+    [[nodiscard]] static _jstring* stoJstring(JNIEnv_* env, const char* s);
 
     // The steps the share calls share, by class name so other activities can
     // be reached the same way.
@@ -52,5 +56,5 @@ public:
 
 private:
     // Logs and clears a pending Java exception; true when there was one.
-    static bool clearException(JNIEnv* env, const char* during);
+    static bool clearException(JNIEnv_* env, const char* during);
 };

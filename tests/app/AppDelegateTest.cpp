@@ -59,8 +59,7 @@ TEST_F(AppDelegateTest, ConstructionLoadsPlayerStagesAndThresholds) {
     EXPECT_EQ(Player::getInstance()->getMaxStageIndex(), 4);
     EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 0u);
     EXPECT_EQ(StageDataManager::getInstance()->getStageConfigFile(0, 0), "res/s.json");
-    EXPECT_EQ(AppData::getInstance()->getStarLevelJudgeInfo(),
-              (std::vector<std::pair<unsigned, unsigned>>{{10, 15}}));
+    EXPECT_EQ(AppData::getInstance()->getStarLevelJudgeInfo(), (std::vector<std::pair<unsigned, unsigned>>{{10, 15}}));
 }
 
 TEST_F(AppDelegateTest, ConstructionLoadsInOrder) {
@@ -111,7 +110,7 @@ TEST_F(AppDelegateTest, LaunchKeepsAViewTheShellAlreadyMade) {
     EXPECT_DOUBLE_EQ(Director::getInstance()->getAnimationInterval(), 1.0 / 60.0);
 }
 
-TEST_F(AppDelegateTest, LaunchWithoutAViewMakesOneTitledMyGame) {
+TEST_F(AppDelegateTest, LaunchWithoutAViewMakesOneTitledVorlane) {
     Director::destroyInstance();
     std::string title;
     GLView::setFactory([&](const std::string& t) {
@@ -120,7 +119,7 @@ TEST_F(AppDelegateTest, LaunchWithoutAViewMakesOneTitledMyGame) {
     });
     ASSERT_FALSE(Director::getInstance()->hasOpenGLView());
     EXPECT_TRUE(makeApp().applicationDidFinishLaunching());
-    EXPECT_EQ(title, "My Game");
+    EXPECT_EQ(title, "Vorlane");
     EXPECT_EQ(Director::getInstance()->getOpenGLView()->getResolutionPolicy(), vl::ResolutionPolicy::FIXED_HEIGHT);
 }
 

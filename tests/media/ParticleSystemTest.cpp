@@ -16,11 +16,20 @@ constexpr float FRAME = 1.f / 60.f;
 // A gravity emitter with no randomness unless a test adds some.
 ValueMap baseDictionary() {
     return ValueMap{
-        {"maxParticles", Value(100)},     {"particleLifespan", Value(2.0)}, {"duration", Value(0.5)},
-        {"emitterType", Value(0)},        {"angle", Value(90.0)},           {"speed", Value(100.0)},
-        {"startParticleSize", Value(10.0)}, {"finishParticleSize", Value(30.0)},
-        {"startColorRed", Value(1.0)},    {"startColorAlpha", Value(1.0)},  {"finishColorBlue", Value(1.0)},
-        {"finishColorAlpha", Value(0.0)}, {"blendFuncSource", Value(770)},  {"blendFuncDestination", Value(1)},
+        {"maxParticles", Value(100)},
+        {"particleLifespan", Value(2.0)},
+        {"duration", Value(0.5)},
+        {"emitterType", Value(0)},
+        {"angle", Value(90.0)},
+        {"speed", Value(100.0)},
+        {"startParticleSize", Value(10.0)},
+        {"finishParticleSize", Value(30.0)},
+        {"startColorRed", Value(1.0)},
+        {"startColorAlpha", Value(1.0)},
+        {"finishColorBlue", Value(1.0)},
+        {"finishColorAlpha", Value(0.0)},
+        {"blendFuncSource", Value(770)},
+        {"blendFuncDestination", Value(1)},
     };
 }
 
@@ -51,8 +60,8 @@ std::string base64(const std::string& data) {
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < data.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8) |
-                           static_cast<unsigned char>(data[i + 2]);
+        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) |
+                           (static_cast<unsigned char>(data[i + 1]) << 8) | static_cast<unsigned char>(data[i + 2]);
         for (int k = 3; k >= 0; --k) out += table[(v >> (6 * k)) & 63];
     }
     if (i < data.size()) {
@@ -79,16 +88,24 @@ std::string tiffRgba(int w, int h, const std::vector<std::uint8_t>& rgba) {
         u16(v & 0xffff);
         u16(v >> 16);
     };
-    const unsigned pixels = 8;                       // pixel data right after the header
+    const unsigned pixels = 8;                                          // pixel data right after the header
     const unsigned bits = pixels + static_cast<unsigned>(rgba.size());  // BitsPerSample values
     const unsigned ifd = bits + 8;
     u32(ifd);
     t.append(rgba.begin(), rgba.end());
     for (int i = 0; i < 4; ++i) u16(8);
     const unsigned entries[][4] = {
-        {256, 3, 1, static_cast<unsigned>(w)}, {257, 3, 1, static_cast<unsigned>(h)}, {258, 3, 4, bits},
-        {259, 3, 1, 1},  {262, 3, 1, 2},  {273, 4, 1, pixels}, {277, 3, 1, 4}, {278, 3, 1, static_cast<unsigned>(h)},
-        {279, 4, 1, static_cast<unsigned>(rgba.size())}, {284, 3, 1, 1}, {338, 3, 1, 2},
+        {256, 3, 1, static_cast<unsigned>(w)},
+        {257, 3, 1, static_cast<unsigned>(h)},
+        {258, 3, 4, bits},
+        {259, 3, 1, 1},
+        {262, 3, 1, 2},
+        {273, 4, 1, pixels},
+        {277, 3, 1, 4},
+        {278, 3, 1, static_cast<unsigned>(h)},
+        {279, 4, 1, static_cast<unsigned>(rgba.size())},
+        {284, 3, 1, 1},
+        {338, 3, 1, 2},
     };
     u16(static_cast<unsigned>(std::size(entries)));
     for (const auto& e : entries) {
@@ -109,6 +126,7 @@ std::string tiffRgba(int w, int h, const std::vector<std::uint8_t>& rgba) {
 class ParticleSystemTest : public MediaFixture {};
 
 TEST_F(ParticleSystemTest, EmbeddedTiffTexturesAreDecoded) {
+    if (!VL_HAVE_TIFF) GTEST_SKIP() << "this build reads no TIFF";
     // Opaque red, half-transparent green, clear, and grey at a quarter: colour
     // comes back straight (not premultiplied), rows top to bottom.
     const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 200, 0, 128, 0, 0, 0, 0, 100, 100, 100, 64};
@@ -295,8 +313,8 @@ TEST_F(ParticleSystemTest, PositionTypesDecideWhatParticlesFollow) {
         float afterEmitterMoves;  // world x of the particle after the emitter moves by +200
         float afterParentMoves;   // and then after its parent moves by +50
     };
-    for (const Case& c : {Case{Type::FREE, 100.f, 100.f}, Case{Type::RELATIVE, 100.f, 150.f},
-                          Case{Type::GROUPED, 300.f, 350.f}}) {
+    for (const Case& c :
+         {Case{Type::FREE, 100.f, 100.f}, Case{Type::RELATIVE, 100.f, 150.f}, Case{Type::GROUPED, 300.f, 350.f}}) {
         RefPtr<Node> parent = Node::create();
         RefPtr<ParticleSystem> system = make(d);
         parent->addChild(system.get());
@@ -396,17 +414,17 @@ INSTANTIATE_TEST_SUITE_P(
                         MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
                                             "<key>emitterType</key><integer>4</integer></dict>"),
                         false, "emitterType 4"},
-        BadParticleFile{"noTexture",
-                        MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer></dict>"), true,
-                        "no texture (neither textureFileName nor textureImageData)"},
+        BadParticleFile{"noTexture", MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer></dict>"),
+                        true, "no texture (neither textureFileName nor textureImageData)"},
         BadParticleFile{"missingTexture",
                         MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
                                             "<key>textureFileName</key><string>gone.png</string></dict>"),
                         true, "'gone.png' not found"},
-        BadParticleFile{"corruptEmbeddedTexture",
-                        MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
-                                            "<key>textureImageData</key><string>H4sIAAAAAAAAA2NkYGBgBAAA</string></dict>"),
-                        true, "embedded texture unusable"},
+        BadParticleFile{
+            "corruptEmbeddedTexture",
+            MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
+                                "<key>textureImageData</key><string>H4sIAAAAAAAAA2NkYGBgBAAA</string></dict>"),
+            true, "embedded texture unusable"},
         BadParticleFile{"embeddedNotBase64",
                         MediaFixture::plist("<dict><key>maxParticles</key><integer>5</integer>"
                                             "<key>textureImageData</key><string>%%%</string></dict>"),

@@ -74,7 +74,9 @@ TEST_F(TextureCacheAsyncTest, TexturesDroppedAtOnceAreReleasedOnTheMainThread) {
     // the job's handle is the last one: the worker must never be the thread
     // that lets go of it (ThreadSanitizer reports a race on the count if it
     // does). Frames follow one another without a pause to keep the main
-    // thread delivering while the worker hands back.
+    // thread delivering while the worker hands back; how many frames the
+    // worker takes depends on the build and the machine's load, so each
+    // delivery gets a time limit, not a frame count.
     writePng("tiny.png", 1, 1);
     int delivered = 0;
     for (int round = 0; round < 300; ++round) {
@@ -82,7 +84,8 @@ TEST_F(TextureCacheAsyncTest, TexturesDroppedAtOnceAreReleasedOnTheMainThread) {
             if (texture != nullptr) ++delivered;
             (void)TextureCache::getInstance()->removeTextureForKey("tiny.png");
         });
-        for (int i = 0; i < 100000 && delivered <= round; ++i) step();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (delivered <= round && std::chrono::steady_clock::now() < deadline) step();
         ASSERT_EQ(delivered, round + 1);
     }
     EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);

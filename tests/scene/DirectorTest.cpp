@@ -148,6 +148,22 @@ TEST_F(DirectorTest, TouchBetweenATransitionsEndAndTheSwapReachesTheNewScene) {
     EXPECT_TRUE(got.empty());
 }
 
+TEST_F(DirectorTest, RunningSceneAgeCountsFromTheSwapAndAgainWhenATransitionHandsOver) {
+    Director* director = Director::getInstance();
+    runScene(Scene::create());
+    EXPECT_FLOAT_EQ(director->getRunningSceneAge(), 0.f) << "the frame of the swap";
+    step(30);
+    EXPECT_NEAR(director->getRunningSceneAge(), 0.5f, 1e-4f);
+    Scene* b = Scene::create();
+    director->replaceScene(TransitionFade::create(0.5f, b, Color3B::WHITE));
+    step();
+    EXPECT_TRUE(director->getRunningScene()->isTransition());
+    EXPECT_FLOAT_EQ(director->getRunningSceneAge(), 0.f);
+    step(40);
+    ASSERT_EQ(director->getRunningScene(), b);
+    EXPECT_LT(director->getRunningSceneAge(), 0.25f) << "b starts counting when it takes over, not when it entered";
+}
+
 TEST_F(DirectorTest, ReplacingDuringATransitionTakesBothScenesOut) {
     runScene(TracingScene::create("a", trace));
     Director::getInstance()->replaceScene(TransitionFade::create(1.f, TracingScene::create("b", trace)));
@@ -215,8 +231,7 @@ TEST_F(DirectorTest, FinishedTransitionReplacedBeforeItsSceneTookOver) {
     Director* director = Director::getInstance();
     director->replaceScene(TransitionCrossFade::create(0.1f, b.get()));
     // In the frame the transition ends, something asks for another scene.
-    b->setOnEnterTransitionDidFinishCallback(
-        [&] { director->replaceScene(TracingScene::create("c", trace)); });
+    b->setOnEnterTransitionDidFinishCallback([&] { director->replaceScene(TracingScene::create("c", trace)); });
     advance(0.5f);
     EXPECT_FALSE(b->isRunning());
     EXPECT_EQ(trace.back(), "c.enterDone");

@@ -6,15 +6,21 @@
 
 #include "SceneFixture.h"
 #include "actors/Actor.h"
+#include "app/AppData.h"
 #include "app/AppDelegate.h"
+#include "app/BackKeyGuard.h"
+#include "app/Player.h"
 #include "rounds/RoundBase.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/TitlesScene.h"
 #include "stage/StageScene.h"
+#include "vl/events/InputRouter.h"
 #include "vl/media/SpriteFrameCache.h"
+#include "vl/scene/Director.h"
 #include "vl/ui/Button.h"
+#include "widgets/ParentalGate.h"
 
 namespace {
 
@@ -54,6 +60,22 @@ protected:
         const vl::Size s = node->getContentSize();
         return node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
     }
+
+    // Launched and at home, the home settled.
+    MainScene* launchHome() {
+        launch();
+        if (!stepUntil([] { return running<MainScene>() != nullptr; }, 20.f)) return nullptr;
+        advance(BackKeyGuard::SETTLE_SECONDS);
+        return running<MainScene>();
+    }
+    // A child at the back key: `presses` presses 0.1 s apart.
+    void mashBack(int presses) {
+        for (int i = 0; i < presses; ++i) {
+            pressBack();
+            advance(0.1f);
+        }
+    }
+    static bool ending() { return vl::Director::getInstance()->isEnding(); }
 
     std::unique_ptr<AppDelegate> m_app;
 };
@@ -113,6 +135,73 @@ TEST_F(FlowTest, LaunchToTheFirstRoundOfEachModeAndBackLeavesTheCachesAsTheyWere
             EXPECT_EQ(after.frames, afterFirst.frames);
         }
     }
+}
+
+TEST_F(FlowTest, MashingTheBackKeyGoesBackOneSettledScreenAtATime) {
+    ASSERT_NE(launchHome(), nullptr);
+    AppData::getInstance()->setCurrentGameType(0);
+    Player::getInstance()->setCurrentGameType(0);
+    Player::getInstance()->setCurrentStageIndex(0);
+    Player::getInstance()->enterStage();
+    ASSERT_TRUE(stepUntil([] { return running<StageScene>() != nullptr; }, 2.f));
+
+    mashBack(4);  // the stage came in less than half a second ago
+    EXPECT_NE(running<StageScene>(), nullptr) << "presses on a screen still coming in are ignored";
+    advance(0.2f);
+    mashBack(4);
+    EXPECT_NE(running<ChooseScene>(), nullptr) << "one screen back, not out of the app";
+    EXPECT_FALSE(ending());
+
+    // Held down from before the screen settled, let go after: still nothing.
+    vl::InputRouter& input = vl::Director::getInstance()->getInputRouter();
+    vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+    step();
+    input.keyPressed(vl::KeyCode::BACK);
+    advance(1.f);
+    input.keyReleased(vl::KeyCode::BACK);
+    step();
+    EXPECT_NE(running<ChooseScene>(), nullptr);
+
+    // Settled screens take the key: home, then the two presses that quit.
+    pressBack();
+    ASSERT_TRUE(stepUntil([] { return running<MainScene>() != nullptr; }, 1.f));
+    advance(BackKeyGuard::SETTLE_SECONDS);
+    pressBack();
+    EXPECT_NE(running<MainScene>()->getQuitNotice(), nullptr);
+    EXPECT_FALSE(ending());
+    advance(0.3f);
+    pressBack();
+    EXPECT_TRUE(ending());
+}
+
+TEST_F(FlowTest, WithTheParentalGateQuittingAsksAGrownUpFirst) {
+    MainScene* home = launchHome();
+    ASSERT_NE(home, nullptr);
+    GameOptions options = AppData::getInstance()->getGameOptions();
+    options.parentalGate = true;
+    AppData::getInstance()->setGameOptions(options);
+
+    mashBack(2);
+    ParentalGate* gate = home->getQuitGate();
+    ASSERT_NE(gate, nullptr) << "the second press asks instead of quitting";
+    EXPECT_FALSE(ending());
+    pressBack();  // the gate's own back key closes it
+    EXPECT_EQ(home->getQuitGate(), nullptr);
+    EXPECT_EQ(running<MainScene>(), home) << "and the home stays";
+    mashBack(6);  // the gate opens and closes again and again, but nothing quits
+    EXPECT_EQ(home->getQuitGate(), nullptr);
+    EXPECT_FALSE(ending());
+
+    advance(2.5f);  // the notice has gone
+    mashBack(2);
+    gate = home->getQuitGate();
+    ASSERT_NE(gate, nullptr);
+    step(40);  // the panel is up
+    const vl::Vec2 right = gate->getAnswerCentre(gate->getRightAnswerIndex());
+    touchBegin(right);
+    advance(ParentalGate::HOLD_SECONDS + 0.1f);
+    touchEnd(right);
+    EXPECT_TRUE(ending()) << "a grown-up who answers quits";
 }
 
 }  // namespace

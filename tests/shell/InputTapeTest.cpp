@@ -23,8 +23,9 @@ namespace {
 
 using vl::test::EngineFixture;
 
-const std::string kHeader = "vorlane-input 1\nsize 640 360\ninterval 0.016666666666666666\nseed 42\nscene stage:0:0\n"
-                            "theme plain\noptions none\n";
+const std::string kHeader =
+    "vorlane-input 1\nsize 640 360\ninterval 0.016666666666666666\nseed 42\nscene stage:0:0\n"
+    "theme plain\noptions none\n";
 
 TEST(InputTapeFormat, DamagedFilesAreRefusedWithTheLineAndTheFault) {
     struct Case {
@@ -55,12 +56,38 @@ TEST(InputTapeFormat, DamagedFilesAreRefusedWithTheLineAndTheFault) {
         {"vorlane-input 1\ncolour blue\n", "t.txt:2: unknown header line \"colour\""},
         {kHeader + "\n", "t.txt:8: an empty line"},
         {kHeader + std::string("3 cancel-all\0\n", 14), "t.txt:8: a NUL byte"},
+        // Past what any real recording holds: a frame no screen has, an
+        // endless run, a frame time no display shows.
+        {"vorlane-input 1\nsize 16384 16384\n", "t.txt:2: a frame of 16384x16384 is larger than any screen"},
+        {"vorlane-input 1\nsize 8192 8192\n", "t.txt:2: a frame of 8192x8192 is larger than any screen"},
+        {"vorlane-input 1\nsize 100 9000\n", "t.txt:2: a frame of 100x9000 is larger than any screen"},
+        {kHeader + "2147483647 cancel-all\n", "t.txt:8: an event more than 24 hours into the run"},
+        {kHeader + "5184000 cancel-all\n", "t.txt:8: an event more than 24 hours into the run"},
+        {kHeader + "end 2147483647\n", "t.txt:8: the run lasts more than 24 hours"},
+        {"vorlane-input 1\ninterval 0.0001\nseed 1\n", "t.txt:2: \"interval SECONDS\""},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputTape::parse(c.text, "t.txt", error).has_value()) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwanted: " << c.error;
     }
+}
+
+TEST(InputTapeFormat, TheLimitsFitLongRecordingsOfLargeScreens) {
+    // An 8K screen, a day at 60 frames a second, and the last event without
+    // an end line just inside it (its frame count still fits).
+    const std::string head = "vorlane-input 1\nsize 7680 4320\ninterval 0.016666666666666666\nseed 1\n";
+    std::string error;
+    auto tape = InputTape::parse(head + "5183999 cancel-all\n", "t.txt", error);
+    ASSERT_TRUE(tape.has_value()) << error;
+    EXPECT_EQ(tape->getFrameCount(), 5184000);
+    tape = InputTape::parse(head + "end 5184000\n", "t.txt", error);
+    ASSERT_TRUE(tape.has_value()) << error;
+    EXPECT_EQ(tape->getFrameCount(), 5184000);
+    // At 1 ms a frame a day is 86.4 million frames.
+    tape = InputTape::parse("vorlane-input 1\ninterval 0.001\nseed 1\n86399999 cancel-all\n", "t.txt", error);
+    ASSERT_TRUE(tape.has_value()) << error;
+    EXPECT_EQ(tape->getFrameCount(), 86400000);
 }
 
 TEST(InputTapeFormat, WhatTheRouterIsHandedIsWrittenAndReadBackTheSame) {
@@ -149,7 +176,9 @@ TEST(InputTapeFormat, PlayHandsEachFramesEventsToTheRouter) {
     };
     dispatcher.addEventListenerWithFixedPriority(touches, 1);
     auto* keys = vl::EventListenerKeyboard::create();
-    keys->onKeyReleased = [&](vl::KeyCode code, vl::Event*) { seen.push_back("key " + std::to_string(static_cast<int>(code))); };
+    keys->onKeyReleased = [&](vl::KeyCode code, vl::Event*) {
+        seen.push_back("key " + std::to_string(static_cast<int>(code)));
+    };
     dispatcher.addEventListenerWithFixedPriority(keys, 1);
     const auto lifecycle = [&](InputTape::Kind kind) {
         seen.push_back(kind == InputTape::Kind::Background ? "background" : "foreground");

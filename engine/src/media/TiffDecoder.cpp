@@ -1,6 +1,8 @@
 #include "media/TiffDecoder.h"
 
+#if VL_HAVE_TIFF
 #include <tiffio.h>
+#endif
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,6 +11,7 @@
 #include <vector>
 
 namespace vl {
+#if VL_HAVE_TIFF
 namespace {
 
 // The same pixel budget as PNG files (128 MiB of RGBA).
@@ -31,20 +34,30 @@ tsize_t readProc(thandle_t handle, tdata_t buffer, tsize_t length) {
     return static_cast<tsize_t>(n);
 }
 
-tsize_t writeProc(thandle_t, tdata_t, tsize_t) { return -1; }
+tsize_t writeProc(thandle_t, tdata_t, tsize_t) {
+    return -1;
+}
 
 toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     auto* m = static_cast<Memory*>(handle);
     toff_t base = 0;
-    if (whence == SEEK_CUR) base = m->offset;
-    else if (whence == SEEK_END) base = m->size;
+    if (whence == SEEK_CUR)
+        base = m->offset;
+    else if (whence == SEEK_END)
+        base = m->size;
     m->offset = base + offset;
     return m->offset;
 }
 
-int closeProc(thandle_t) { return 0; }
-toff_t sizeProc(thandle_t handle) { return static_cast<Memory*>(handle)->size; }
-int mapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
+int closeProc(thandle_t) {
+    return 0;
+}
+toff_t sizeProc(thandle_t handle) {
+    return static_cast<Memory*>(handle)->size;
+}
+int mapProc(thandle_t, tdata_t*, toff_t*) {
+    return 0;
+}
 void unmapProc(thandle_t, tdata_t, toff_t) {}
 
 // Per-file error handler (libtiff 4.5): the message goes to that file's
@@ -57,9 +70,12 @@ int onError(TIFF*, void* user, const char* module, const char* format, va_list a
     return 1;
 }
 
-int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }  // the image may still read
+int onWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}  // the image may still read
 
 }  // namespace
+#endif
 
 bool TiffDecoder::looksLikeTiff(const std::uint8_t* data, std::size_t size) {
     return data != nullptr && size >= 4 &&
@@ -67,6 +83,7 @@ bool TiffDecoder::looksLikeTiff(const std::uint8_t* data, std::size_t size) {
             (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42));
 }
 
+#if VL_HAVE_TIFF
 std::optional<Image> TiffDecoder::decode(const std::uint8_t* data, std::size_t size, std::string& error) {
     if (!looksLikeTiff(data, size)) {
         error = "not a TIFF file (bad signature)";
@@ -118,5 +135,12 @@ std::optional<Image> TiffDecoder::decode(const std::uint8_t* data, std::size_t s
     }
     return Image(static_cast<int>(width), static_cast<int>(height), std::move(rgba));
 }
+
+#else
+std::optional<Image> TiffDecoder::decode(const std::uint8_t* /*data*/, std::size_t /*size*/, std::string& error) {
+    error = "this build reads no TIFF (built without libtiff)";
+    return std::nullopt;
+}
+#endif
 
 }  // namespace vl

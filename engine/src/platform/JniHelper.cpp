@@ -1,6 +1,13 @@
 #include "vl/platform/JniHelper.h"
 
+#if VL_HAVE_JNI
 #include <jni.h>
+#else
+// Built without jni.h (no JDK, or a platform without Java): no VM can be
+// attached, and every call goes to the handler registry.
+using JavaVM = JavaVM_;
+using JNIEnv = JNIEnv_;
+#endif
 
 #include <atomic>
 #include <map>
@@ -63,11 +70,17 @@ bool lookup(JniMethodInfo& info, bool isStatic, const std::string& className, co
 
 JniObject call(const JniObject* target, const JniMethodInfo& method, const std::vector<std::string>& args,
                bool wantsVoid) {
-    JniCall record{method.isStatic, method.className, method.methodName, method.signature, args,
-                   target != nullptr ? target->handle : 0, false};
+    JniCall record{method.isStatic,
+                   method.className,
+                   method.methodName,
+                   method.signature,
+                   args,
+                   target != nullptr ? target->handle : 0,
+                   false};
     JniObject result;
     const int expected = stringParameterCount(method.signature);
-    if (expected < 0 || static_cast<std::size_t>(expected) != args.size() || returnsVoid(method.signature) != wantsVoid) {
+    if (expected < 0 || static_cast<std::size_t>(expected) != args.size() ||
+        returnsVoid(method.signature) != wantsVoid) {
         vlLog("JniHelper: call of %s.%s%s with %zu string arguments does not match its signature",
               method.className.c_str(), method.methodName.c_str(), method.signature.c_str(), args.size());
     } else if ((target == nullptr) != method.isStatic) {
@@ -76,7 +89,8 @@ JniObject call(const JniObject* target, const JniMethodInfo& method, const std::
     } else if (target != nullptr && !*target) {
         vlLog("JniHelper: %s.%s called on a null object", method.className.c_str(), method.methodName.c_str());
     } else {
-        const auto it = bridge().handlers.find({method.isStatic, method.className, method.methodName, method.signature});
+        const auto it =
+            bridge().handlers.find({method.isStatic, method.className, method.methodName, method.signature});
         if (it != bridge().handlers.end()) {
             // Copied out: a handler may register or reset while it runs.
             const JniHelper::Handler handler = it->second;
@@ -94,13 +108,18 @@ JniObject call(const JniObject* target, const JniMethodInfo& method, const std::
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { javaVM().store(vm); }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    javaVM().store(vm);
+}
 
-JavaVM* JniHelper::getJavaVM() { return javaVM().load(); }
+JavaVM* JniHelper::getJavaVM() {
+    return javaVM().load();
+}
 
 JNIEnv* JniHelper::getEnv() {
     JavaVM* vm = javaVM().load();
     if (vm == nullptr) return nullptr;
+#if VL_HAVE_JNI
     void* env = nullptr;
     const jint state = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (state == JNI_OK) return static_cast<JNIEnv*>(env);
@@ -109,6 +128,10 @@ JNIEnv* JniHelper::getEnv() {
     }
     vlLog("JniHelper: no JNI environment for this thread (GetEnv: %d)", static_cast<int>(state));
     return nullptr;
+#else
+    vlLog("JniHelper: this build has no JNI, the Java VM is not used");
+    return nullptr;
+#endif
 }
 
 void JniHelper::registerStaticMethod(const std::string& className, const std::string& methodName,
@@ -121,9 +144,13 @@ void JniHelper::registerMethod(const std::string& className, const std::string& 
     bridge().handlers[{false, className, methodName, signature}] = std::move(handler);
 }
 
-JniObject JniHelper::newObject(const std::string& className) { return JniObject{className, bridge().nextHandle++}; }
+JniObject JniHelper::newObject(const std::string& className) {
+    return JniObject{className, bridge().nextHandle++};
+}
 
-void JniHelper::reset() { bridge() = Bridge{}; }
+void JniHelper::reset() {
+    bridge() = Bridge{};
+}
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const std::string& className, const std::string& methodName,
                                     const std::string& signature) {
@@ -153,7 +180,11 @@ JniObject JniHelper::callObjectMethod(const JniObject& target, const JniMethodIn
     return call(&target, method, args, false);
 }
 
-const std::vector<JniCall>& JniHelper::getRecordedCalls() { return bridge().calls; }
-void JniHelper::clearRecordedCalls() { bridge().calls.clear(); }
+const std::vector<JniCall>& JniHelper::getRecordedCalls() {
+    return bridge().calls;
+}
+void JniHelper::clearRecordedCalls() {
+    bridge().calls.clear();
+}
 
 }  // namespace vl

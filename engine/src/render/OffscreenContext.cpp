@@ -1,6 +1,8 @@
 #include "vl/render/OffscreenContext.h"
 
+#if VL_HAVE_OSMESA
 #include <GL/osmesa.h>
+#endif
 
 #include <algorithm>
 
@@ -8,10 +10,21 @@
 
 namespace vl {
 
+#if VL_HAVE_OSMESA
 std::unique_ptr<OffscreenContext> OffscreenContext::create(int widthPx, int heightPx) {
-    const int attribs[] = {OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 24, OSMESA_STENCIL_BITS, 8,
-                           OSMESA_PROFILE, OSMESA_COMPAT_PROFILE, OSMESA_CONTEXT_MAJOR_VERSION, 2,
-                           OSMESA_CONTEXT_MINOR_VERSION, 1, 0};
+    const int attribs[] = {OSMESA_FORMAT,
+                           OSMESA_RGBA,
+                           OSMESA_DEPTH_BITS,
+                           24,
+                           OSMESA_STENCIL_BITS,
+                           8,
+                           OSMESA_PROFILE,
+                           OSMESA_COMPAT_PROFILE,
+                           OSMESA_CONTEXT_MAJOR_VERSION,
+                           2,
+                           OSMESA_CONTEXT_MINOR_VERSION,
+                           1,
+                           0};
     OSMesaContext context = OSMesaCreateContextAttribs(attribs, nullptr);
     if (context == nullptr) {
         vlLog("OffscreenContext: OSMesa could not make a GL 2.1 compatibility context");
@@ -52,5 +65,28 @@ bool OffscreenContext::resize(int widthPx, int heightPx) {
 void* OffscreenContext::getProcAddress(const char* name) {
     return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
 }
+
+#else
+// A build without OSMesa (a platform whose GL comes from elsewhere) renders on
+// screen only.
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int /*widthPx*/, int /*heightPx*/) {
+    vlLog("OffscreenContext: this build has no OSMesa, so it cannot render off screen");
+    return nullptr;
+}
+
+OffscreenContext::~OffscreenContext() = default;
+
+bool OffscreenContext::makeCurrent() {
+    return false;
+}
+
+bool OffscreenContext::resize(int /*widthPx*/, int /*heightPx*/) {
+    return false;
+}
+
+void* OffscreenContext::getProcAddress(const char* /*name*/) {
+    return nullptr;
+}
+#endif
 
 }  // namespace vl

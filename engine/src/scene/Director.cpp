@@ -34,7 +34,9 @@ Director* Director::getInstance() {
     return s_instance;
 }
 
-Director* Director::peekInstance() { return s_instance; }
+Director* Director::peekInstance() {
+    return s_instance;
+}
 
 void Director::destroyInstance() {
     delete s_instance;
@@ -78,7 +80,9 @@ Director::~Director() {
     m_eventDispatcher.reset();
 }
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
     if (scene == nullptr || m_ending) return;
@@ -161,7 +165,12 @@ void Director::mainLoop(float dt) {
     dt = std::clamp(dt, 0.f, m_maxFrameDelta);
     m_deltaTime = dt;
 
-    if (m_nextScene) setNextScene();
+    if (m_nextScene) {
+        setNextScene();
+        m_runningSceneAge = 0.f;
+    } else {
+        m_runningSceneAge += dt;
+    }
     m_scheduler->update(dt);
     if (!m_ending) m_actionManager->update(dt);
     if (m_runningScene && !m_ending) m_runningScene->stepPhysics(dt);
@@ -185,7 +194,9 @@ void Director::releaseVisited() {
     }
 }
 
-void Director::stopAnimation() { m_animationStopped = true; }
+void Director::stopAnimation() {
+    m_animationStopped = true;
+}
 
 void Director::startAnimation() {
     m_animationStopped = false;
@@ -193,16 +204,24 @@ void Director::startAnimation() {
     m_lastWallTime = -1.0;
 }
 
-void Director::setOpenGLView(GLView* view) { m_view.reset(view); }
+void Director::setOpenGLView(GLView* view) {
+    m_view.reset(view);
+}
 
 GLView* Director::getOpenGLView() {
     if (!m_view) m_view.reset(GLView::createHeadless(2730.f, 1536.f));
     return m_view.get();
 }
 
-Size Director::getVisibleSize() { return getOpenGLView()->getVisibleSize(); }
-Vec2 Director::getVisibleOrigin() { return getOpenGLView()->getVisibleOrigin(); }
-Size Director::getWinSize() { return getOpenGLView()->getDesignResolutionSize(); }
+Size Director::getVisibleSize() {
+    return getOpenGLView()->getVisibleSize();
+}
+Vec2 Director::getVisibleOrigin() {
+    return getOpenGLView()->getVisibleOrigin();
+}
+Size Director::getWinSize() {
+    return getOpenGLView()->getDesignResolutionSize();
+}
 
 void Director::nodeDestroyed(Node* node) {
     if (m_eventDispatcher) m_eventDispatcher->removeEventListenersForTarget(node, false);

@@ -51,6 +51,11 @@ public:
     // The scene that takes over at the next swap, null when none is waiting.
     // While the swap takes the old scene out, the scene coming in.
     [[nodiscard]] Scene* getNextScene() const { return m_nextScene.get(); }
+    // Game time, in seconds, since the running scene took over: 0 in the frame
+    // of the swap, counting the dt of every frame after it. A transition is a
+    // running scene of its own, so the scene it brings in starts from 0 again
+    // when the transition hands over.
+    [[nodiscard]] float getRunningSceneAge() const { return m_runningSceneAge; }
     // Ends the application: the running scene exits and the loop stops for good.
     // Safe from inside a callback: the scene and whatever was made this frame
     // are released when the frame ends, not under the caller's feet.
@@ -164,6 +169,7 @@ private:
     double m_animationInterval = 1.0 / 60.0;
     float m_maxFrameDelta = 0.1f;
     float m_deltaTime = 0.f;
+    float m_runningSceneAge = 0.f;
     float m_frameRate = 0.f;
     unsigned long m_totalFrames = 0;
     double m_lastWallTime = -1.0;
