@@ -19,7 +19,7 @@
 #include <typeinfo>
 
 #include "actors/Actor.h"
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"

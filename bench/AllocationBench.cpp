@@ -22,11 +22,11 @@
 #include "vl/scene/Scene.h"
 
 #ifdef VL_CONTENT_DIR
-#include "app/AppData.h"
-#include "app/Player.h"
+#include "core/AppData.h"
 #include "scenes/EndScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SelStageScene.h"
+#include "stage/Player.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/audio/AudioEngine.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "NullRenderer.h"
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "rounds/RoundLine.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "NullRenderer.h"
-#include "app/AppData.h"
-#include "app/Player.h"
+#include "core/AppData.h"
 #include "rounds/RoundSort.h"
+#include "stage/Player.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "support/FuzzFolder.h"
 
 namespace {

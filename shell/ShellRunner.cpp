@@ -29,10 +29,10 @@
 #if VL_SHELL_HAS_GAME
 #include "AutoPlayer.h"
 #include "actors/Actor.h"
-#include "app/AppData.h"
 #include "app/AppEntry.h"
-#include "app/GameOptions.h"
-#include "app/GameTheme.h"
+#include "core/AppData.h"
+#include "core/GameOptions.h"
+#include "core/GameTheme.h"
 #include "widgets/adjustPosNode.h"
 #endif
 

@@ -28,10 +28,10 @@
 
 #include "AutoPlayer.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
 #include "app/AppDelegate.h"
-#include "audio/MyAudioEngine.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "stage/StageScene.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <new>
 
-#include "app/AppData.h"
-#include "audio/MyAudioEngine.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "vl/audio/AudioEngine.h"
 
 MyAudioPlayer* MyAudioPlayer::m_pInstance = nullptr;

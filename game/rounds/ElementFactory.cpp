@@ -1,6 +1,6 @@
 #include "rounds/ElementFactory.h"
 
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "rounds/_ElementLineUnit.h"
 #include "vl/base/Log.h"
 

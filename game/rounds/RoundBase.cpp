@@ -6,8 +6,8 @@
 #include <string>
 
 #include "actors/Actor.h"
-#include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
 #include "rounds/ElementFactory.h"
 #include "stage/StageData.h"
 #include "stage/StageScene.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "actors/Actor.h"
-#include "app/AppConfig.h"
-#include "app/AppData.h"
-#include "audio/MyAudioEngine.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "stage/StageScene.h"
 #include "vl/actions/BezierBy.h"
 #include "vl/actions/CallFunc.h"

@@ -26,9 +26,9 @@
 #include <cstdio>
 
 #include "actors/Actor.h"
-#include "app/AppData.h"
-#include "audio/MyAudioEngine.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "rounds/SortPhysics.h"
 #include "stage/StageData.h"
 #include "stage/StageScene.h"

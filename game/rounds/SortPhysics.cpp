@@ -1,15 +1,15 @@
 #include "rounds/SortPhysics.h"
 
+#include <vl/base/Log.h>
+#include <vl/physics/PhysicsBody.h>
+#include <vl/physics/PhysicsOutline.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
-#include <vl/base/Log.h>
-#include <vl/physics/PhysicsBody.h>
-#include <vl/physics/PhysicsOutline.h>
-
-#include "app/JsonReader.h"
+#include "core/JsonReader.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
-#include "app/JsonReader.h"
-#include "app/Player.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
+#include "core/JsonReader.h"
+#include "core/SceneFlow.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneBackdrop.h"
-#include "scenes/ThemedScenes.h"
+#include "stage/Player.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
 #include "vl/actions/EaseBackOut.h"
@@ -332,7 +332,7 @@ void ChooseScene::gotoGameScene(unsigned int type) {
 
 void ChooseScene::backToMainScene() {
     if (!beginLeaving("ChooseScene::backToMainScene")) return;
-    vl::Director::getInstance()->replaceScene(ThemedScenes::createHomeScene());
+    vl::Director::getInstance()->replaceScene(SceneFlow::createHomeScene());
 }
 
 bool ChooseScene::beginLeaving(const char* why) {

@@ -1,11 +1,6 @@
 #include "scenes/EndScene.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdlib>
-
 #include <rapidjson/document.h>
-
 #include <vl/actions/BezierTo.h>
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
@@ -35,14 +30,18 @@
 #include <vl/ui/CsbLoader.h>
 #include <vl/ui/Helper.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
-#include "scenes/ChooseScene.h"
+#include "core/AppData.h"
+#include "core/SceneFlow.h"
 #include "scenes/WideScreenFill.h"
-#include "widgets/ScrollNumber.h"
 #include "widgets/ParentalGate.h"
+#include "widgets/ScrollNumber.h"
 #include "widgets/ShareWidget.h"
 #include "widgets/SocialUtils.h"
 
@@ -538,7 +537,7 @@ void EndScene::okBtnClickCallback() {
     vlLog("EndScene::okBtnClickCallback()");
     AppData::getInstance()->clearTypeStarNum();
     m_leaving = true;
-    vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+    vl::Director::getInstance()->replaceScene(SceneFlow::createModeChoiceScene());
 }
 
 void EndScene::shareBtnClickCallback() {

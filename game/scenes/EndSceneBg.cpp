@@ -12,7 +12,7 @@
 #include <vl/scene/Director.h>
 
 #include "actors/Actor.h"
-#include "app/JsonReader.h"
+#include "core/JsonReader.h"
 
 EndSceneBg::EndSceneBg() : ThemedEndScene(Style{"EndSceneBg", EndSceneBg::ROOT, true, 0.75f, false, "BingGanPanel"}) {}
 

@@ -3,7 +3,7 @@
 #include <vl/base/Log.h>
 
 #include "actors/Actor.h"
-#include "app/JsonReader.h"
+#include "core/JsonReader.h"
 
 EndSceneYm::EndSceneYm() : ThemedEndScene(Style{"EndSceneYm", EndSceneYm::ROOT, false, 1.25f, true, "RewardPanel"}) {}
 

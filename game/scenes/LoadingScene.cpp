@@ -6,10 +6,10 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/JsonReader.h"
-#include "app/Player.h"
+#include "core/JsonReader.h"
+#include "core/SceneFlow.h"
 #include "scenes/ThemedEndScene.h"
-#include "scenes/ThemedScenes.h"
+#include "stage/Player.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/base/Log.h"
 #include "vl/media/ClippingNode.h"
@@ -208,7 +208,7 @@ void LoadingScene::enterStage() {
             // The result of the launch's theme (the plain EndScene by default).
             // A themed one uses its own pictures: what was loaded here for the
             // plain one goes when it does.
-            vl::Scene* result = ThemedScenes::createResultScene();
+            vl::Scene* result = SceneFlow::createResultScene();
             if (auto* themed = dynamic_cast<ThemedEndScene*>(result)) themed->releaseAlso(m_preloadImgs, m_preloadGafs);
             vl::Director::getInstance()->replaceScene(result);
             break;

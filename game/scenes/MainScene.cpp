@@ -5,9 +5,9 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
 #include "audio/MyAudioPlayer.h"
-#include "scenes/ChooseScene.h"
+#include "core/AppData.h"
+#include "core/SceneFlow.h"
 #include "scenes/SceneBackdrop.h"
 #include "vl/actions/ActionManager.h"
 #include "vl/actions/CallFunc.h"
@@ -287,7 +287,7 @@ void MainScene::gotoChooseModelScene() {
     stopAllActions();
     unscheduleAllCallbacks();
     vl::Director::getInstance()->replaceScene(
-        vl::TransitionFade::create(kFadeToChoose, ChooseScene::createScene(), vl::Color3B::WHITE));
+        vl::TransitionFade::create(kFadeToChoose, SceneFlow::createModeChoiceScene(), vl::Color3B::WHITE));
 }
 
 void MainScene::initKeypadCallback() {

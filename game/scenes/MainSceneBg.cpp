@@ -1,7 +1,5 @@
 #include "scenes/MainSceneBg.h"
 
-#include <cstdlib>
-
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
 #include <vl/actions/RepeatForever.h>
@@ -20,12 +18,13 @@
 #include <vl/ui/ImageView.h>
 #include <vl/ui/Widget.h>
 
+#include <cstdlib>
+
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
-#include "scenes/ChooseScene.h"
+#include "core/SceneFlow.h"
 #include "scenes/WideScreenFill.h"
-
 
 namespace {
 
@@ -197,7 +196,7 @@ void MainSceneBg::gotoChooseModelScene() {
     m_leaving = true;
     stopAllActions();
     unscheduleAllCallbacks();
-    vl::Scene* next = ChooseScene::createScene();
+    vl::Scene* next = SceneFlow::createModeChoiceScene();
     vl::Director::getInstance()->replaceScene(vl::TransitionFade::create(0.5f, next, vl::Color3B::WHITE));
 }
 

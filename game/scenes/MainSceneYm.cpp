@@ -1,7 +1,5 @@
 #include "scenes/MainSceneYm.h"
 
-#include <string>
-
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
 #include <vl/actions/EaseBackOut.h>
@@ -22,12 +20,13 @@
 #include <vl/scene/TransitionFade.h>
 #include <vl/ui/Button.h>
 
+#include <string>
+
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
-#include "scenes/ChooseScene.h"
+#include "core/SceneFlow.h"
 #include "scenes/WideScreenFill.h"
-
 
 namespace {
 
@@ -189,7 +188,7 @@ void MainSceneYm::gotoChooseModelScene() {
     m_leaving = true;
     stopAllActions();
     unscheduleAllCallbacks();
-    vl::Scene* next = ChooseScene::createScene();
+    vl::Scene* next = SceneFlow::createModeChoiceScene();
     vl::Director::getInstance()->replaceScene(vl::TransitionFade::create(0.5f, next, vl::Color3B::WHITE));
 }
 

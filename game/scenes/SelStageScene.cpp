@@ -7,12 +7,12 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
-#include "app/JsonReader.h"
-#include "app/Player.h"
 #include "audio/MyAudioPlayer.h"
-#include "scenes/ChooseScene.h"
+#include "core/AppData.h"
+#include "core/JsonReader.h"
+#include "core/SceneFlow.h"
 #include "scenes/SceneBackdrop.h"
+#include "stage/Player.h"
 #include "stage/StageDataManager.h"
 #include "vl/base/Log.h"
 #include "vl/events/EventDispatcher.h"
@@ -310,8 +310,8 @@ void SelStageScene::backToChooseScene() {
     unschedule(kNextStageKey);
     AppData::getInstance()->clearTypeStarNum();
     releasePreloads();
-    vl::Director::getInstance()->replaceScene(vl::TransitionProgressOutIn::create(kBackTransition,
-                                                                                  ChooseScene::createScene()));
+    vl::Director::getInstance()->replaceScene(
+        vl::TransitionProgressOutIn::create(kBackTransition, SceneFlow::createModeChoiceScene()));
 }
 
 void SelStageScene::releasePreloads() {

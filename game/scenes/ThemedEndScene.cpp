@@ -1,8 +1,5 @@
 #include "scenes/ThemedEndScene.h"
 
-#include <cstdlib>
-#include <utility>
-
 #include <vl/actions/BezierTo.h>
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
@@ -26,14 +23,16 @@
 #include <vl/ui/Helper.h>
 #include <vl/ui/ImageView.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
-#include "app/JsonReader.h"
-#include "scenes/ChooseScene.h"
+#include "core/AppData.h"
+#include "core/JsonReader.h"
+#include "core/SceneFlow.h"
 #include "scenes/WideScreenFill.h"
 #include "widgets/ScrollNumber.h"
-
 
 ThemedEndScene::ThemedEndScene(const Style& style) : m_style(style) {}
 
@@ -437,7 +436,7 @@ void ThemedEndScene::okBtnClickCallback() {
     vlLog("%s::okBtnClickCallback()", m_style.name);
     // The next run starts from an empty list of stage stars.
     AppData::getInstance()->clearTypeStarNum();
-    vl::Scene* next = ChooseScene::createScene();
+    vl::Scene* next = SceneFlow::createModeChoiceScene();
     vl::Director::getInstance()->replaceScene(next);
 }
 

@@ -6,7 +6,7 @@
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
-#include "scenes/ThemedScenes.h"
+#include "core/SceneFlow.h"
 #include "vl/base/Log.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
@@ -62,5 +62,6 @@ bool TitlesScene::init() {
 void TitlesScene::gotoMainScene() {
     if (m_leaving) return;
     m_leaving = true;
-    vl::Director::getInstance()->replaceScene(vl::TransitionCrossFade::create(kFadeToHome, ThemedScenes::createHomeScene()));
+    vl::Director::getInstance()->replaceScene(
+        vl::TransitionCrossFade::create(kFadeToHome, SceneFlow::createHomeScene()));
 }

@@ -1,13 +1,13 @@
 #include "scenes/WideScreenFill.h"
 
-#include <algorithm>
-
 #include <vl/gaf/GafObject.h>
 #include <vl/media/Sprite.h>
 #include <vl/scene/Director.h>
 
+#include <algorithm>
+
 #include "actors/Actor.h"
-#include "app/AppConfig.h"
+#include "core/AppConfig.h"
 
 void WideScreenFill::mirrorSides(vl::Node* picture, const std::string& file) {
     if (picture == nullptr || file.empty() || picture->getParent() == nullptr) return;

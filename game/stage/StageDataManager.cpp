@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/JsonReader.h"
+#include "core/JsonReader.h"
 #include "vl/base/Log.h"
 
 namespace {

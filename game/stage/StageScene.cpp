@@ -6,17 +6,16 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppConfig.h"
-#include "app/AppData.h"
-#include "app/JsonReader.h"
-#include "app/Player.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
+#include "core/AppData.h"
+#include "core/JsonReader.h"
+#include "core/SceneFlow.h"
 #include "rounds/RoundBase.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
-#include "scenes/ChooseScene.h"
-#include "scenes/SelStageScene.h"
+#include "stage/Player.h"
 #include "stage/StageData.h"
 #include "stage/StageDataManager.h"
 #include "vl/actions/CallFunc.h"
@@ -204,7 +203,7 @@ void StageScene::backToChooseScene() {
     if (m_left) return;  // the button and the key in one frame leave once
     m_left = true;
     unschedule(&StageScene::updateTime);
-    vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+    vl::Director::getInstance()->replaceScene(SceneFlow::createModeChoiceScene());
 }
 
 std::string StageScene::getLevelName() const {
@@ -401,10 +400,10 @@ void StageScene::stageEnd() {
     AppData::getInstance()->updateTypeStarNum(stars);
     cleanUpRes();
     const std::string config = typeFile("res/json/selStage/selStage%03d.json", m_typeIndex);
-    vl::Scene* map = SelStageScene::createWithStageConfig(config);
+    vl::Scene* map = SceneFlow::createStageMapScene(config);
     if (map == nullptr) {
         vlLog("StageScene: no stage map for %s, back to the mode choice", config.c_str());
-        vl::Director::getInstance()->replaceScene(ChooseScene::createScene());
+        vl::Director::getInstance()->replaceScene(SceneFlow::createModeChoiceScene());
         return;
     }
     vl::Director::getInstance()->replaceScene(vl::TransitionProgressRadialCW::create(0.5f, map));

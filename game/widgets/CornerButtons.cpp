@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "vl/base/Log.h"
 #include "vl/scene/Director.h"
 #include "vl/ui/Button.h"

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "../audio/GameAudioFixture.h"
-#include "app/AppData.h"
 #include "app/AppDelegate.h"
 #include "app/AppEntry.h"
-#include "app/Player.h"
+#include "core/AppData.h"
+#include "stage/Player.h"
 #include "stage/StageDataManager.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/platform/GLView.h"

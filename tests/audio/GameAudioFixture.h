@@ -2,9 +2,9 @@
 
 #include "EngineFixture.h"
 #include "SilentMp3.h"
-#include "app/AppData.h"
-#include "audio/MyAudioEngine.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"
 #include "vl/platform/FileUtils.h"

@@ -10,7 +10,7 @@
 #include "EngineFixture.h"
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/JsonReader.h"
+#include "core/JsonReader.h"
 #include "vl/data/JsonParser.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/ui/CsbReader.h"

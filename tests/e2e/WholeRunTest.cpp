@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "app/GameOptions.h"
-#include "app/GameTheme.h"
+#include "core/GameOptions.h"
+#include "core/GameTheme.h"
 #include "vl/media/Image.h"
 #include "vl/platform/UserDefault.h"
 #include "widgets/DesktopShareHandlers.h"

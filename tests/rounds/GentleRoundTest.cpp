@@ -10,7 +10,7 @@
 #include "../stage/StagePlayFixture.h"
 #include "RoundLineFixture.h"
 #include "RoundSortFixture.h"
-#include "app/GameOptions.h"
+#include "core/GameOptions.h"
 
 namespace {
 

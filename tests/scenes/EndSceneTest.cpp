@@ -5,18 +5,17 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
-#include <thread>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "ContentPack.h"
 #include "EngineFixture.h"
-
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "scenes/EndScene.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/media/Image.h"

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "scenes/EndScene.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/media/SpriteFrameCache.h"

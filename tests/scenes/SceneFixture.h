@@ -7,21 +7,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CachedAssetKeys.h"
 #include "ContentPack.h"
 #include "EngineFixture.h"
 #include "actors/GafAssetCache.h"
-#include "app/AppData.h"
-#include "app/Player.h"
-#include "audio/MyAudioEngine.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
+#include "stage/Player.h"
 #include "stage/StageDataManager.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"

@@ -4,7 +4,6 @@
 // may shadow a file of the pack with a damaged copy of its own (overrideFile).
 
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -14,7 +13,7 @@
 
 #include "SceneFixture.h"
 #include "actors/Actor.h"
-#include "app/GameTheme.h"
+#include "core/GameTheme.h"
 #include "scenes/ChooseScene.h"
 #include "vl/gaf/GafObject.h"
 #include "vl/platform/FileUtils.h"

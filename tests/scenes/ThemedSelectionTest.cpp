@@ -7,6 +7,7 @@
 
 #include "ThemedSceneFixture.h"
 #include "app/AppDelegate.h"
+#include "core/SceneFlow.h"
 #include "scenes/EndScene.h"
 #include "scenes/EndSceneBg.h"
 #include "scenes/EndSceneYm.h"
@@ -14,7 +15,6 @@
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneBg.h"
 #include "scenes/MainSceneYm.h"
-#include "scenes/ThemedScenes.h"
 #include "scenes/TitlesScene.h"
 
 namespace {
@@ -81,9 +81,9 @@ TEST_F(ThemedSelectionTest, TheHomeAndTheResultFollowTheTheme) {
     for (const Kind kind : kKinds) {
         SCOPED_TRACE(GameTheme::nameOf(kind));
         AppData::getInstance()->setGameTheme(kind);
-        runScene(ThemedScenes::createHomeScene());
+        runScene(SceneFlow::createHomeScene());
         EXPECT_TRUE(showsHomeOf(kind));
-        runScene(ThemedScenes::createResultScene());
+        runScene(SceneFlow::createResultScene());
         EXPECT_TRUE(showsResultOf(kind));
     }
 }

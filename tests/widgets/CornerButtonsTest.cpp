@@ -8,7 +8,7 @@
 
 #include "ContentPack.h"
 #include "EngineFixture.h"
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "vl/media/TextureCache.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"

@@ -1,7 +1,7 @@
-#include "app/Player.h"
+#include "stage/Player.h"
 
-#include "app/AppData.h"
-#include "scenes/LoadingScene.h"
+#include "core/AppData.h"
+#include "core/SceneFlow.h"
 #include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/base/Log.h"
@@ -47,7 +47,7 @@ void Player::nextStage() {
     m_curStageIndex = 0;
     AppData::getInstance()->makeTypeAllStarNum();
     AppData::getInstance()->makeTypeStarLevel();
-    if (vl::Scene* loading = _createResultLoadingScene()) vl::Director::getInstance()->replaceScene(loading);
+    if (vl::Scene* loading = SceneFlow::createResultLoadingScene()) vl::Director::getInstance()->replaceScene(loading);
 }
 
 StageScene* Player::_createStageScene(const StageData* data) {
@@ -59,8 +59,4 @@ StageScene* Player::_createStageScene(const StageData* data) {
     scene->startRound();
     attachStageScene(scene);
     return scene;
-}
-
-vl::Scene* Player::_createResultLoadingScene() {
-    return LoadingScene::createWithIndex(LoadingScene::kIndexResult, "res" + std::string("/json/load/type_end.json"));
 }

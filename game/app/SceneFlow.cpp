@@ -1,16 +1,19 @@
-#include "scenes/ThemedScenes.h"
+#include "core/SceneFlow.h"
 
 #include <vl/scene/Scene.h>
 
-#include "app/AppData.h"
+#include "core/AppData.h"
+#include "scenes/ChooseScene.h"
 #include "scenes/EndScene.h"
 #include "scenes/EndSceneBg.h"
 #include "scenes/EndSceneYm.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneBg.h"
 #include "scenes/MainSceneYm.h"
+#include "scenes/SelStageScene.h"
 
-vl::Scene* ThemedScenes::createHomeScene() {
+vl::Scene* SceneFlow::createHomeScene() {
     switch (AppData::getInstance()->getGameTheme()) {
         case GameTheme::Kind::Biscuit: return MainSceneBg::createScene();
         case GameTheme::Kind::Corn: return MainSceneYm::createScene();
@@ -19,7 +22,19 @@ vl::Scene* ThemedScenes::createHomeScene() {
     return MainScene::createScene();
 }
 
-vl::Scene* ThemedScenes::createResultScene() {
+vl::Scene* SceneFlow::createModeChoiceScene() {
+    return ChooseScene::createScene();
+}
+
+vl::Scene* SceneFlow::createStageMapScene(const std::string& configFile) {
+    return SelStageScene::createWithStageConfig(configFile);
+}
+
+vl::Scene* SceneFlow::createResultLoadingScene() {
+    return LoadingScene::createWithIndex(LoadingScene::kIndexResult, "res/json/load/type_end.json");
+}
+
+vl::Scene* SceneFlow::createResultScene() {
     switch (AppData::getInstance()->getGameTheme()) {
         case GameTheme::Kind::Biscuit: return EndSceneBg::create();
         case GameTheme::Kind::Corn: return EndSceneYm::create();

@@ -42,8 +42,6 @@ private:
 
     // The stage scene for a record, with its first round started.
     StageScene* _createStageScene(const StageData* data);
-    // The loading scene before the result.
-    vl::Scene* _createResultLoadingScene();
 
     static Player* m_pInstance;
 

@@ -1,7 +1,7 @@
-#include "app/AppData.h"
+#include "core/AppData.h"
 
-#include "app/JsonReader.h"
-#include "audio/MyAudioEngine.h"
+#include "core/JsonReader.h"
+#include "core/MyAudioEngine.h"
 #include "vl/base/Log.h"
 
 AppData* AppData::getInstance() {

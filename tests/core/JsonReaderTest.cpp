@@ -3,7 +3,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "app/JsonReader.h"
+#include "core/JsonReader.h"
 #include "vl/platform/FileUtils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/GameTheme.h"
+#include "core/GameTheme.h"
 
 #include "vl/base/Log.h"
 #include "vl/platform/UserDefault.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "app/GameOptions.h"
+#include "core/GameOptions.h"
 #include "vl/platform/UserDefault.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "EngineFixture.h"
-#include "app/AppData.h"
-#include "app/Player.h"
+#include "core/AppData.h"
+#include "stage/Player.h"
 #include "stage/StageDataManager.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/UserDefault.h"

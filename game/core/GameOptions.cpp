@@ -1,4 +1,4 @@
-#include "app/GameOptions.h"
+#include "core/GameOptions.h"
 
 #include "vl/platform/UserDefault.h"
 

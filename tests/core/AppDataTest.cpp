@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "app/AppData.h"
+#include "core/AppData.h"
 #include "vl/platform/FileUtils.h"
 
 namespace {

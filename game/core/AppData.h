@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameOptions.h"
-#include "app/GameTheme.h"
+#include "core/GameOptions.h"
+#include "core/GameTheme.h"
 
 // The state of the current run of one mode, shared by the scenes (one
 // instance for the process): game type, stars per stage, star level, mute and

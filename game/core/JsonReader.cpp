@@ -1,4 +1,4 @@
-#include "app/JsonReader.h"
+#include "core/JsonReader.h"
 
 #include "vl/base/Log.h"
 #include "vl/data/JsonParser.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "app/AppConfig.h"
+#include "core/AppConfig.h"
 
 namespace {
 

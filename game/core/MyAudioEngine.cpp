@@ -1,4 +1,4 @@
-#include "audio/MyAudioEngine.h"
+#include "core/MyAudioEngine.h"
 
 #include "vl/audio/AudioEngine.h"
 
