@@ -4,6 +4,7 @@
 
 #include "WatchedNode.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,45 @@ TEST_F(ActionManagerTest, ActionAddedDuringAStepStartsOnTheNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "a-added", "b-added"}));
 }
 
+TEST_F(ActionManagerTest, ChainStartedFromACallLastsItsFullDuration) {
+    // A 0.75 s wait and eight 0.15 s steps (117 frames) ending in a call that
+    // starts the same chain again, on its own node, on a node stepped after it
+    // or on one stepped before it: every turn takes 117 frames.
+    struct Case {
+        const char* name;
+        int next;  // node index the call restarts the chain on, by turn
+    };
+    for (const Case& c : {Case{"same node", 0}, Case{"node stepped later", 1}, Case{"node stepped earlier", -1}}) {
+        SCOPED_TRACE(c.name);
+        Node* earlier = addNode();
+        Node* own = addNode();
+        Node* later = addNode();
+        earlier->runAction(DelayTime::create(100.f));  // fixes the stepping order: earlier, own, later
+        later->runAction(DelayTime::create(100.f));
+        int frame = 0;
+        std::vector<int> turns;
+        std::function<void(Node*)> chain = [&](Node* node) {
+            std::vector<vl::FiniteTimeAction*> steps{DelayTime::create(0.75f)};
+            for (int i = 0; i < 8; ++i) steps.push_back(MoveBy::create(0.15f, {i % 2 == 0 ? 1.f : -1.f, 0.f}));
+            Node* next = c.next == 0 ? node : (c.next > 0 ? later : earlier);
+            steps.push_back(CallFunc::create([&, next] {
+                turns.push_back(frame);
+                if (turns.size() < 3) chain(next);
+            }));
+            node->runAction(Sequence::createWithActions(steps));
+        };
+        chain(own);
+        while (turns.size() < 3 && frame < 600) {
+            ++frame;
+            step();
+        }
+        EXPECT_EQ(turns, (std::vector<int>{118, 235, 352}));
+        earlier->removeFromParent();
+        own->removeFromParent();
+        later->removeFromParent();
+    }
+}
+
 TEST_F(ActionManagerTest, CallThatStopsItsNodesActionsAndStartsALoop) {
     Node* button = addNode();
     button->runAction(MoveBy::create(5.f, {100.f, 0.f}));
@@ -207,10 +247,10 @@ TEST_F(ActionManagerTest, CallThatStopsItsNodesActionsAndStartsALoop) {
     advance(0.5f);
     EXPECT_EQ(button->getNumberOfRunningActions(), 1u);
     const float x = button->getPositionX();
-    advance(0.5f);  // the loop, started inside a step, had its first (t = 0) step a frame later
-    EXPECT_NEAR(button->getPositionY(), 29.f / 3.f, 1e-3f);
-    step();
+    advance(0.5f);  // the loop's start was the frame of the call: half a second on, its first move is done
     EXPECT_NEAR(button->getPositionY(), 10.f, 1e-3f);
+    step();
+    EXPECT_NEAR(button->getPositionY(), 29.f / 3.f, 1e-3f);
     EXPECT_FLOAT_EQ(button->getPositionX(), x);
     EXPECT_TRUE(log.empty());
 }

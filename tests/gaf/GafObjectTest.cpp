@@ -164,6 +164,43 @@ TEST_F(GafObjectTest, OneFrameSequenceReplayedFromFinishedShowsEachPlayForAFrame
     EXPECT_TRUE(o->isAnimationRunning());
 }
 
+TEST_F(GafObjectTest, ChainOfObjectsGivesEachSequenceItsFullLength) {
+    // Three objects in a scene, each playing "walk" (3 frames at 30 fps = 6
+    // display frames) when the one before finishes. Whether the next object's
+    // update comes after the notifying one's in the frame or before it, every
+    // link lasts 6 display frames.
+    for (const bool laterUpdatesFirst : {false, true}) {
+        SCOPED_TRACE(laterUpdatesFirst ? "next object updated before" : "next object updated after");
+        vl::Scene* scene = vl::Scene::create();
+        runScene(scene);
+        std::vector<GafObject*> chain(3);
+        for (int i = 0; i < 3; ++i) {
+            const int slot = laterUpdatesFirst ? 2 - i : i;
+            chain[static_cast<std::size_t>(slot)] = object();
+        }
+        for (GafObject* o : laterUpdatesFirst ? std::vector<GafObject*>{chain[2], chain[1], chain[0]} : chain) {
+            scene->addChild(o);
+        }
+        step();  // entered: their updates are scheduled in the order added
+        int frame = 0;
+        std::vector<int> finishedAt;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            chain[i]->setAnimationFinishedPlayDelegate([&, i](GafObject*) {
+                finishedAt.push_back(frame);
+                if (i + 1 < chain.size()) {
+                    EXPECT_TRUE(chain[i + 1]->playSequence("walk", false));
+                }
+            });
+        }
+        ASSERT_TRUE(chain[0]->playSequence("walk", false));
+        while (finishedAt.size() < chain.size() && frame < 60) {
+            ++frame;
+            step();
+        }
+        EXPECT_EQ(finishedAt, (std::vector<int>{6, 12, 18}));
+    }
+}
+
 TEST_F(GafObjectTest, HandlerThatPlaysAnotherSequenceWins) {
     GafObject* o = object();
     Recorder rec;

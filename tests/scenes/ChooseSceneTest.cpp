@@ -114,6 +114,29 @@ TEST_F(ChooseSceneTest, ControlsPopInAtZeroPointThreeAndPointSixAndTheWobbleStar
     EXPECT_GT(nodes[1]->getScale(), 1.01f) << "then the second takes its turn";
 }
 
+TEST_F(ChooseSceneTest, WobbleTurnsComeEvery117FramesWithoutDrift) {
+    // 0.75 s of waiting and eight steps of 0.15 s: 1.95 s, 117 frames a turn.
+    ChooseScene* scene = open();
+    const std::vector<vl::Node*> nodes(scene->getModeNodes().begin(), scene->getModeNodes().end());
+    ASSERT_EQ(nodes.size(), 3u);
+    std::vector<int> turnStarts;
+    std::size_t turnOf = nodes.size();  // the control whose turn it is
+    for (int frame = 1; frame <= 2 * 60 + 8 * 117; ++frame) {
+        step();
+        if (frame < 123) continue;  // the pop-ins overshoot until 2.05 s
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (i != turnOf && nodes[i]->getScale() > 1.0001f) {
+                turnStarts.push_back(frame);
+                turnOf = i;
+            }
+        }
+    }
+    ASSERT_GE(turnStarts.size(), 7u);
+    for (std::size_t i = 1; i < turnStarts.size(); ++i) {
+        EXPECT_EQ(turnStarts[i] - turnStarts[i - 1], 117) << "turn " << i;
+    }
+}
+
 TEST_F(ChooseSceneTest, ASingleControlStillWobblesEveryTurn) {
     overrideFile("res/json/choose/chooseScene.json", R"({"csb": "res/choose/ChooseScene.csb",
         "gafs": [{"key": 1, "gaf": "res/choose/ModelLine/ModelLine.gaf", "x": 1085, "y": 420,

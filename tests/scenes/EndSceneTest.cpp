@@ -162,6 +162,29 @@ TEST_F(EndSceneTest, LevelTwoStarsAppearInPlaceOneAfterTheOther) {
     EXPECT_FALSE(scene->isScheduled("updateStarNpcState"));
 }
 
+TEST_F(EndSceneTest, EachStarGrowsAndPausesForExactlyOneSecond) {
+    // 0.25 s growth + 0.75 s pause = 60 frames from one star to the next, and
+    // from the last to Jiqi's "spit".
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        EndScene* scene = open(level);
+        ASSERT_NE(scene, nullptr);
+        std::vector<int> events;  // frames of each star and of the spit
+        std::size_t stars = 0;
+        for (int frame = 1; frame <= 400 && events.size() < static_cast<std::size_t>(level) + 1; ++frame) {
+            step();
+            if (scene->getStars().size() > stars) {
+                stars = scene->getStars().size();
+                events.push_back(frame);
+            } else if (stars == static_cast<std::size_t>(level) && anim(scene->getJiqi()) == "spit") {
+                events.push_back(frame);
+            }
+        }
+        ASSERT_EQ(events.size(), static_cast<std::size_t>(level) + 1);
+        for (std::size_t i = 1; i < events.size(); ++i) EXPECT_EQ(events[i] - events[i - 1], 60) << i;
+    }
+}
+
 TEST_F(EndSceneTest, LevelThreeStarsFlyInAndTheCheersRepeat) {
     EndScene* scene = open(3);
     ASSERT_NE(scene, nullptr);

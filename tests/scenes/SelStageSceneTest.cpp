@@ -3,6 +3,7 @@
 // map files that must still lead on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "SceneFixture.h"
@@ -111,6 +112,30 @@ TEST_F(SelStageSceneTest, TheStageJustPlayedPassesThenItsThreeStarsFallInThenThe
     ASSERT_TRUE(stepUntil([&] { return showing(stars) == "030"; }, 5.f));
     EXPECT_EQ(soundCount("xingxingdiaoluo.mp3"), 1);
     ASSERT_TRUE(stepUntil([&] { return showing(stars) == "031"; }, 5.f)) << "then the stars come to rest";
+}
+
+TEST_F(SelStageSceneTest, EachLinkOfTheChainLastsItsAnimationsFullLength) {
+    // The marker starts when the road finishes and the stars when the marker
+    // finishes: the frames between them are the marker's sequence at its rate.
+    SelStageScene* scene = open(kMap001, 0, 6, {3, 3, 3, 3, 3, 3, 3});
+    Actor* marker = slot(scene, 6, 1);
+    Actor* stars = slot(scene, 6, 2);
+    const vl::GafObject* object = marker->getGafObject();
+    ASSERT_NE(object, nullptr);
+    const std::uint32_t frames = object->getEndFrame("state_pass") - object->getStartFrame("state_pass") + 1;
+    const int expected = static_cast<int>(std::lround(frames * 60.0 / object->getFps()));
+    int frame = 0;
+    int markerAt = -1;
+    int starsAt = -1;
+    while (starsAt < 0 && frame < 600) {
+        ++frame;
+        step();
+        if (markerAt < 0 && showing(marker) == "state_pass") markerAt = frame;
+        if (starsAt < 0 && showing(stars) == "030") starsAt = frame;
+    }
+    ASSERT_GT(markerAt, 0);
+    ASSERT_GT(starsAt, 0);
+    EXPECT_EQ(starsAt - markerAt, expected);
 }
 
 TEST_F(SelStageSceneTest, OnTheLastStageTheGoalPassesBeforeTheRunMovesOnToTheResult) {

@@ -64,7 +64,7 @@ private:
 struct Entry {
     RefPtr<Node> target;  // null once the target has no actions left (a gap in the order)
     SlotList slots;
-    std::size_t live = 0;  // non-null slots
+    std::size_t live = 0;       // non-null slots
     std::uint64_t arrival = 0;  // entries are in this order
     bool paused = false;
     bool queued = false;  // on the list of entries to compact
@@ -165,6 +165,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     entry->slots.push_back(Slot{RefPtr<Action>(action), impl.updating ? impl.updateSerial : 0});
     ++entry->live;
     action->startWithTarget(target);
+    // Stepped first on the next frame, on every target alike; its start is this
+    // one. A paused target's actions start when it resumes, as before.
+    if (impl.updating && !entry->paused) action->startedInsideStep();
 }
 
 void ActionManager::removeAllActions() {

@@ -4,6 +4,8 @@
 
 #include "vl/media/Texture2D.h"
 #include "vl/render/Renderer.h"
+#include "vl/scene/Director.h"
+#include "vl/scene/Scheduler.h"
 
 namespace vl {
 namespace {
@@ -59,6 +61,7 @@ void GafObject::start() {
     }
     if (!m_running && !m_stepping) m_elapsed = 0.0;
     m_running = true;
+    startsThisFrame();
     changed();
 }
 
@@ -81,6 +84,7 @@ bool GafObject::playSequence(const std::string& name, bool looped, bool resume) 
     // Played from a notification, the sequence picks up the rest of the
     // update's time, so replay loops keep the asset's rate exactly.
     if (!m_stepping || !resume) m_elapsed = 0.0;
+    if (resume) startsThisFrame();
     changed();
     return true;
 }
@@ -93,7 +97,22 @@ void GafObject::gotoAndStop(std::uint32_t frame) {
     changed();
 }
 
-void GafObject::update(float dt) { advance(dt); }
+void GafObject::startsThisFrame() {
+    // Played from another object's notification (or any per-frame update) before
+    // this object's own update of the frame: that update's time passed before the
+    // play, so it must not count towards the first frame. Outside the updates the
+    // frame's time is still to come.
+    if (m_stepping || !getScheduler().isUpdating()) return;
+    const unsigned long frame = Director::getInstance()->getTotalFrames();
+    if (m_updatedFrame != frame) m_startedFrame = frame;
+}
+
+void GafObject::update(float dt) {
+    const unsigned long frame = Director::getInstance()->getTotalFrames();
+    m_updatedFrame = frame;
+    if (m_startedFrame == frame) return;
+    advance(dt);
+}
 
 void GafObject::advance(float dt) {
     if (!m_running || dt <= 0.f) return;
@@ -156,7 +175,9 @@ std::uint32_t GafObject::getEndFrame(const std::string& sequence) const {
     return s ? s->end : NO_FRAME;
 }
 
-Rect GafObject::getBoundingBoxForCurrentFrame() const { return m_asset->getFrameBounds(m_currentFrame); }
+Rect GafObject::getBoundingBoxForCurrentFrame() const {
+    return m_asset->getFrameBounds(m_currentFrame);
+}
 
 void GafObject::draw(Renderer& renderer, const AffineTransform& transform) {
     const GafPart* parts = m_asset->getFrameParts(m_currentFrame);
@@ -171,8 +192,8 @@ void GafObject::draw(Renderer& renderer, const AffineTransform& transform) {
     const Texture2D* batchTexture = nullptr;
     const auto flush = [&] {
         if (!m_indices.empty())
-            renderer.drawTriangles(batchTexture, m_vertices.data(), m_vertices.size(), m_indices.data(), m_indices.size(),
-                                   BlendFunc::alphaNonPremultiplied());
+            renderer.drawTriangles(batchTexture, m_vertices.data(), m_vertices.size(), m_indices.data(),
+                                   m_indices.size(), BlendFunc::alphaNonPremultiplied());
         m_vertices.clear();
         m_indices.clear();
     };

@@ -68,7 +68,7 @@ struct Scheduler::Impl {
     std::unordered_map<const Ref*, Entry*> byTarget;
     std::vector<std::unique_ptr<UpdateSlot>> updates;         // by (priority, order)
     std::vector<std::unique_ptr<UpdateSlot>> pendingUpdates;  // added during update()
-    std::vector<Timer*> freshTimers;  // made during update(); none is destroyed before it ends
+    std::vector<Timer*> freshTimers;                          // made during update(); none is destroyed before it ends
     std::uint64_t nextOrder = 0;
     bool updating = false;
     bool garbage = false;
@@ -145,25 +145,27 @@ struct Scheduler::Impl {
         std::vector<std::unique_ptr<Entry>> deadEntries;
         if (garbage) {
             garbage = false;
-            auto keepSlot = std::stable_partition(updates.begin(), updates.end(),
-                                                  [](const auto& s) { return s->live; });
+            auto keepSlot =
+                std::stable_partition(updates.begin(), updates.end(), [](const auto& s) { return s->live; });
             std::move(keepSlot, updates.end(), std::back_inserter(deadSlots));
             updates.erase(keepSlot, updates.end());
             for (auto& e : entries) {
-                auto keepTimer = std::stable_partition(e->timers.begin(), e->timers.end(),
-                                                       [](const auto& t) { return t->live; });
+                auto keepTimer =
+                    std::stable_partition(e->timers.begin(), e->timers.end(), [](const auto& t) { return t->live; });
                 std::move(keepTimer, e->timers.end(), std::back_inserter(deadTimers));
                 e->timers.erase(keepTimer, e->timers.end());
             }
-            auto keepEntry = std::stable_partition(entries.begin(), entries.end(),
-                                                   [](const auto& e) { return e->live; });
+            auto keepEntry =
+                std::stable_partition(entries.begin(), entries.end(), [](const auto& e) { return e->live; });
             std::move(keepEntry, entries.end(), std::back_inserter(deadEntries));
             entries.erase(keepEntry, entries.end());
         }
         if (!pendingUpdates.empty()) {
             for (auto& slot : pendingUpdates) {
-                if (slot->live) updates.push_back(std::move(slot));
-                else deadSlots.push_back(std::move(slot));
+                if (slot->live)
+                    updates.push_back(std::move(slot));
+                else
+                    deadSlots.push_back(std::move(slot));
             }
             pendingUpdates.clear();
             updatesUnsorted = true;
@@ -293,6 +295,10 @@ void Scheduler::resumeTarget(Ref* target) {
 bool Scheduler::isTargetPaused(const Ref* target) const {
     const Impl::Entry* e = m_impl->find(target);
     return e && e->paused;
+}
+
+bool Scheduler::isUpdating() const {
+    return m_impl->updating;
 }
 
 void Scheduler::update(float dt) {

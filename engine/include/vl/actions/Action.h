@@ -34,6 +34,12 @@ public:
     virtual void stop();
     // Advances by dt seconds of frame time.
     virtual void step(float dt) = 0;
+    // Tells an action started while the manager steps (from a call inside
+    // another action) that its start already lies in this frame: its next step
+    // counts its dt instead of showing the start again. A chain that restarts
+    // itself from its last call then keeps its period. Does nothing for kinds
+    // without a duration.
+    virtual void startedInsideStep() {}
     // Applies the state at normalised time t (0 = start, 1 = end). Eases may pass
     // values slightly outside [0, 1].
     virtual void update(float t);

@@ -12,6 +12,8 @@ namespace vl {
 // dt: the frame time it carries passed before the action existed. An action of
 // duration d therefore shows its start on the frame it is first stepped and its
 // end d seconds later. A duration of 0 jumps to t = 1 on the first step.
+// Started from inside the manager's step, the start is that frame (see
+// Action::startedInsideStep), so it ends d seconds after it too.
 //
 // Writing a custom interval action: derive, add a static create(...) that news
 // the object, calls an init function that chains to initWithDuration, and
@@ -29,6 +31,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void startedInsideStep() override { m_firstTick = false; }
     [[nodiscard]] bool isDone() const override;
 
 protected:

@@ -22,6 +22,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
+    void startedInsideStep() override { m_firstTick = false; }
     [[nodiscard]] bool isDone() const final { return false; }
 
     [[nodiscard]] ActionInterval* getInnerAction() const { return m_inner.get(); }

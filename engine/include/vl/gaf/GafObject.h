@@ -99,6 +99,7 @@ protected:
 
 private:
     void step();
+    void startsThisFrame();
     // Bumps the playback generation: a notification handler that changes the
     // playback makes the rest of the step stand down.
     void changed() { ++m_generation; }
@@ -115,6 +116,10 @@ private:
     double m_elapsed = 0.0;  // seconds towards the next step
     std::uint64_t m_generation = 0;
     std::uint64_t m_playedFrames = 0;
+    // Director frames of the last update and of a play made during that frame's
+    // updates before this object's own (whose time then doesn't count).
+    unsigned long m_updatedFrame = ~0ul;
+    unsigned long m_startedFrame = ~0ul;
 
     Delegate m_finishedDelegate;
     Delegate m_nextLoopDelegate;

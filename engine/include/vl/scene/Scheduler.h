@@ -66,6 +66,8 @@ public:
 
     // Advances every timer by dt seconds.
     void update(float dt);
+    // True while update() runs its callbacks.
+    [[nodiscard]] bool isUpdating() const;
 
 private:
     struct Impl;
