@@ -86,7 +86,8 @@ RoundSort::RoundSort() {
     const float glassX[] = {935.f, 1487.f, 2040.f};
     for (int i = 0; i < 3; ++i) {
         m_bottleStartPos[i] = {startX[i], -265.f};
-        m_bottleMouthPos[i] = {mouthX[i], 361.f};
+        // The mouths rise with the bottles (361 at a rise of 400).
+        m_bottleMouthPos[i] = {mouthX[i], 361.f + kBottleRise - 400.f};
         m_glassStartPos[i] = {glassX[i], -239.f};
         m_columnRects[i] = vl::Rect{645.f + 550.f * static_cast<float>(i), 600.f, 550.f, 800.f};
         m_columnCentres[i] = {920.f + 550.f * static_cast<float>(i), 1000.f};
@@ -305,9 +306,9 @@ void RoundSort::createElementBeganRound() {
         bottle->setUserData(sortKeyOf(element));
     }
     for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-        m_bottles[i]->runAction(vl::MoveBy::create(0.5f, {0.f, 400.f}));
-        m_glasses[i]->runAction(vl::MoveBy::create(0.5f, {0.f, 400.f}));
-        m_labels[i]->runAction(vl::MoveBy::create(0.5f, {0.f, 400.f}));
+        m_bottles[i]->runAction(vl::MoveBy::create(0.5f, {0.f, kBottleRise}));
+        m_glasses[i]->runAction(vl::MoveBy::create(0.5f, {0.f, kBottleRise}));
+        m_labels[i]->runAction(vl::MoveBy::create(0.5f, {0.f, kBottleRise}));
     }
     for (_ElementSortUnit* element : m_elements) element->getImage()->setUserData(sortKeyOf(element));
 
@@ -929,9 +930,9 @@ void RoundSort::jumpElements(int slot) {
     scheduleOnce(
         [this](float) {
             for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-                m_bottles[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -400.f}));
-                m_glasses[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -400.f}));
-                m_labels[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -400.f}));
+                m_bottles[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -kBottleRise}));
+                m_glasses[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -kBottleRise}));
+                m_labels[i]->runAction(vl::MoveBy::create(0.3f, {0.f, -kBottleRise}));
             }
             scheduleOnce([this](float) { endRoundComplete(); }, 0.5f, "endStageComplete");
         },

@@ -39,6 +39,12 @@ class RoundSort : public RoundBase {
 public:
     // The tag of an idle hint's nod on a bottle and its label.
     static constexpr int kIdleHintNodTag = 0x1d1e;
+    // How far the bottles, fronts and labels rise from below the screen at the
+    // start (and sink at the end), in design units. Their pictures reach
+    // 100 units below their drawn glass, and the screen's bottom edge is the
+    // same at every shape (the height always fills it): risen by this much
+    // the whole of each lies 10 units above the edge.
+    static constexpr float kBottleRise = 510.f;
 
     [[nodiscard]] static RoundSort* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
     ~RoundSort() override;

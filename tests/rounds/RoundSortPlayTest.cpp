@@ -1,9 +1,8 @@
-#include "RoundSortFixture.h"
-
-#include "app/AppDelegate.h"
-
 #include <algorithm>
 #include <set>
+
+#include "RoundSortFixture.h"
+#include "app/AppDelegate.h"
 
 namespace vl::test {
 namespace {
@@ -11,7 +10,9 @@ namespace {
 using SortPlay = RoundSortFixture;
 
 // Column boxes of the round, by column.
-Rect columnRect(int column) { return {645.f + 550.f * static_cast<float>(column), 600.f, 550.f, 800.f}; }
+Rect columnRect(int column) {
+    return {645.f + 550.f * static_cast<float>(column), 600.f, 550.f, 800.f};
+}
 const Size kFaceSize{240.f, 240.f};  // the pack's expression actors
 
 TEST_F(SortPlay, OpensWithThreeFloatingElementsUnderThreeKeyedBottles) {
@@ -29,7 +30,7 @@ TEST_F(SortPlay, OpensWithThreeFloatingElementsUnderThreeKeyedBottles) {
         EXPECT_EQ(e->getImage()->getUserData(), e->getColor());
         ASSERT_NE(e->getImage()->getPhysicsBody(), nullptr);
         EXPECT_TRUE(SortPhysics::isContained(columnRect(e->getRectIndex()), e->getImage()->getPosition(), kFaceSize));
-        EXPECT_NEAR(r->getBottles()[i]->getPositionY(), -265.f + 400.f, 0.5f) << "risen into view";
+        EXPECT_NEAR(r->getBottles()[i]->getPositionY(), -265.f + RoundSort::kBottleRise, 0.5f) << "risen into view";
     }
     EXPECT_EQ(columns.size(), 3u);
     EXPECT_EQ(slots.size(), 3u);
@@ -153,8 +154,9 @@ TEST_F(SortPlay, CorrectDropJumpsInRestsOnTheWallsAndIsReplaced) {
     // On the bottom wall of the glass it went into, inside the screen.
     const Vec2 mouth = round()->getBottleMouthPos(slot);
     EXPECT_NEAR(rest.x, mouth.x, 140.f);
-    EXPECT_GT(rest.y, 10.f);
-    EXPECT_LT(rest.y, 80.f);
+    const float lift = RoundSort::kBottleRise - 400.f;  // higher than with a rise of 400
+    EXPECT_GT(rest.y, 10.f + lift);
+    EXPECT_LT(rest.y, 80.f + lift);
     ASSERT_EQ(round()->getBottleContents(slot).size(), 1u);
     EXPECT_EQ(round()->getBottleContents(slot)[0], e);
 }
@@ -174,10 +176,12 @@ TEST_F(SortPlay, ABottleNeverShowsTwoRestingElements) {
         images.emplace_back(e->getImage());
         drag(e, bottlePoint(0));
         dropped.push_back(e);
-        ASSERT_TRUE(until([&] {
-            EXPECT_LE(round()->getBottleContents(slot).size(), 2u);
-            return !isLive(e);
-        }, 2.f));
+        ASSERT_TRUE(until(
+            [&] {
+                EXPECT_LE(round()->getBottleContents(slot).size(), 2u);
+                return !isLive(e);
+            },
+            2.f));
         EXPECT_EQ(round()->getBottleContents(slot).size(), 1u) << "the older one leaves as the new one arrives";
         if (k > 0) {
             const Node* older = images[static_cast<std::size_t>(k) - 1].get();
@@ -229,15 +233,17 @@ TEST_F(SortPlay, ExactlyTheStagesElementCountThenTheEnd) {
     float lastArrival = -1.f;
     for (int answered = 0; answered < 6; ++answered) {
         _ElementSortUnit* e = nullptr;
-        ASSERT_TRUE(until([&] {
-            for (_ElementSortUnit* l : live()) {
-                if (l->getImage()->getPhysicsBody() != nullptr && l->getImage()->getPhysicsBody()->isEnabled()) {
-                    e = l;
-                    return true;
+        ASSERT_TRUE(until(
+            [&] {
+                for (_ElementSortUnit* l : live()) {
+                    if (l->getImage()->getPhysicsBody() != nullptr && l->getImage()->getPhysicsBody()->isEnabled()) {
+                        e = l;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, 3.f));
+                return false;
+            },
+            3.f));
         serials.insert(e->getElementUserData());
         ASSERT_TRUE(dropCorrect(e));
         ASSERT_TRUE(until([&] { return !isLive(e); }, 2.f));
@@ -341,12 +347,15 @@ TEST_F(SortPlay, TimeOutSinksOneASecondAndEndsOnceAfterTheLast) {
             << "no more dragging";
     }
     std::vector<float> sinkStart(elements.size(), -1.f);
-    ASSERT_TRUE(until([&] {
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (sinkStart[i] < 0 && elements[i]->getImage()->getNumberOfRunningActions() > 0) sinkStart[i] = m_clock;
-        }
-        return m_completeCount > 0;
-    }, 10.f));
+    ASSERT_TRUE(until(
+        [&] {
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (sinkStart[i] < 0 && elements[i]->getImage()->getNumberOfRunningActions() > 0)
+                    sinkStart[i] = m_clock;
+            }
+            return m_completeCount > 0;
+        },
+        10.f));
     for (std::size_t i = 0; i < elements.size(); ++i) {
         EXPECT_NEAR(sinkStart[i] - timeout, 1.f + static_cast<float>(i), 2 * kFrame) << "element " << i;
         EXPECT_LT(elements[i]->getImage()->getPositionY(), -300.f);
@@ -453,10 +462,13 @@ TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
     for (int stage = 0; stage < stages; ++stage) {
         SCOPED_TRACE(stage);
         // By its index: the scene before may be gone and a new one may take its address.
-        ASSERT_TRUE(until([&] {
-            auto* running = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
-            return running != nullptr && running->getStageIndex() == stage && !running->isStageEnded();
-        }, 30.f)) << "the stage scene of stage " << stage << " never came";
+        ASSERT_TRUE(until(
+            [&] {
+                auto* running = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
+                return running != nullptr && running->getStageIndex() == stage && !running->isStageEnded();
+            },
+            30.f))
+            << "the stage scene of stage " << stage << " never came";
         m_stage = dynamic_cast<StageScene*>(Director::getInstance()->getRunningScene());
         const RefPtr<StageScene> hold(m_stage);  // looked at until its stage has ended
         EXPECT_EQ(Player::getInstance()->getAttachStageScene(), m_stage);
@@ -466,13 +478,15 @@ TEST_F(SortPlay, EveryType2StageIsPlayedByTouchesFromEnterStageToTheResult) {
             RoundSort* current = round();
             while (round() == current && !m_stage->isStageEnded()) {
                 _ElementSortUnit* e = nullptr;
-                ASSERT_TRUE(until([&] {
-                    if (round() != current || m_stage->isStageEnded()) return true;
-                    const auto free = touchable();
-                    e = free.empty() || round()->getAnsweredCount() >= round()->getTargetCount() ? nullptr
-                                                                                                  : free.front();
-                    return e != nullptr || round()->getAnsweredCount() >= round()->getTargetCount();
-                }, 10.f));
+                ASSERT_TRUE(until(
+                    [&] {
+                        if (round() != current || m_stage->isStageEnded()) return true;
+                        const auto free = touchable();
+                        e = free.empty() || round()->getAnsweredCount() >= round()->getTargetCount() ? nullptr
+                                                                                                     : free.front();
+                        return e != nullptr || round()->getAnsweredCount() >= round()->getTargetCount();
+                    },
+                    10.f));
                 if (e != nullptr) {
                     ASSERT_TRUE(dropCorrect(e));
                 } else {
