@@ -300,6 +300,24 @@ TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
     EXPECT_EQ(Director::getInstance()->getAutoreleasePool().size(), 0u);
 }
 
+// Objects made before the director of a new launch exists (settings,
+// caches) go to the same pool, and that director's first frame releases them.
+TEST_F(DirectorTest, HandingAnObjectToThePoolNeedsNoDirector) {
+    struct Watched : Ref {
+        bool* destroyed = nullptr;
+        ~Watched() override { *destroyed = true; }
+    };
+    Director::destroyInstance();
+    bool destroyed = false;
+    auto* object = new Watched();
+    object->destroyed = &destroyed;
+    object->autorelease();
+    EXPECT_EQ(Director::peekInstance(), nullptr) << "autorelease made a director";
+    EXPECT_FALSE(destroyed);
+    step();
+    EXPECT_TRUE(destroyed);
+}
+
 TEST_F(DirectorTest, ANewLaunchStartsFromScratch) {
     runScene(TracingScene::create("a", trace));
     Director::destroyInstance();

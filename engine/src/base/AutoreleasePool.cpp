@@ -7,6 +7,11 @@
 
 namespace vl {
 
+AutoreleasePool& AutoreleasePool::getInstance() {
+    static auto* pool = new AutoreleasePool();
+    return *pool;
+}
+
 AutoreleasePool::~AutoreleasePool() { drain(); }
 
 void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }

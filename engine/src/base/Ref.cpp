@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "vl/base/AutoreleasePool.h"
-#include "vl/scene/Director.h"
 
 namespace vl {
 
@@ -20,7 +19,7 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-    Director::getInstance()->getAutoreleasePool().add(this);
+    AutoreleasePool::getInstance().add(this);
     return this;
 }
 

@@ -64,20 +64,21 @@ Director::~Director() {
         scene->cleanup();
     }
     m_runningScene.reset();
-    m_pool.drain();
+    AutoreleasePool::getInstance().drain();
     // The caches belong to this launch: stop the decoder and drop their textures
     // while the renderer they notify is still reachable.
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
-    m_pool.drain();
+    AutoreleasePool::getInstance().drain();
     m_inputRouter.reset();
     m_actionManager->removeAllActions();
     m_actionManager.reset();
     m_scheduler.reset();
-    m_pool.drain();
+    AutoreleasePool::getInstance().drain();
     m_view.reset();
-    m_pool.drain();
+    AutoreleasePool::getInstance().drain();
     m_eventDispatcher.reset();
+    AutoreleasePool::getInstance().drain();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -155,7 +156,7 @@ void Director::mainLoop() {
 void Director::mainLoop(float dt) {
     if (m_ending || m_animationStopped) {
         // No game time passes, but objects made meanwhile must not pile up.
-        m_pool.drain();
+        AutoreleasePool::getInstance().drain();
         return;
     }
     if (m_nextDeltaTimeZero) {
@@ -175,7 +176,7 @@ void Director::mainLoop(float dt) {
     if (!m_ending) m_actionManager->update(dt);
     if (m_runningScene && !m_ending) m_runningScene->stepPhysics(dt);
     if (m_renderer != nullptr && !m_ending) drawScene();
-    m_pool.drain();
+    AutoreleasePool::getInstance().drain();
     ++m_totalFrames;
 }
 

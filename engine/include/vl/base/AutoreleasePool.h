@@ -7,9 +7,14 @@ namespace vl {
 class Ref;
 
 // Objects whose first reference is released at the end of the current frame.
-// The director owns the one pool and drains it after drawing.
+// There is one pool per process, so that handing an object to it needs no
+// director; the director drains it after drawing and when it is destroyed.
 class AutoreleasePool {
 public:
+    // The process's pool; never destroyed, so objects left in it at exit are
+    // not released while other singletons go away.
+    [[nodiscard]] static AutoreleasePool& getInstance();
+
     AutoreleasePool() = default;
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;

@@ -105,7 +105,7 @@ public:
     [[nodiscard]] ActionManager& getActionManager() { return *m_actionManager; }
     [[nodiscard]] EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
     [[nodiscard]] InputRouter& getInputRouter() { return *m_inputRouter; }
-    [[nodiscard]] AutoreleasePool& getAutoreleasePool() { return m_pool; }
+    [[nodiscard]] AutoreleasePool& getAutoreleasePool() { return AutoreleasePool::getInstance(); }
 
     // A node is being destroyed: drop its event listeners (internal).
     void nodeDestroyed(Node* node);
@@ -151,7 +151,6 @@ private:
     void drawScene();
     void releaseVisited();
 
-    AutoreleasePool m_pool;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
