@@ -156,7 +156,9 @@ void RoundDif::beganRoundSchedule(float /*dt*/) {
                 container->runAction(bob);
             })));
         ++m_showIndex;
-        return;
+        // The wait before play counts from the start of the last rise, not from
+        // the tick after it.
+        if (m_showIndex < m_elementCount) return;
     }
     unschedule("beganRoundSchedule");
     scheduleOnce([this](float) { startPlay(); }, 1.2f, "delaytimeBeganTime");

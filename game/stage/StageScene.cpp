@@ -184,6 +184,9 @@ void StageScene::coverBackground(vl::Node* bg, const vl::Size& visible) {
 
 void StageScene::buildCornerButtons() {
     CornerButtons::addTo(this, [this] {
+        // Two fingers on the button (or the button after the key) report and
+        // release once.
+        if (m_left) return;
         umeng::MobClickCpp::failLevel(getLevelName().c_str());
         cleanUpRes();
         MyAudioPlayer::getInstance()->play_fanhui01_effect();
