@@ -9,8 +9,8 @@
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
 #include "rounds/ElementFactory.h"
+#include "rounds/RoundHost.h"
 #include "stage/StageData.h"
-#include "stage/StageScene.h"
 #include "vl/base/Log.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/base/RefPtr.h"
@@ -52,7 +52,7 @@ std::vector<int> drawClassList(RoundBase& round, const std::vector<unsigned>& co
 
 RoundBase::~RoundBase() { cleanUp(); }
 
-bool RoundBase::initRoundWithIndex(unsigned roundIndex, StageScene* scene) {
+bool RoundBase::initRoundWithIndex(unsigned roundIndex, RoundHost* scene) {
     (void)roundIndex;  // the base lays out every round the same way
     m_stageScene = scene;
     if (const StageData* data = stageData()) {

@@ -10,7 +10,7 @@
 #include "vl/math/Vec2.h"
 #include "vl/scene/Node.h"
 
-class StageScene;
+class RoundHost;
 class StageData;
 
 // The base of the three rounds (one puzzle screen each). It lays out the
@@ -40,7 +40,7 @@ public:
     // --- the protocol (base behaviour: nothing unless stated) ------------------
     // Records the scene, loads the stage's sprite sheets and creates the
     // elements with their sizes and decorations. Returns true.
-    virtual bool initRoundWithIndex(unsigned roundIndex, StageScene* scene);
+    virtual bool initRoundWithIndex(unsigned roundIndex, RoundHost* scene);
     virtual void endRound() {}
     virtual void playCorrectAction() {}
     virtual void playErrorAction() {}
@@ -84,7 +84,6 @@ public:
     [[nodiscard]] const std::vector<int>& getPositionOrder() const { return m_positionOrder; }
     [[nodiscard]] const std::vector<vl::Vec2>& getPositions() const { return m_positions; }
     [[nodiscard]] int getLayoutIndex() const { return m_layoutIndex; }
-    [[nodiscard]] StageScene* getStageScene() const { return m_stageScene; }
     // Whether the round has reported its end (see reportRoundComplete).
     [[nodiscard]] bool isCompleteReported() const { return m_completeReported; }
 
@@ -115,7 +114,7 @@ protected:
     std::vector<int> m_colorList;
     std::vector<int> m_shapeList;
     std::vector<int> m_decotateList;
-    StageScene* m_stageScene = nullptr;  // not owned
+    RoundHost* m_stageScene = nullptr;  // not owned
     Callback m_answerErrorCallback;
     Callback m_roundCompleteCallback;
     Callback m_roundProgressCallback;
