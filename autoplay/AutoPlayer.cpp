@@ -34,7 +34,7 @@
 #include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "widgets/ShareWidget.h"
 

@@ -27,7 +27,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SelStageScene.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"

@@ -14,7 +14,7 @@
 #include "core/AppData.h"
 #include "rounds/RoundDif.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"

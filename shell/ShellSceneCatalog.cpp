@@ -24,7 +24,7 @@
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/base/Log.h"
 #include "vl/events/EventDispatcher.h"

@@ -9,7 +9,7 @@
 #include "rounds/RoundBase.h"
 #include "scenes/TitlesScene.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/analytics/MobClickCppDelegate.h"

@@ -10,7 +10,7 @@
 #include "core/AppData.h"
 #include "rounds/ElementFactory.h"
 #include "rounds/RoundHost.h"
-#include "stage/StageData.h"
+#include "core/StageData.h"
 #include "vl/base/Log.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/base/RefPtr.h"

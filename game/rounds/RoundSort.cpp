@@ -31,7 +31,7 @@
 #include "core/MyAudioEngine.h"
 #include "rounds/RoundHost.h"
 #include "rounds/SortPhysics.h"
-#include "stage/StageData.h"
+#include "core/StageData.h"
 
 namespace {
 

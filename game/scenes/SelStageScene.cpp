@@ -13,7 +13,7 @@
 #include "core/SceneFlow.h"
 #include "scenes/SceneBackdrop.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "vl/base/Log.h"
 #include "vl/events/EventDispatcher.h"
 #include "vl/events/EventListenerKeyboard.h"

@@ -8,7 +8,7 @@
 #include "app/AppEntry.h"
 #include "core/AppData.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/platform/GLView.h"
 #include "vl/platform/UserDefault.h"

@@ -23,7 +23,7 @@
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"

@@ -6,7 +6,7 @@
 #include "EngineFixture.h"
 #include "core/AppData.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/UserDefault.h"
 

@@ -22,7 +22,7 @@
 #include "rounds/RoundBase.h"
 #include "rounds/RoundDif.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/audio/AudioEngine.h"
