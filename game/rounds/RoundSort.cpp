@@ -29,9 +29,9 @@
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
+#include "core/StageData.h"
 #include "rounds/RoundHost.h"
 #include "rounds/SortPhysics.h"
-#include "core/StageData.h"
 
 namespace {
 
