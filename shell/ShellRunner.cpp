@@ -1,6 +1,7 @@
 #include "ShellRunner.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,20 @@
 #include "widgets/adjustPosNode.h"
 #endif
 
+namespace {
+
+long residentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return -1;
+    long pages = 0;
+    long resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
+}
+
+}  // namespace
+
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
 
 ShellRunner::~ShellRunner() {
@@ -51,6 +66,8 @@ bool ShellRunner::startAutoPlayer() {
         return false;
     }
     m_autoPlayer = std::make_unique<AutoPlayer>(*plan);
+    // What a whole run costs in memory, where it starts and where it ends.
+    m_autoPlayer->setOnModeChoice([this] { logMemory("at the mode choice"); });
     vlLog("shell: the player bot plays %s", plan->describe().c_str());
     return true;
 #else
@@ -471,6 +488,7 @@ bool ShellRunner::frame(int index) {
         if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
             m_autoPlayReported = true;
             reportAutoPlay();
+            logMemory(m_autoPlayer->isDone() ? "back at the mode choice" : "where the bot gave up");
             // Off screen the run is the bot's, and ends with it; a window
             // stays open for whoever watches.
             botEnded = m_options.headless;
@@ -492,6 +510,15 @@ bool ShellRunner::frame(int index) {
         return false;
     }
     return !director->isEnding();
+}
+
+void ShellRunner::logMemory(const char* where) const {
+    const vl::GpuMemoryStats gpu = m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+    vlLog(
+        "shell: %s: %ld MB resident; the renderer holds %zu textures of %.1f MB and %zu depth-stencil buffers "
+        "of %.1f MB",
+        where, residentMegabytes(), gpu.textures, static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
+        static_cast<double>(gpu.renderbufferBytes) / 1048576.0);
 }
 
 bool ShellRunner::saveScreenshot() {

@@ -54,6 +54,8 @@ private:
     // --adjust: the position tool on the named node of the running scene,
     // once per scene, as soon as the node exists.
     void attachAdjustTool();
+    // Resident size and what the renderer holds, to the log.
+    void logMemory(const char* where) const;
     // --autoplay: the player bot, made after the launch; false for a bad plan.
     [[nodiscard]] bool startAutoPlayer();
     // The bot's end on stdout (the plan, the frames, the stars and level), or

@@ -102,13 +102,13 @@ protected:
     }
 
     // A small off-screen surface: the screenshot of a share has pixels.
-    void attachRenderer() {
-        setFrameSize(682.f, 384.f);
-        m_context = OffscreenContext::create(682, 384);
+    void attachRenderer(int widthPx = 682, int heightPx = 384) {
+        setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
+        m_context = OffscreenContext::create(widthPx, heightPx);
         ASSERT_NE(m_context, nullptr);
         m_renderer = GLRenderer::create(&OffscreenContext::getProcAddress);
         ASSERT_NE(m_renderer, nullptr);
-        m_renderer->setSurfaceSize(682, 384);
+        m_renderer->setSurfaceSize(widthPx, heightPx);
         Director::getInstance()->setRenderer(m_renderer.get());
     }
 

@@ -1,6 +1,8 @@
 // Pixel checks of the OpenGL backend driven directly, one design unit per
 // pixel: projection, texture orientation and uploads, batching, blending,
 // masks (alpha threshold, inverted, nested) and off-screen targets.
+#include <malloc.h>
+
 #include <array>
 #include <vector>
 
@@ -117,10 +119,10 @@ TEST_F(GLRendererTest, ScreenViewportPutsThePictureBetweenBlackBars) {
     // The whole world rect is 320 x 180 units, squeezed into the picture.
     quad(nullptr, 0.f, 0.f, 160.f, 90.f, {255, 0, 0, 255});
     Image image = end();
-    expectColor(image, 40, 90, {0, 0, 0, 255});    // left bar
-    expectColor(image, 280, 90, {0, 0, 0, 255});   // right bar
-    expectColor(image, 100, 40, {255, 0, 0, 255}); // the quad, in the picture's lower-left quarter
-    expectColor(image, 200, 40, {0, 0, 255, 255}); // the picture's own clear colour
+    expectColor(image, 40, 90, {0, 0, 0, 255});     // left bar
+    expectColor(image, 280, 90, {0, 0, 0, 255});    // right bar
+    expectColor(image, 100, 40, {255, 0, 0, 255});  // the quad, in the picture's lower-left quarter
+    expectColor(image, 200, 40, {0, 0, 255, 255});  // the picture's own clear colour
     expectColor(image, 100, 140, {0, 0, 255, 255});
 
     // A letterbox: 320 x 90 picture, 45 pixels from the top.
@@ -128,8 +130,8 @@ TEST_F(GLRendererTest, ScreenViewportPutsThePictureBetweenBlackBars) {
     begin({0.f, 0.f, 1.f, 1.f});
     quad(nullptr, 0.f, 0.f, 160.f, 90.f, {255, 0, 0, 255});
     image = end();
-    expectColor(image, 160, 20, {0, 0, 0, 255});    // bottom bar (y up)
-    expectColor(image, 160, 160, {0, 0, 0, 255});   // top bar
+    expectColor(image, 160, 20, {0, 0, 0, 255});   // bottom bar (y up)
+    expectColor(image, 160, 160, {0, 0, 0, 255});  // top bar
     expectColor(image, 40, 60, {255, 0, 0, 255});
     expectColor(image, 240, 60, {0, 0, 255, 255});
 
@@ -182,6 +184,70 @@ TEST_F(GLRendererTest, UploadsOncePerGenerationAndForgetsTextures) {
     EXPECT_EQ(renderer().getTextureCount(), held - 1);
 }
 
+// Bytes the C heap has handed out and not had back (every thread's arenas
+// and the large blocks it maps): where Mesa keeps texture storage.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST_F(GLRendererTest, ReportsWhatItHoldsAndGivesItAllBackWhenTheOwnersGo) {
+    const GpuMemoryStats empty = renderer().getMemoryStats();
+    EXPECT_EQ(empty.textures, 1u) << "the white texel only";
+    EXPECT_EQ(empty.framebuffers, 0u);
+
+    RefPtr<Texture2D> image = Texture2D::create(Image(64, 32));
+    begin();
+    quad(image.get(), 0.f, 0.f, 10.f, 10.f, {255, 255, 255, 255});
+    renderer().pushOffscreen(40, 20, Rect{0.f, 0.f, 40.f, 20.f}, {0.f, 0.f, 0.f, 0.f});
+    const GpuMemoryStats drawing = renderer().getMemoryStats();
+    EXPECT_EQ(drawing.framebuffers, 1u) << "the open pass";
+    RefPtr<Texture2D> pass = renderer().popOffscreen(false);
+    (void)end();
+    const GpuMemoryStats held = renderer().getMemoryStats();
+    EXPECT_EQ(held.textures, empty.textures + 2);
+    EXPECT_EQ(held.textureBytes, empty.textureBytes + 64u * 32u * 4u + 40u * 20u * 4u);
+    EXPECT_EQ(held.framebuffers, 1u) << "kept for the next pass of that size";
+    EXPECT_EQ(held.renderbuffers, 1u);
+    EXPECT_EQ(held.renderbufferBytes, 40u * 20u * 4u);
+    EXPECT_EQ(drawing.totalBytes(), held.totalBytes());
+
+    image.reset();
+    pass.reset();
+    Director::getInstance()->getAutoreleasePool().drain();
+    // The pass's buffers go once a frame has passed without it.
+    for (int i = 0; i < 2; ++i) {
+        begin();
+        (void)end();
+    }
+    EXPECT_EQ(renderer().getMemoryStats(), empty);
+}
+
+// Textures made, drawn once and dropped frame after frame, as scenes do with
+// their pictures: the GL library must get rid of their storage too, not only
+// the renderer of its names.
+TEST_F(GLRendererTest, TheStorageOfDroppedTexturesDoesNotPileUpFrameAfterFrame) {
+    constexpr int kSide = 256;
+    constexpr int kFrames = 40;
+    const auto frameWithANewTexture = [&] {
+        RefPtr<Texture2D> texture = Texture2D::create(Image(kSide, kSide));
+        begin();
+        quad(texture.get(), 0.f, 0.f, 50.f, 50.f, {255, 255, 255, 255});
+        renderer().endFrame();
+        texture.reset();
+        Director::getInstance()->getAutoreleasePool().drain();
+    };
+    frameWithANewTexture();
+    renderer().finish();
+    const std::size_t before = heapInUse();
+    for (int i = 0; i < kFrames; ++i) frameWithANewTexture();
+    const std::size_t after = heapInUse();
+    const std::size_t oneTexture = std::size_t{kSide} * kSide * 4u;
+    EXPECT_LT(after, before + 4 * oneTexture)
+        << "the heap grew by " << (after - before) / oneTexture << " textures' worth in " << kFrames << " frames";
+    EXPECT_EQ(renderer().getMemoryStats().textures, 1u);
+}
+
 TEST_F(GLRendererTest, BatchesConsecutiveDrawsThatShareState) {
     RefPtr<Texture2D> a = solidTexture(255, 0, 0);
     RefPtr<Texture2D> b = solidTexture(0, 255, 0);
@@ -191,11 +257,8 @@ TEST_F(GLRendererTest, BatchesConsecutiveDrawsThatShareState) {
         unsigned drawCalls;
     };
     const Case cases[] = {
-        {"one texture", {1, 1, 1, 1, 1}, 1},
-        {"untextured", {0, 0, 0}, 1},
-        {"alternating", {1, 2, 1, 2}, 4},
-        {"runs", {1, 1, 2, 2, 0, 0}, 3},
-        {"blend change", {1, 1, -1, -1, 1}, 3},
+        {"one texture", {1, 1, 1, 1, 1}, 1}, {"untextured", {0, 0, 0}, 1},           {"alternating", {1, 2, 1, 2}, 4},
+        {"runs", {1, 1, 2, 2, 0, 0}, 3},     {"blend change", {1, 1, -1, -1, 1}, 3},
     };
     for (const Case& c : cases) {
         begin();
@@ -234,10 +297,8 @@ TEST_F(GLRendererTest, MasksWithAlphaThresholdAndInversion) {
     };
     const Case cases[] = {
         {1.f, false, true, true, false},  // geometry counts
-        {0.5f, false, true, false, false},
-        {0.f, false, true, false, false},
-        {1.f, true, false, false, true},
-        {0.5f, true, false, true, true},
+        {0.5f, false, true, false, false}, {0.f, false, true, false, false},
+        {1.f, true, false, false, true},   {0.5f, true, false, true, true},
     };
     RefPtr<Texture2D> stencil = halfTransparentTexture();
     for (const Case& c : cases) {
@@ -275,10 +336,10 @@ TEST_F(GLRendererTest, NestsMasksAndRestoresTheOuterOne) {
     quad(nullptr, 0.f, 0.f, 320.f, 20.f, {0, 0, 255, 255});  // outer mask only
     renderer().popMask();
     const Image image = end();
-    expectColor(image, 80, 45, {255, 0, 0, 255});   // left, bottom
-    expectColor(image, 80, 135, {0, 0, 0, 255});    // left, top: inner mask cuts it
-    expectColor(image, 240, 45, {0, 0, 0, 255});    // right: outer mask cuts it
-    expectColor(image, 80, 10, {0, 0, 255, 255});   // after the inner pop
+    expectColor(image, 80, 45, {255, 0, 0, 255});  // left, bottom
+    expectColor(image, 80, 135, {0, 0, 0, 255});   // left, top: inner mask cuts it
+    expectColor(image, 240, 45, {0, 0, 0, 255});   // right: outer mask cuts it
+    expectColor(image, 80, 10, {0, 0, 255, 255});  // after the inner pop
     expectColor(image, 240, 10, {0, 0, 0, 255});
 }
 
@@ -289,8 +350,8 @@ TEST_F(GLRendererTest, OffscreenTargetsReadBackUprightAndDrawUpright) {
     quad(nullptr, 0.f, 0.f, 10.f, 10.f, {255, 255, 255, 255});
     renderer().beginMaskedContent();
     renderer().pushOffscreen(40, 20, Rect{1000.f, 500.f, 400.f, 200.f}, {0.f, 0.f, 0.f, 0.f});
-    quad(nullptr, 1000.f, 600.f, 400.f, 100.f, {255, 0, 0, 255});   // top half of the world rect
-    quad(nullptr, 1000.f, 500.f, 100.f, 100.f, {0, 0, 255, 128});   // bottom-left, half transparent
+    quad(nullptr, 1000.f, 600.f, 400.f, 100.f, {255, 0, 0, 255});  // top half of the world rect
+    quad(nullptr, 1000.f, 500.f, 100.f, 100.f, {0, 0, 255, 128});  // bottom-left, half transparent
     RefPtr<Texture2D> result = renderer().popOffscreen(true);
     renderer().popMask();
     ASSERT_TRUE(result);
@@ -308,7 +369,7 @@ TEST_F(GLRendererTest, OffscreenTargetsReadBackUprightAndDrawUpright) {
     };
     EXPECT_EQ(texel(20, 2).r, 255);  // first row = top of the world rectangle
     EXPECT_EQ(texel(20, 2).a, 255);
-    EXPECT_EQ(texel(30, 17).a, 0);   // untouched: still the transparent clear
+    EXPECT_EQ(texel(30, 17).a, 0);  // untouched: still the transparent clear
     const Rgba half = texel(5, 17);
     EXPECT_NEAR(half.a, 128, 2);
     EXPECT_NEAR(half.b, 255, 3);  // read back as straight alpha

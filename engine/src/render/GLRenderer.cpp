@@ -87,6 +87,7 @@ struct Target {
 struct TextureEntry {
     GLHandle texture;
     std::uint64_t generation = 0;
+    std::size_t bytes = 0;  // of the storage last given to GL
     // Off-screen results hold colour premultiplied by alpha (that is what
     // blending into a transparent target leaves); draws of them are adjusted
     // so that they composite like straight-alpha images.
@@ -106,6 +107,10 @@ struct KeptPass {
     bool drawing = false;
     std::uint64_t lastFrame = 0;
 };
+
+constexpr std::size_t colorBytes(int widthPx, int heightPx) {
+    return static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx) * 4u;
+}
 
 struct ResolvedTexture {
     GLuint id = 0;
@@ -132,7 +137,7 @@ public:
     };
     std::optional<Viewport> screenViewport;
 
-    std::vector<Target> targets;  // [0] is the screen while a frame runs
+    std::vector<Target> targets;                     // [0] is the screen while a frame runs
     std::vector<std::vector<MaskLevel>> spareMasks;  // mask lists of finished targets, for the next ones
     std::vector<KeptPass> keptPasses;
     std::uint64_t frameSerial = 0;
@@ -177,7 +182,8 @@ public:
         }
         for (std::size_t i = keptPasses.size(); i-- > 0;) {
             KeptPass& pass = keptPasses[i];
-            const bool idle = !pass.drawing && pass.texture->getReferenceCount() == 1 && pass.lastFrame + 1 < frameSerial;
+            const bool idle =
+                !pass.drawing && pass.texture->getReferenceCount() == 1 && pass.lastFrame + 1 < frameSerial;
             if (!all && !idle) continue;
             textures.erase(pass.texture.get());
             keptPasses.erase(keptPasses.begin() + static_cast<std::ptrdiff_t>(i));
@@ -252,8 +258,7 @@ GLHandle GLRenderer::Impl::compileShader(GLenum type, const char* source) {
     if (compiled != GL_TRUE) {
         char info[512] = {};
         gl.glGetShaderInfoLog(shader.get(), sizeof info, nullptr, info);
-        vlLog("GLRenderer: a %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-              info);
+        vlLog("GLRenderer: a %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
         return {};
     }
     return shader;
@@ -278,8 +283,10 @@ void GLRenderer::Impl::flush() {
                     indices.data(), GL_STREAM_DRAW);
     // Offsets into the bound buffer are passed as pointers, as GL wants them.
     const auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
-    gl.glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
-    gl.glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(offsetof(Vertex, color)));
+    gl.glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                             offset(offsetof(Vertex, position)));
+    gl.glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                             offset(offsetof(Vertex, color)));
     gl.glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
     gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
 
@@ -319,6 +326,7 @@ ResolvedTexture GLRenderer::Impl::textureFor(const Texture2D* texture) {
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.getData().data());
     it->second.generation = texture->getGeneration();
+    it->second.bytes = image.getData().size();
     it->second.premultiplied = false;
     ++stats.textureUploads;
     return {it->second.texture.get(), false};
@@ -452,16 +460,26 @@ void GLRenderer::setSurfaceSize(int widthPx, int heightPx) {
     m_impl->surfaceHeight = std::max(heightPx, 1);
 }
 
-int GLRenderer::getSurfaceWidth() const { return m_impl->surfaceWidth; }
-int GLRenderer::getSurfaceHeight() const { return m_impl->surfaceHeight; }
+int GLRenderer::getSurfaceWidth() const {
+    return m_impl->surfaceWidth;
+}
+int GLRenderer::getSurfaceHeight() const {
+    return m_impl->surfaceHeight;
+}
 
 void GLRenderer::setScreenViewport(int x, int y, int widthPx, int heightPx) {
     m_impl->screenViewport = Impl::Viewport{x, y, std::max(widthPx, 1), std::max(heightPx, 1)};
 }
-void GLRenderer::clearScreenViewport() { m_impl->screenViewport.reset(); }
+void GLRenderer::clearScreenViewport() {
+    m_impl->screenViewport.reset();
+}
 
-void GLRenderer::setScreenRect(const Rect& worldRect) { m_impl->screenRectOverride = worldRect; }
-void GLRenderer::clearScreenRect() { m_impl->screenRectOverride.reset(); }
+void GLRenderer::setScreenRect(const Rect& worldRect) {
+    m_impl->screenRectOverride = worldRect;
+}
+void GLRenderer::clearScreenRect() {
+    m_impl->screenRectOverride.reset();
+}
 
 void GLRenderer::beginFrame(const Color4F& clear) {
     Impl& s = *m_impl;
@@ -504,12 +522,14 @@ void GLRenderer::beginFrame(const Color4F& clear) {
     if (bars) {
         // Black bars around the picture, then the picture's own clear colour.
         s.gl.glClearColor(0.f, 0.f, 0.f, 1.f);
-        s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         s.gl.glEnable(GL_SCISSOR_TEST);
         s.gl.glScissor(target.viewportX, target.viewportY, target.widthPx, target.heightPx);
     }
     s.gl.glClearColor(clear.r, clear.g, clear.b, clear.a);
-    s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Depth is never tested, but it shares its buffer with the stencil: clearing
+    // both is one fast clear, the stencil alone a read-modify-write of every pixel.
+    s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (bars) s.gl.glDisable(GL_SCISSOR_TEST);
 }
 
@@ -531,6 +551,11 @@ void GLRenderer::endFrame() {
     }
     while (!s.targets.empty()) s.popTarget();
     s.inFrame = false;
+    // A queued frame holds on to everything it draws with, deleted textures and
+    // buffers included, until GL runs it. A window's swap submits it; an
+    // off-screen context has no swap, and Mesa would keep queueing frame after
+    // frame, with the storage of every texture they used.
+    s.gl.glFlush();
 }
 
 void GLRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
@@ -685,7 +710,7 @@ void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect,
     s.gl.glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     s.gl.glStencilMask(0xff);
     s.gl.glClearStencil(0);
-    s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    s.gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
@@ -726,8 +751,7 @@ RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
         if (readBack) {
             Image image(target.widthPx, target.heightPx);
             s.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            s.gl.glReadPixels(0, 0, target.widthPx, target.heightPx, GL_RGBA, GL_UNSIGNED_BYTE,
-                              image.getData().data());
+            s.gl.glReadPixels(0, 0, target.widthPx, target.heightPx, GL_RGBA, GL_UNSIGNED_BYTE, image.getData().data());
             // Back to straight alpha, which is what images hold.
             auto& px = image.getData();
             for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
@@ -746,7 +770,8 @@ RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
                                             target.widthPx, target.heightPx, false, s.frameSerial});
         }
         // The pass's colour texture already holds the pixels: no upload needed.
-        s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration(), true};
+        s.textures[result.get()] = TextureEntry{std::move(target.colorTexture), result->getGeneration(),
+                                                colorBytes(target.widthPx, target.heightPx), true};
     }
     if (s.drawing()) {
         s.bindTarget(s.targets.back());
@@ -777,7 +802,9 @@ float GLRenderer::getWorldUnitsPerPixel() const {
                     t.worldRect.size.height / static_cast<float>(std::max(t.heightPx, 1)));
 }
 
-const RenderStats& GLRenderer::getLastFrameStats() const { return m_impl->lastStats; }
+const RenderStats& GLRenderer::getLastFrameStats() const {
+    return m_impl->lastStats;
+}
 
 const RenderStats& GLRenderer::getCurrentFrameStats() {
     m_impl->flush();
@@ -809,7 +836,7 @@ Image GLRenderer::captureScreen() {
         px[i] = 255;
     }
     if (!s.targets.empty()) {
-        s.gl.glBindFramebuffer(GL_FRAMEBUFFER, s.targets.back().framebuffer.get());
+        s.gl.glBindFramebuffer(GL_FRAMEBUFFER, s.targets.back().framebufferId);
     }
     return image;
 }
@@ -819,8 +846,40 @@ void GLRenderer::finish() {
     m_impl->gl.glFinish();
 }
 
-std::string GLRenderer::describeContext() const { return m_impl->description; }
+std::string GLRenderer::describeContext() const {
+    return m_impl->description;
+}
 
-std::size_t GLRenderer::getTextureCount() const { return m_impl->textures.size(); }
+std::size_t GLRenderer::getTextureCount() const {
+    return m_impl->textures.size();
+}
+
+GpuMemoryStats GLRenderer::getMemoryStats() const {
+    const Impl& s = *m_impl;
+    GpuMemoryStats m;
+    // The white texel and the two stream buffers live as long as the renderer.
+    m.textures = s.textures.size() + 1;
+    m.textureBytes = colorBytes(1, 1);
+    m.buffers = 2;
+    for (const auto& [texture, entry] : s.textures) m.textureBytes += entry.bytes;
+    const auto countPass = [&m](bool framebuffer, bool depthStencil, int w, int h) {
+        m.framebuffers += framebuffer ? 1 : 0;
+        if (depthStencil) {
+            ++m.renderbuffers;
+            m.renderbufferBytes += colorBytes(w, h);  // 24-bit depth + 8-bit stencil
+        }
+    };
+    for (const KeptPass& pass : s.keptPasses)
+        countPass(bool(pass.framebuffer), bool(pass.depthStencil), pass.widthPx, pass.heightPx);
+    // Passes still open own their buffers and a colour texture not in the table yet.
+    for (const Target& target : s.targets) {
+        countPass(bool(target.framebuffer), bool(target.depthStencil), target.widthPx, target.heightPx);
+        if (target.colorTexture) {
+            ++m.textures;
+            m.textureBytes += colorBytes(target.widthPx, target.heightPx);
+        }
+    }
+    return m;
+}
 
 }  // namespace vl

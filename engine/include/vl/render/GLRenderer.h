@@ -87,8 +87,11 @@ public:
     // Version, renderer and stencil depth of the context, for the log.
     [[nodiscard]] std::string describeContext() const;
 
-    // GPU textures held right now (uploaded images and off-screen results).
+    // GPU textures held right now for Texture2Ds (uploaded images and off-screen results).
     [[nodiscard]] std::size_t getTextureCount() const;
+    // Every GL object the renderer holds right now, its own included (the
+    // white texel, the stream buffers, off-screen passes kept for reuse).
+    [[nodiscard]] GpuMemoryStats getMemoryStats() const;
 
 private:
     class Impl;
