@@ -92,13 +92,29 @@ void ShellRunner::reportAutoPlay() {
 #endif
 
 int ShellRunner::run() {
-    const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
+    if (m_options.scene == "list") {
+        // A list to read: no window, no game.
+        for (const std::string& name : ShellSceneCatalog::names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    // An installed shell finds the pack beside it; one in a build folder, the build's.
+    std::string assets = m_options.assets;
+    if (assets.empty()) assets = ShellAssets::installedRoot(ShellAssets::executablePath());
+    if (assets.empty()) assets = VL_SHELL_ASSET_DIR;
     const std::string root = ShellAssets::searchRoot(assets);
+    const bool wantsPack = !m_options.demo && (m_options.game || VL_SHELL_GAME_DEFAULT);
+    if (!m_options.assets.empty() && root.empty()) {
+        std::fprintf(stderr, "vorlane: --assets %s: no such folder\n", m_options.assets.c_str());
+        return 2;
+    }
+    if (wantsPack && !ShellAssets::holdsContentPack(root)) {
+        std::fprintf(stderr, "vorlane: %s holds no content pack (a \"res\" folder)%s\n", assets.c_str(),
+                     m_options.assets.empty() ? "; build it (scripts/play.sh) or pass --assets DIR" : "");
+        return 2;
+    }
     if (!root.empty()) {
         vl::FileUtils::getInstance()->addSearchPath(root);
         vlLog("shell: assets from %s", root.c_str());
-    } else {
-        vlLog("shell: no asset folder at %s (build the content pack, or pass --assets DIR)", assets.c_str());
     }
     if (!prepareTape()) {
         return 2;
@@ -291,12 +307,6 @@ void ShellRunner::showPicture(const WindowLetterbox& letterbox) {
 }
 
 bool ShellRunner::openRequestedScene() {
-    if (m_options.scene == "list") {
-        for (const std::string& name : ShellSceneCatalog::names()) {
-            vlLog("shell: --scene %s", name.c_str());
-        }
-        return false;
-    }
     std::string error;
     vl::Scene* scene = ShellSceneCatalog::create(m_options.scene, error);
     if (scene == nullptr) {
