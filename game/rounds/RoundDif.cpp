@@ -40,7 +40,9 @@ constexpr float kAnimationGrace = 0.5f;
 constexpr float kGaugeWidth = 320.f;
 constexpr float kScreenMargin = 40.f;
 
-float frameSeconds() { return static_cast<float>(vl::Director::getInstance()->getAnimationInterval()); }
+float frameSeconds() {
+    return static_cast<float>(vl::Director::getInstance()->getAnimationInterval());
+}
 
 vl::FiniteTimeAction* pulse(float big, float mid, float small, float rest) {
     return vl::Sequence::create(vl::ScaleTo::create(0.1f, big), vl::ScaleTo::create(0.2f, rest),
@@ -148,7 +150,9 @@ void RoundDif::beganRoundSchedule(float /*dt*/) {
                 container->runAction(bob);
             })));
         ++m_showIndex;
-        return;
+        // The wait before play counts from the start of the last rise, not from
+        // the tick after it.
+        if (m_showIndex < m_elementCount) return;
     }
     unschedule("beganRoundSchedule");
     scheduleOnce([this](float) { startPlay(); }, 1.2f, "delaytimeBeganTime");
@@ -184,10 +188,12 @@ void RoundDif::addDemonstration() {
     });
     const float seconds = sequenceSeconds(hand, "");
     if (seconds <= 0.f) vlLog("RoundDif: the demonstration hand %s has no animation", kHandGaf.c_str());
-    scheduleOnce([this, hand](float) {
-        if (!m_demoDone) vlLog("RoundDif: the demonstration hand did not finish, play starts anyway");
-        finishDemonstration(hand);
-    }, seconds + kAnimationGrace, "demoTimeout");
+    scheduleOnce(
+        [this, hand](float) {
+            if (!m_demoDone) vlLog("RoundDif: the demonstration hand did not finish, play starts anyway");
+            finishDemonstration(hand);
+        },
+        seconds + kAnimationGrace, "demoTimeout");
 }
 
 void RoundDif::finishDemonstration(Actor* hand) {
@@ -224,8 +230,9 @@ void RoundDif::openTouch() {
                    [this] {
                        const _ElementUnit* odd = m_elements.back().get();
                        const float s = odd->getScale();
-                       odd->getImage()->runAction(std::fabs(s - 0.5f) < 0.0001f ? pulse(0.6f, 0.56f, 0.53f, 0.5f)
-                                                                               : pulse(s * 1.1f, s * 1.06f, s * 1.03f, s));
+                       odd->getImage()->runAction(std::fabs(s - 0.5f) < 0.0001f
+                                                      ? pulse(0.6f, 0.56f, 0.53f, 0.5f)
+                                                      : pulse(s * 1.1f, s * 1.06f, s * 1.03f, s));
                    });
     vl::EventListenerTouchOneByOne* listener = vl::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -408,7 +415,9 @@ void RoundDif::flyAway() {
     }
 }
 
-void RoundDif::endRoundComplete() { reportRoundComplete(); }
+void RoundDif::endRoundComplete() {
+    reportRoundComplete();
+}
 
 void RoundDif::createPartical(_ElementUnit* element) {
     if (element == nullptr) return;

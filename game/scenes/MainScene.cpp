@@ -267,7 +267,8 @@ void MainScene::initTomkoTouch() {
     };
     listener->onTouchEnded = [this, tomko, inside](vl::Touch* touch, vl::Event*) {
         if (tomko->IsAnimationRunning()) tomko->setScale(1.f);
-        if (inside(touch) && tomko->getAnimRunning(kStandby)) {
+        // A second finger lifted in the same event finds the scene leaving.
+        if (!m_leaving && inside(touch) && tomko->getAnimRunning(kStandby)) {
             MyAudioPlayer::getInstance()->play_shouyeannu_effect();
             gotoChooseModelScene();
         }

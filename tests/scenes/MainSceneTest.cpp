@@ -63,9 +63,9 @@ TEST_F(MainSceneTest, FourCharactersStandInTheBackgroundAndTheMusicStarts) {
         vl::Vec2 at;
         int z;
     };
-    for (const Expected& e : {Expected{home->getAimi(), {390.f, 41.f}, 1}, Expected{home->getBeibei(), {1890.f, 90.f}, 1},
-                              Expected{home->getJiqi(), {2044.f, 1354.f}, 1},
-                              Expected{home->getTomko(), {1398.f, 303.f}, 0}}) {
+    for (const Expected& e :
+         {Expected{home->getAimi(), {390.f, 41.f}, 1}, Expected{home->getBeibei(), {1890.f, 90.f}, 1},
+          Expected{home->getJiqi(), {2044.f, 1354.f}, 1}, Expected{home->getTomko(), {1398.f, 303.f}, 0}}) {
         ASSERT_NE(e.actor, nullptr);
         EXPECT_EQ(e.actor->getParent()->getName(), "bg");
         EXPECT_EQ(e.actor->getPosition(), e.at);
@@ -161,17 +161,26 @@ TEST_F(MainSceneTest, TomkoTouchedWhileIdlingFadesThroughWhiteToTheModeChoice) {
     EXPECT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 0.6f));
 }
 
-TEST_F(MainSceneTest, TwoFingersOnTomkoInOneFrameLeaveOnce) {
-    MainScene* home = open();
-    ASSERT_TRUE(tomkoStandsBy(home));
-    const vl::Vec2 at = middleOfTomko(home->getTomko());
-    touchBegin(at, 1);
-    touchBegin(at + vl::Vec2{10.f, 0.f}, 2);
-    touchEnd(at, 1);
-    touchEnd(at + vl::Vec2{10.f, 0.f}, 2);
-    EXPECT_TRUE(home->isLeaving());
-    EXPECT_TRUE(log().contains("already being left"));
-    EXPECT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 0.6f));
+TEST_F(MainSceneTest, TwoFingersOnTomkoInOneFrameLeaveOnceWithOneSound) {
+    for (const bool oneEvent : {false, true}) {
+        SCOPED_TRACE(oneEvent ? "one event" : "one event per finger");
+        MainScene* home = open();
+        ASSERT_TRUE(tomkoStandsBy(home));
+        clearSounds();
+        const vl::Vec2 at = middleOfTomko(home->getTomko());
+        const vl::Vec2 beside = at + vl::Vec2{10.f, 0.f};
+        if (oneEvent) {
+            tapWithTwoFingers(at, beside);
+        } else {
+            touchBegin(at, 1);
+            touchBegin(beside, 2);
+            touchEnd(at, 1);
+            touchEnd(beside, 2);
+        }
+        EXPECT_TRUE(home->isLeaving());
+        EXPECT_EQ(soundCount("shouyeannu.mp3"), 1);
+        EXPECT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 0.6f));
+    }
 }
 
 TEST_F(MainSceneTest, TheBackKeyTwiceWithinTwoSecondsQuitsAfterAWhiteNotice) {
