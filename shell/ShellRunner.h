@@ -40,8 +40,8 @@ private:
     [[nodiscard]] bool launch();
     // --scene: replaces the first scene with the named one; false when there is none.
     [[nodiscard]] bool openRequestedScene();
-    // --theme: the game's theme setting, written before the game reads it.
-    void storeRequestedTheme();
+    // --theme, --gentle: the game's settings, written before the game reads them.
+    void storeRequestedSettings();
     // --parental-gate, --hints: switched on in the game's options for this run
     // (and a replay's recorded options and theme).
     void applyGameOptions();
@@ -93,5 +93,6 @@ private:
     const vl::Scene* m_adjustScene = nullptr;  // the scene those frames are about (compared only)
     bool m_adjustFound = false;                // the tool held the node in some scene of the run
     std::optional<InputTape> m_tape;           // --record or --replay
-    std::uint32_t m_seed = 0;                  // frames the running scene has been searched for the --adjust node
+    bool m_gentleForThisRun = false;           // a replay's recorded gentle mode
+    std::uint32_t m_seed = 0;                  // the random seed of a recorded or replayed run
 };
