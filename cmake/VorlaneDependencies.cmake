@@ -18,9 +18,6 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 # Chipmunk2D ships neither a CMake nor a pkg-config file.
 find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)
 find_library(CHIPMUNK_LIBRARY NAMES chipmunk REQUIRED)
-add_library(vl_chipmunk INTERFACE)
-target_include_directories(vl_chipmunk SYSTEM INTERFACE ${CHIPMUNK_INCLUDE_DIR} ${CHIPMUNK_INCLUDE_DIR}/chipmunk)
-target_link_libraries(vl_chipmunk INTERFACE ${CHIPMUNK_LIBRARY} m)
 
 # Optional parts (VL_WITH_<PART>): ON makes a missing part an error, AUTO goes
 # on without it, OFF doesn't look. VL_HAVE_<PART> says what the build has.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vorlane and runs the whole test suite three ways:
 #   1. optimised build (-O2, as players run it) with assertions on and warnings
-#      as errors (gcc), every test incl. the content check;
+#      as errors (gcc), every test incl. the content check; then the install,
+#      its consumers and the Debian package (scripts/check-package.sh);
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer (clang), every test, then
 #      each fuzzer for a few seconds on its seed corpus;
 #   3. ThreadSanitizer, the tests labelled "threaded".
@@ -22,6 +23,8 @@ cmake --preset checked >/dev/null
 cmake --build --preset checked -j "$JOBS"
 step "checked: tests"
 ctest --preset checked -j "$JOBS"
+step "checked: install, consumers and the Debian package"
+bash scripts/check-package.sh build/checked
 
 step "asan+ubsan: build"
 # The asan build makes no content pack: its tests use the checked build's.

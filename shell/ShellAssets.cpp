@@ -17,3 +17,20 @@ std::string ShellAssets::searchRoot(const std::string& folder) {
     }
     return given.string();
 }
+
+bool ShellAssets::holdsContentPack(const std::string& root) {
+    std::error_code error;
+    return !root.empty() && fs::is_directory(fs::path(root) / "res", error);
+}
+
+std::string ShellAssets::installedRoot(const std::string& executable) {
+    if (executable.empty()) return {};
+    const fs::path root = (fs::path(executable).parent_path() / ".." / "share" / "vorlane").lexically_normal();
+    return holdsContentPack(root.string()) ? root.string() : std::string();
+}
+
+std::string ShellAssets::executablePath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}

@@ -21,6 +21,7 @@
 #include "vl/platform/Application.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/UserDefault.h"
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
@@ -92,18 +93,34 @@ void ShellRunner::reportAutoPlay() {
 #endif
 
 int ShellRunner::run() {
-    const std::string assets = m_options.assets.empty() ? std::string(VL_SHELL_ASSET_DIR) : m_options.assets;
+    if (m_options.scene == "list") {
+        // A list to read: no window, no game.
+        for (const std::string& name : ShellSceneCatalog::names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    // An installed shell finds the pack beside it; one in a build folder, the build's.
+    std::string assets = m_options.assets;
+    if (assets.empty()) assets = ShellAssets::installedRoot(ShellAssets::executablePath());
+    if (assets.empty()) assets = VL_SHELL_ASSET_DIR;
     const std::string root = ShellAssets::searchRoot(assets);
+    const bool wantsPack = !m_options.demo && (m_options.game || VL_SHELL_GAME_DEFAULT);
+    if (!m_options.assets.empty() && root.empty()) {
+        std::fprintf(stderr, "vorlane: --assets %s: no such folder\n", m_options.assets.c_str());
+        return 2;
+    }
+    if (wantsPack && !ShellAssets::holdsContentPack(root)) {
+        std::fprintf(stderr, "vorlane: %s holds no content pack (a \"res\" folder)%s\n", assets.c_str(),
+                     m_options.assets.empty() ? "; build it (scripts/play.sh) or pass --assets DIR" : "");
+        return 2;
+    }
     if (!root.empty()) {
         vl::FileUtils::getInstance()->addSearchPath(root);
         vlLog("shell: assets from %s", root.c_str());
-    } else {
-        vlLog("shell: no asset folder at %s (build the content pack, or pass --assets DIR)", assets.c_str());
     }
     if (!prepareTape()) {
         return 2;
     }
-    storeRequestedTheme();
+    storeRequestedSettings();
     if (!createApplication()) {
         return 1;
     }
@@ -291,12 +308,6 @@ void ShellRunner::showPicture(const WindowLetterbox& letterbox) {
 }
 
 bool ShellRunner::openRequestedScene() {
-    if (m_options.scene == "list") {
-        for (const std::string& name : ShellSceneCatalog::names()) {
-            vlLog("shell: --scene %s", name.c_str());
-        }
-        return false;
-    }
     std::string error;
     vl::Scene* scene = ShellSceneCatalog::create(m_options.scene, error);
     if (scene == nullptr) {
@@ -328,6 +339,7 @@ bool ShellRunner::prepareTape() {
         for (const std::string& option : h.options) {
             if (option == "parental-gate") m_options.parentalGate = true;
             if (option == "hints") m_options.hints = true;
+            if (option == "gentle") m_gentleForThisRun = true;
         }
         if (!h.scene.empty()) m_options.game = true;
         if (m_options.frames == 0) m_options.frames = std::max(1, m_tape->getFrameCount());
@@ -358,6 +370,7 @@ bool ShellRunner::startRecording() {
     const GameOptions& options = AppData::getInstance()->getGameOptions();
     if (options.parentalGate) header.options.emplace_back("parental-gate");
     if (options.idleHints) header.options.emplace_back("hints");
+    if (options.gentle) header.options.emplace_back("gentle");
 #endif
     m_tape.emplace(header);
     std::string error;
@@ -387,20 +400,26 @@ void ShellRunner::applyGameOptions() {
         if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme))
             AppData::getInstance()->setGameTheme(*kind);
     }
-    if (!m_options.parentalGate && !m_options.hints) return;
     // After the delegate read the settings, for this run only: nothing is stored.
     GameOptions options = AppData::getInstance()->getGameOptions();
     options.parentalGate = options.parentalGate || m_options.parentalGate;
     options.idleHints = options.idleHints || m_options.hints;
+    // A replay plays gentle exactly when its recording did, whatever is stored.
+    if (m_tape) options.gentle = m_gentleForThisRun;
     AppData::getInstance()->setGameOptions(options);
-    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off",
-          options.idleHints ? "on" : "off");
+    vlLog("shell: parental gate %s, idle hints %s, gentle mode %s", options.parentalGate ? "on" : "off",
+          options.idleHints ? "on" : "off", options.gentle ? "on" : "off");
 #endif
 }
 
-void ShellRunner::storeRequestedTheme() {
-    if (m_options.theme.empty()) return;
+void ShellRunner::storeRequestedSettings() {
 #if VL_SHELL_HAS_GAME
+    if (!m_options.gentle.empty()) {
+        const int on = m_options.gentle == "on" ? 1 : 0;
+        vl::UserDefault::getInstance()->setIntegerForKey(GameOptions::GENTLE_MODE_KEY, on);
+        vlLog("shell: gentle-mode setting %s = %d", GameOptions::GENTLE_MODE_KEY, on);
+    }
+    if (m_options.theme.empty()) return;
     if (const auto kind = GameTheme::fromName(m_options.theme)) {
         GameTheme::writeSetting(*kind);
         vlLog("shell: theme setting %s = %s", GameTheme::SETTING_KEY, m_options.theme.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AnimationBuilder.h"
+#include "CharacterArt.h"
 #include "CharacterRig.h"
 #include "ElementArt.h"
 #include "Painter.h"
@@ -91,13 +92,13 @@ void CommonContent::loading(ContentContext& ctx) {
     a.write(ctx.out, "res/common/loading01/loading01.gaf");
     ctx.previews.animation("res/common/loading01", a);
 
-    ctx.out.writeJson("res/json/load/type_end.json",
-                      Value::object()
-                          .set("preloadImgs", Value::strings({"res/end/end_bg.png", "res/end/end_star.png"}))
-                          .set("preloadGafs", Value::strings({"res/end/JS-jiqi/JS-jiqi.gaf", "res/end/JS-aimi/JS-aimi.gaf",
-                                                              "res/end/JS-beibei/JS-beibei.gaf",
-                                                              "res/end/JS-jiangli/JS-jiangli.gaf",
-                                                              "res/end/JS-TX-xingxing.gaf"})));
+    ctx.out.writeJson(
+        "res/json/load/type_end.json",
+        Value::object()
+            .set("preloadImgs", Value::strings({"res/end/end_bg.png", "res/end/end_star.png"}))
+            .set("preloadGafs", Value::strings({"res/end/JS-jiqi/JS-jiqi.gaf", "res/end/JS-aimi/JS-aimi.gaf",
+                                                "res/end/JS-beibei/JS-beibei.gaf", "res/end/JS-jiangli/JS-jiangli.gaf",
+                                                "res/end/JS-TX-xingxing.gaf"})));
 }
 
 void CommonContent::widgets(ContentContext& ctx) {
@@ -122,6 +123,28 @@ void CommonContent::widgets(ContentContext& ctx) {
     });
     platform.write(ctx.out, "res/npc/NPC-pingtai/NPC-pingtai.gaf");
     ctx.previews.animation("res/npc/NPC-pingtai", platform);
+}
+
+void CommonContent::icon(ContentContext& ctx) {
+    constexpr int kSize = 256;
+    Canvas icon(kSize, kSize);
+    {
+        Painter p(icon);
+        p.roundedRect(8, 8, kSize - 16, kSize - 16, 44);
+        p.fillVertical(Palette::skyTop(), Palette::skyBottom(), 8, kSize - 8, true);
+        p.save();
+        cairo_clip(p.context());
+        p.ellipse(kSize / 2.0, kSize + 30.0, kSize * 0.75, 96);
+        p.fill(Palette::grass());
+        p.restore();
+        p.roundedRect(8, 8, kSize - 16, kSize - 16, 44);
+        p.stroke(Palette::ink(), 6);
+    }
+    // Tomko, feet on the grass, as large as the tile allows.
+    const Canvas tomko = CharacterArt::figure(Character::Tomko, Expression::Happy);
+    const double scale = 214.0 / CharacterArt::kHeight;
+    icon.draw(tomko, (kSize - CharacterArt::kWidth * scale) / 2.0, kSize - 24.0 - CharacterArt::kHeight * scale, scale);
+    icon.save(ctx.out, "res/common/icon.png");
 }
 
 }  // namespace contentgen

@@ -9,8 +9,8 @@
 #include "AudioContent.h"
 #include "BiscuitThemeContent.h"
 #include "CommonContent.h"
-#include "CornThemeContent.h"
 #include "ContentContext.h"
+#include "CornThemeContent.h"
 #include "EndContent.h"
 #include "MainSceneContent.h"
 #include "MapContent.h"
@@ -32,19 +32,19 @@ bool ContentPack::generate(const Options& options) {
 
     // The slowest jobs (sounds, big animations) first, so the pool drains evenly.
     const std::vector<std::function<void(ContentContext&)>> jobs{
-        &AudioContent::music,       &AudioContent::effects,      &AudioContent::voices,
-        &MainSceneContent::write,   &EndContent::characters,     &EndContent::screen,
-        &CommonContent::title,      &CommonContent::loading,     &CommonContent::widgets,
-        &StageContent::elements,    &StageContent::effects,      &StageContent::sorting,
-        &StageContent::stageScreens, &StageContent::gauge,       &StageDataWriter::write,
-        &MapContent::write,         &MainSceneContent::chooseScene,
+        &AudioContent::music,       &AudioContent::effects,       &AudioContent::voices,
+        &MainSceneContent::write,   &EndContent::characters,      &EndContent::screen,
+        &CommonContent::title,      &CommonContent::loading,      &CommonContent::widgets,
+        &CommonContent::icon,       &StageContent::elements,      &StageContent::effects,
+        &StageContent::sorting,     &StageContent::stageScreens,  &StageContent::gauge,
+        &StageDataWriter::write,    &MapContent::write,           &MainSceneContent::chooseScene,
         &BiscuitThemeContent::home, &BiscuitThemeContent::result, &CornThemeContent::home,
         &CornThemeContent::result,
     };
     std::atomic<std::size_t> next{0};
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned count = std::min<unsigned>(options.threads == 0 ? hw : options.threads,
-                                              static_cast<unsigned>(jobs.size()));
+    const unsigned count =
+        std::min<unsigned>(options.threads == 0 ? hw : options.threads, static_cast<unsigned>(jobs.size()));
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < count; ++t) {
         pool.emplace_back([&] {

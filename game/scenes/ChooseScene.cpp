@@ -73,7 +73,9 @@ ChooseScene* ChooseScene::create() {
     return layer;
 }
 
-ChooseScene::~ChooseScene() { releaseTxetures(); }
+ChooseScene::~ChooseScene() {
+    releaseTxetures();
+}
 
 bool ChooseScene::init() {
     if (!vl::Layer::init()) return false;
@@ -149,21 +151,30 @@ void ChooseScene::initSceneObject() {
     }
     for (const int key : m_gafKeys) {
         switch (key) {
-            case kModeDiff: initDiffBtn(); break;
-            case kModeLine: initLineBtn(); break;
-            case kModeAdapt: initAdaptBtn(); break;
-            default: break;
+            case kModeDiff:
+                initDiffBtn();
+                break;
+            case kModeLine:
+                initLineBtn();
+                break;
+            case kModeAdapt:
+                initAdaptBtn();
+                break;
+            default:
+                break;
         }
     }
 
     CornerButtons::addTo(this, [this] {
+        if (m_leaving) return;  // two fingers on the button sound once
         MyAudioPlayer::getInstance()->play_fanhui01_effect();
         backToMainScene();
     });
 
     vl::ui::Helper::doLayout(root);
     if (vl::Node* bg = root->findDescendantByName("bg")) {
-        for (vl::Node* picture : bg->getChildren()) SceneBackdrop::coverScreen(dynamic_cast<vl::ui::ImageView*>(picture));
+        for (vl::Node* picture : bg->getChildren())
+            SceneBackdrop::coverScreen(dynamic_cast<vl::ui::ImageView*>(picture));
     }
     setOnEnterTransitionDidFinishCallback([this] {
         initPlayAnim();
@@ -171,9 +182,15 @@ void ChooseScene::initSceneObject() {
     });
 }
 
-void ChooseScene::initDiffBtn() { initModeControl(kModeDiff, "ModelDiffBtn"); }
-void ChooseScene::initLineBtn() { initModeControl(kModeLine, "ModelLineBtn"); }
-void ChooseScene::initAdaptBtn() { initModeControl(kModeAdapt, "ModelAdaptBtn"); }
+void ChooseScene::initDiffBtn() {
+    initModeControl(kModeDiff, "ModelDiffBtn");
+}
+void ChooseScene::initLineBtn() {
+    initModeControl(kModeLine, "ModelLineBtn");
+}
+void ChooseScene::initAdaptBtn() {
+    initModeControl(kModeAdapt, "ModelAdaptBtn");
+}
 
 void ChooseScene::initModeControl(int key, const char* buttonName) {
     if (auto* button = findDescendantByName<vl::ui::Button>(buttonName)) {
@@ -214,6 +231,7 @@ void ChooseScene::initGafTouch() {
     auto* listener = vl::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](vl::Touch*, vl::Event*) { return true; };
     listener->onTouchEnded = [this](vl::Touch* touch, vl::Event*) {
+        if (m_leaving) return;  // a second finger lifted in the same event
         for (vl::Node* node : m_touchActors) {
             auto* actor = static_cast<Actor*>(node);
             const vl::Node* parent = actor->getParent();
@@ -288,8 +306,8 @@ void ChooseScene::initOtherAction() {
             cloud->setPositionY(h < visibleHeight - h ? vl::RandomEngine::uniformReal(h, visibleHeight - h)
                                                       : visibleHeight * 0.5f);
         });
-        cloud->runAction(vl::RepeatForever::create(
-            vl::Sequence::create(vl::MoveBy::create(kCloudDrift, {-distance, 0.f}), back)));
+        cloud->runAction(
+            vl::RepeatForever::create(vl::Sequence::create(vl::MoveBy::create(kCloudDrift, {-distance, 0.f}), back)));
     }
 }
 

@@ -56,7 +56,9 @@ const vl::Vec2 kNumberGlowOffset{-1355.f, 800.f};
 const vl::Vec2 kNumberPosition{0.f, 1547.f};
 const char* kLevelNames[] = {"oneStar", "twoStar", "threeStar"};
 
-std::string levelName(int level) { return level >= 1 && level <= 3 ? kLevelNames[level - 1] : std::string(); }
+std::string levelName(int level) {
+    return level >= 1 && level <= 3 ? kLevelNames[level - 1] : std::string();
+}
 
 // A member of the wrong type reads as absent.
 std::string stringMember(const rapidjson::Value& object, const char* key) {
@@ -87,7 +89,9 @@ vl::Scene* EndScene::create() {
     return scene;
 }
 
-EndScene::~EndScene() { releaseTxetures(); }
+EndScene::~EndScene() {
+    releaseTxetures();
+}
 
 bool EndScene::init() {
     if (!Layer::init()) return false;
@@ -229,10 +233,9 @@ void EndScene::initSceneObject() {
             return;
         }
         const float h = m_pJiqi->getActorSize().height;
-        m_pJiqi->runAction(vl::Sequence::create(vl::DelayTime::create(0.25f),
-                                                vl::EaseBackOut::create(vl::MoveBy::create(1.f, vl::Vec2{0.f, -h})),
-                                                vl::DelayTime::create(0.25f),
-                                                vl::CallFunc::create([this] { playStarAnim(); })));
+        m_pJiqi->runAction(vl::Sequence::create(
+            vl::DelayTime::create(0.25f), vl::EaseBackOut::create(vl::MoveBy::create(1.f, vl::Vec2{0.f, -h})),
+            vl::DelayTime::create(0.25f), vl::CallFunc::create([this] { playStarAnim(); })));
     });
 }
 
@@ -310,7 +313,9 @@ void EndScene::playBompAnim() {
     }
 }
 
-int EndScene::shownStarLevel() { return std::clamp(AppData::getInstance()->getGameStarLevel(), 1, 3); }
+int EndScene::shownStarLevel() {
+    return std::clamp(AppData::getInstance()->getGameStarLevel(), 1, 3);
+}
 
 void EndScene::playStarAnim() {
     const int level = AppData::getInstance()->getGameStarLevel();
@@ -441,7 +446,8 @@ void EndScene::playTomkoAnim() {
         MyAudioPlayer::getInstance()->play_js_aimi_effect(static_cast<unsigned>(level));
         react(m_pAimi, "Aimi");
     }
-    if (m_pJiangli != nullptr) {
+    // Jiangli is Aimi's reward: without Aimi it stays hidden and nothing repeats.
+    if (m_pAimi != nullptr && m_pJiangli != nullptr) {
         m_pJiangli->setVisible(true);
         m_pJiangli->playWithSequenceAliasName(name, false);
         m_pJiangli->setAnimationFinishedPlayDelegate(
@@ -454,7 +460,7 @@ void EndScene::playTomkoAnim() {
             },
             true);
     }
-    if (level == 3 && (m_pAimi != nullptr || m_pJiangli != nullptr || m_pBeibei != nullptr)) {
+    if (level == 3 && m_pAimi != nullptr) {
         schedule([this](float) { playThreeStarRepeat(); }, 15.f, "updateStarNpcState");
     }
     if (m_pBeibei != nullptr) {
@@ -523,7 +529,8 @@ void EndScene::playUIAnim() {
     if (m_pOkButton != nullptr) {
         m_pOkButton->addClickEventListener([this](vl::Ref*) { okBtnClickCallback(); });
         // Without a share button the back key comes with this one.
-        riseButton(m_pOkButton, 0.f, rise, m_pShareButton == nullptr ? Callback([this] { initKeypadCallback(); }) : nullptr);
+        riseButton(m_pOkButton, 0.f, rise,
+                   m_pShareButton == nullptr ? Callback([this] { initKeypadCallback(); }) : nullptr);
     }
     if (m_pShareButton != nullptr) {
         m_pShareButton->addClickEventListener([this](vl::Ref*) { shareBtnClickCallback(); });
@@ -541,6 +548,7 @@ void EndScene::okBtnClickCallback() {
 }
 
 void EndScene::shareBtnClickCallback() {
+    if (m_leaving) return;  // confirmed in the same event: no panel over the leaving scene
     vlLog("EndScene::shareBtnClickCallback()");
     if (m_pSharePanel && m_pSharePanel->getParent() != nullptr) return;  // one panel at a time
     if (m_pGate && m_pGate->getParent() != nullptr) return;

@@ -93,7 +93,9 @@ SelStageScene* SelStageScene::createWithStageConfig(const std::string& path) {
     return scene;
 }
 
-SelStageScene::~SelStageScene() { releasePreloads(); }
+SelStageScene::~SelStageScene() {
+    releasePreloads();
+}
 
 bool SelStageScene::initWithStageConfig(const std::string& path) {
     m_configFile = path;
@@ -125,7 +127,8 @@ void SelStageScene::initLayer() {
         remember("plists", m_plistFiles);
         remember("imgs", m_imgFiles);
         remember("gafs", m_gafFiles);
-        for (const std::string& plist : m_plistFiles) vl::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+        for (const std::string& plist : m_plistFiles)
+            vl::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     }
 
     auto* director = vl::Director::getInstance();
@@ -172,12 +175,14 @@ void SelStageScene::initLayer() {
     if (vl::Node* ui = find("ui")) ui->setContentSize(visible);
 
     CornerButtons::addTo(this, [this] {
+        if (m_leaving) return;  // two fingers on the button sound once
         MyAudioPlayer::getInstance()->play_fanhui01_effect();
         backToChooseScene();
     });
     if (root != nullptr) vl::ui::Helper::doLayout(root);
     if (vl::Node* bg = root != nullptr ? root->findDescendantByName("bg") : nullptr) {
-        for (vl::Node* picture : bg->getChildren()) SceneBackdrop::coverScreen(dynamic_cast<vl::ui::ImageView*>(picture));
+        for (vl::Node* picture : bg->getChildren())
+            SceneBackdrop::coverScreen(dynamic_cast<vl::ui::ImageView*>(picture));
     }
     // The markers are laid out for the design width: on a narrower screen the
     // whole road is shrunk about its centre so the first and last stay on screen.
@@ -228,8 +233,8 @@ void SelStageScene::updateStage() {
 }
 
 void SelStageScene::playThen(Actor* actor, const std::string& alias, std::function<void()> next) {
-    const bool playable = actor != nullptr && actor->getGafObject() != nullptr &&
-                          actor->getSequenceAliasMap().count(alias) != 0;
+    const bool playable =
+        actor != nullptr && actor->getGafObject() != nullptr && actor->getSequenceAliasMap().count(alias) != 0;
     if (!playable) {
         next();
         return;

@@ -192,10 +192,14 @@ void ThemedEndScene::installWayOut(const char* why) {
 
 std::string ThemedEndScene::levelName() {
     switch (AppData::getInstance()->getGameStarLevel()) {
-        case 1: return "oneStar";
-        case 2: return "twoStar";
-        case 3: return "threeStar";
-        default: return {};
+        case 1:
+            return "oneStar";
+        case 2:
+            return "twoStar";
+        case 3:
+            return "threeStar";
+        default:
+            return {};
     }
 }
 
@@ -234,7 +238,8 @@ void ThemedEndScene::playStarAnim() {
             }
             for (std::size_t i = 0; i < count; ++i) {
                 const float delay = static_cast<float>(i) * 0.5f * m_style.flightTime;
-                playStarMoveAnim(m_starDatas[i], delay, i + 1 == count ? std::function<void()>(done) : [] {});
+                playStarMoveAnim(
+                    m_starDatas[i], delay, i + 1 == count ? std::function<void()>(done) : [] {});
             }
             break;
         default:
@@ -411,8 +416,7 @@ void ThemedEndScene::playUIAnim() {
     }
     const auto animate = [this, rise](vl::ui::Button* button, float delay) {
         button->setEnabled(false);
-        std::vector<vl::FiniteTimeAction*> steps{vl::DelayTime::create(delay),
-                                                 vl::MoveBy::create(0.25f, {0.f, rise})};
+        std::vector<vl::FiniteTimeAction*> steps{vl::DelayTime::create(delay), vl::MoveBy::create(0.25f, {0.f, rise})};
         if (m_style.squashButtons) {
             steps.push_back(vl::ScaleTo::create(0.2f, 1.f, 0.85f));
             steps.push_back(vl::ScaleTo::create(0.1f, 1.f, 1.f));
@@ -434,13 +438,15 @@ void ThemedEndScene::okBtnClickCallback() {
     if (m_leaving) return;
     m_leaving = true;
     vlLog("%s::okBtnClickCallback()", m_style.name);
-    // The next run starts from an empty list of stage stars.
-    AppData::getInstance()->clearTypeStarNum();
+    // Unlike the plain result, the run's stars are kept: choosing a mode
+    // clears them before the next run.
     vl::Scene* next = SceneFlow::createModeChoiceScene();
     vl::Director::getInstance()->replaceScene(next);
 }
 
-void ThemedEndScene::shareBtnClickCallback() { vlLog("%s::shareBtnClickCallback()", m_style.name); }
+void ThemedEndScene::shareBtnClickCallback() {
+    vlLog("%s::shareBtnClickCallback()", m_style.name);
+}
 
 void ThemedEndScene::releaseAlso(const std::vector<std::string>& textures, const std::vector<std::string>& gafFiles) {
     m_textures.insert(textures.begin(), textures.end());

@@ -48,7 +48,9 @@ const char* const kTomkoGaf = "res/stage/common/SJ-tomko/SJ-tomko.gaf";
 constexpr float kGaugeHeight = 670.f;
 
 // Stages per game type; a stage index outside it is not judged for time-outs.
-int typeStageCount(int type) { return StageDataManager::getTypeStageNumber(type); }
+int typeStageCount(int type) {
+    return StageDataManager::getTypeStageNumber(type);
+}
 
 std::string typeFile(const char* pattern, int type) {
     char buffer[96];
@@ -182,6 +184,9 @@ void StageScene::coverBackground(vl::Node* bg, const vl::Size& visible) {
 
 void StageScene::buildCornerButtons() {
     CornerButtons::addTo(this, [this] {
+        // Two fingers on the button (or the button after the key) report and
+        // release once.
+        if (m_left) return;
         umeng::MobClickCpp::failLevel(getLevelName().c_str());
         cleanUpRes();
         MyAudioPlayer::getInstance()->play_fanhui01_effect();
@@ -254,6 +259,7 @@ void StageScene::startRound() {
     m_roundTime = 0.f;
     m_isOverTime = false;
     m_timeStopped = false;
+    m_roundOpen = false;
     unschedule(&StageScene::updateTime);
     if (m_curRound) {
         // Our handle keeps it alive if this runs inside its own callback.
@@ -285,15 +291,20 @@ void StageScene::updateRoundProgressBar() {
     if (m_progressActor != nullptr) m_progressActor->runAction(vl::MoveBy::create(2.f, {0.f, m_progressStep}));
 }
 
-bool StageScene::isClockRunning() const { return isScheduled(&StageScene::updateTime); }
+bool StageScene::isClockRunning() const {
+    return isScheduled(&StageScene::updateTime);
+}
 
 void StageScene::beganTimeSchedule() {
-    if (m_timeStopped || isClockRunning()) return;
+    if (m_timeStopped || m_roundOpen) return;
+    m_roundOpen = true;
+    if (AppData::getInstance()->getGameOptions().gentle) return;  // the round waits for the child
     schedule(&StageScene::updateTime, 1.f, REPEAT_FOREVER, 0.f);
 }
 
 void StageScene::stopScheduleUpdate() {
     if (m_timeStopped) return;
+    m_roundOpen = false;
     unschedule(&StageScene::updateTime);
     removeTimeHintNumber();
 }
@@ -303,6 +314,7 @@ void StageScene::updateTime(float dt) {
     const float limit = m_roundLimitTime;
     if (m_roundTime >= limit) {
         unschedule(&StageScene::updateTime);
+        m_roundOpen = false;
         updateTimeHintImageView(0);
         removeTimeHintNumber();
         m_isOverTime = true;
@@ -352,9 +364,8 @@ void StageScene::removeTimeHintNumber() {
     if (view == nullptr) return;
     // The call removes this very digit: by then a new round may have put
     // another view under the same tag.
-    view->runAction(vl::Sequence::create(vl::FadeOut::create(0.2f), vl::CallFunc::create([view] {
-                                             view->removeFromParent();
-                                         })));
+    view->runAction(
+        vl::Sequence::create(vl::FadeOut::create(0.2f), vl::CallFunc::create([view] { view->removeFromParent(); })));
 }
 
 bool StageScene::judgeGameIsOverTime() const {

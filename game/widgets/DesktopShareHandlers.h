@@ -7,8 +7,9 @@
 // folder of the writable directory, so someone trying the game on a computer
 // can see that sharing worked. WeChat timeline and session get a copy of the
 // image ("timeline-001.png", "session-001.png", ...), Weibo the text
-// ("weibo-001.txt", ...); earlier shares are never overwritten. Each share is
-// logged as "share saved: <file>".
+// ("weibo-001.txt", ...); earlier shares are never overwritten. A name taken
+// by anything, a link included (dangling or not), is skipped, never followed.
+// Each share is logged as "share saved: <file>".
 class DesktopShareHandlers {
 public:
     // Registers the handlers under SocialUtils::ACTIVITY_CLASS. Only useful
@@ -23,6 +24,8 @@ public:
     static std::string saveText(const std::string& kind, const std::string& text);
 
 private:
-    // The first "<kind>-NNN<extension>" not taken yet.
-    [[nodiscard]] static std::string nextFile(const std::string& kind, const std::string& extension);
+    // Writes `data` as the first "<kind>-NNN<extension>" not taken yet; the
+    // file written, or empty after a log line.
+    [[nodiscard]] static std::string writeNext(const std::string& kind, const std::string& extension,
+                                               const std::string& data);
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "MediaTestSupport.h"
@@ -88,6 +89,26 @@ TEST_F(RenderTextureTest, WithoutARendererSavingFailsThroughTheCallback) {
     ASSERT_EQ(log().lines().size(), 1u);
     EXPECT_NE(log().lines()[0].find("screenshot.png"), std::string::npos);
     EXPECT_NE(log().lines()[0].find("no renderer"), std::string::npos);
+}
+
+TEST_F(RenderTextureTest, ALinkAtTheNameIsReplacedItsTargetLeftAlone) {
+    RecordingRenderer renderer;
+    Director::getInstance()->setRenderer(&renderer);
+    RefPtr<RenderTexture> target = RenderTexture::create(8, 8);
+    target->begin();
+    target->end();
+    const std::string victim = tempDir().write("victim.txt", "keep me");
+    const std::string path = FileUtils::getInstance()->getWritablePath() + "screenshot.png";
+    std::filesystem::create_symlink(victim, path);
+    Result result;
+    EXPECT_TRUE(target->saveToFile("screenshot.png", recordInto(result)));
+    waitFor(result);
+    EXPECT_EQ(result.path, path);
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(Image::fromPngFile(path).has_value());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    Director::getInstance()->setRenderer(nullptr);
 }
 
 TEST_F(RenderTextureTest, AnUnwritablePathIsReportedOnce) {

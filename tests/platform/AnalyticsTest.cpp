@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "EngineFixture.h"
+#include "FileSizeLimit.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/analytics/MobClickCppDelegate.h"
 #include "vl/platform/FileUtils.h"
@@ -75,6 +77,31 @@ TEST_F(AnalyticsTest, CallsAreRecordedInOrderWithTheirArguments) {
               "finishLevel\t\n");
 }
 
+TEST_F(AnalyticsTest, ALinkAtTheEventFileIsNotFollowed) {
+    const std::string victim = tempDir().write("elsewhere.txt", "someone else's file\n");
+    const std::string path = FileUtils::getInstance()->getWritablePath() + MobClickCpp::EVENT_FILE;
+    std::filesystem::create_symlink(victim, path);
+    MobClickCpp::startLevel("00-01");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file\n");
+    EXPECT_TRUE(log().contains("cannot append to " + path + ": it is a link"));
+    ASSERT_EQ(MobClickCpp::getRecordedCalls().size(), 1u);  // still counted in memory
+}
+
+TEST_F(AnalyticsTest, AnEventThatCannotBeWrittenIsLogged) {
+    MobClickCpp::startLevel("00-01");
+    const std::string path = FileUtils::getInstance()->getWritablePath() + MobClickCpp::EVENT_FILE;
+    const auto size = std::filesystem::file_size(path);
+    {
+        const test::FileSizeLimit full(size);  // as a full disk: nothing more goes in
+        MobClickCpp::finishLevel("00-01");
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_TRUE(log().contains("cannot append to " + path)) << (log().lines().empty() ? "" : log().lines().back());
+    MobClickCpp::failLevel("00-02");  // room again: written on
+    EXPECT_NE(eventFile().find("failLevel\t00-02"), std::string::npos);
+}
+
 TEST_F(AnalyticsTest, TheApplicationKeyIsNotWrittenOutWhole) {
     MobClickCpp::doNotCallItFromYourCode("5f3c2a9b8e7d6c5b4a392817", "desktop");
     for (const std::string& line : log().lines()) EXPECT_EQ(line.find("5f3c2a9b8e7d"), std::string::npos) << line;
@@ -84,8 +111,8 @@ TEST_F(AnalyticsTest, TheApplicationKeyIsNotWrittenOutWhole) {
 
 TEST_F(AnalyticsTest, DelegateServesTheMainLoopEveryFrameWhileScheduled) {
     auto* delegate = umeng::MobClickCppDelegate::create();
-    Director::getInstance()->getScheduler().schedule([delegate](float dt) { delegate->mainloop(dt); }, delegate,
-                                                     0.f, false, "mainloop");
+    Director::getInstance()->getScheduler().schedule([delegate](float dt) { delegate->mainloop(dt); }, delegate, 0.f,
+                                                     false, "mainloop");
     step(10);
     EXPECT_EQ(MobClickCpp::getMainloopCount(), 10u);
     EXPECT_EQ(delegate->getReferenceCount(), 1u) << "the scheduler keeps it alive after the pool drained";

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "EngineFixture.h"
+#include "FileSizeLimit.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/UserDefault.h"
 
@@ -17,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::EngineFixture;
+using test::FileSizeLimit;
 
 class SettingsFileTest : public EngineFixture {
 protected:
@@ -32,29 +32,6 @@ protected:
             if (e.path().filename() != settings.filename()) out.push_back(e.path().filename().string());
         return out;
     }
-};
-
-// Writes fail past a file size limit as they do on a full disk; the signal
-// that would end the process is ignored for the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
 };
 
 TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileAndIsLogged) {
@@ -125,6 +102,41 @@ TEST_F(SettingsFileTest, TemporariesLeftByACrashAreRemovedAtLoad) {
     EXPECT_TRUE(fs::exists(path + ".tmp.fresh1"));
     EXPECT_TRUE(fs::exists(path + ".tmpl"));
     EXPECT_EQ(log().count("left over from an interrupted write"), 2u);
+}
+
+TEST_F(SettingsFileTest, ASetByAnotherProcessSurvivesThisOnesNextWrite) {
+    UserDefault* settings = UserDefault::getInstance();
+    settings->setIntegerForKey("MAX_STAGE_INDEX", 4);
+    // Another window of the game saves its own setting in between.
+    std::ofstream(settings->getFilePath(), std::ios::binary) << "MAX_STAGE_INDEX=4\nmusic=0\n";
+    settings->setIntegerForKey("sound", 1);
+    UserDefault::destroyInstance();
+    settings = UserDefault::getInstance();
+    EXPECT_EQ(settings->getIntegerForKey("MAX_STAGE_INDEX"), 4);
+    EXPECT_EQ(settings->getIntegerForKey("music", -1), 0);
+    EXPECT_EQ(settings->getIntegerForKey("sound"), 1);
+}
+
+TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceBothKeepTheirChanges) {
+    // Each process sets keys of its own as fast as it can; between a read of
+    // the file and the rename of the new one, the other must not get in.
+    constexpr int kKeys = 60;
+    (void)UserDefault::getInstance();
+    UserDefault::destroyInstance();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    const std::string mine = child == 0 ? "child" : "parent";
+    for (int i = 0; i < kKeys; ++i) UserDefault::getInstance()->setIntegerForKey(mine + std::to_string(i), i);
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    UserDefault::destroyInstance();
+    UserDefault* settings = UserDefault::getInstance();
+    int missing = 0;
+    for (const std::string who : {"child", "parent"})
+        for (int i = 0; i < kKeys; ++i) missing += settings->getIntegerForKey(who + std::to_string(i), -1) != i;
+    EXPECT_EQ(missing, 0) << read(settings->getFilePath());
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ class RoundDifTest : public StagePlayFixture {
 protected:
     // Five elements (four alike, one odd) in one round of a stage of `rounds`.
     StageScene* openFive(int rounds = 1, const std::string& limit = "30") {
-        StageData* data = writeStage("five.json", difStage(rounds, limit, "[[4, 1], [4, 1], [], []]", "[" + row(5) + "]"));
+        StageData* data =
+            writeStage("five.json", difStage(rounds, limit, "[[4, 1], [4, 1], [], []]", "[" + row(5) + "]"));
         return openStage(data);
     }
     static int countFaces(const RoundBase* r, const char* alias) {
@@ -51,18 +52,49 @@ TEST_F(RoundDifTest, ElementsRiseOneATenthApartBobAndPlayStartsAfterTheRise) {
     EXPECT_FALSE(r->isTouchOpen());
     EXPECT_FALSE(scene()->isClockRunning());
 
-    // The fifth rise starts at 0.5 s; the tick after it (0.6 s) waits 1.2 s for play.
-    advance(1.5f);
+    // The fifth rise starts at 0.5 s, and play 1.2 s after it.
+    advance(1.4f);
     EXPECT_EQ(r->getShowIndex(), 5);
-    EXPECT_FALSE(r->isTouchOpen()) << "play starts 1.2 s after the last tick";
+    EXPECT_FALSE(r->isTouchOpen()) << "play starts 1.2 s after the last rise started";
     advance(0.1f);
     EXPECT_TRUE(r->isTouchOpen());
     EXPECT_TRUE(scene()->isClockRunning());
     EXPECT_TRUE(r->isScheduled("guilian"));
+    advance(0.1f);  // the last rise ends at 1.8 s
     for (std::size_t i = 0; i < 5; ++i) {
         vl::Node* container = r->getElement(i)->getParentNode();
         EXPECT_NEAR(container->getPosition().y, startY[i] + 1300.f, 11.f) << "resting place, bobbing by 10";
         EXPECT_NE(container->getActionByTag(100), nullptr) << "bobbing";
+    }
+}
+
+TEST_F(RoundDifTest, PlayOrTheHandComesOnePointSevenSecondsAfterTheRoundEnters) {
+    // Five rises a tenth apart from 0.1 s, the last at 0.5 s, then 1.2 s: 102
+    // frames, give or take the frame in which the round entered.
+    struct Case {
+        const char* name;
+        bool demonstration;
+        bool laterRound;
+    };
+    // The demonstration is shown once per mode in a process: its case goes first.
+    for (const Case& c :
+         {Case{"demonstration", true, false}, Case{"first round", false, false}, Case{"later round", false, true}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.demonstration) skipDemonstrations();
+        openFive(2);
+        if (c.laterRound) {
+            ASSERT_TRUE(waitUntilPlayable());
+            vl::RefPtr<RoundBase> first(round());
+            tap(centreOf(first.get(), 4));
+            ASSERT_TRUE(stepUntil([&] { return scene()->getCurRound() != first.get(); }, 8.f));
+        }
+        const auto opened = [&] { return c.demonstration ? plays("TS-ZBT.mp3") == 1 : round()->isTouchOpen(); };
+        int frames = 0;
+        while (!opened() && frames < 300) {
+            step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 102, 1);
     }
 }
 
@@ -229,7 +261,8 @@ TEST_F(RoundDifTest, TheDemonstrationRunsOnceAndTheClockWaitsForTheHand) {
     vl::Node* odd = r->getElement(4)->getImage();
     Actor* hand = nullptr;
     for (vl::Node* child : odd->getChildren()) {
-        if (auto* a = dynamic_cast<Actor*>(child); a && a->getGafFile().find("YS-shouzhi01") != std::string::npos) hand = a;
+        if (auto* a = dynamic_cast<Actor*>(child); a && a->getGafFile().find("YS-shouzhi01") != std::string::npos)
+            hand = a;
     }
     ASSERT_NE(hand, nullptr);
     EXPECT_FALSE(scene()->isClockRunning());

@@ -51,8 +51,8 @@ protected:
             auto* button = dynamic_cast<vl::ui::Button*>(child);
             if (button == nullptr) continue;
             const vl::Texture2D* texture = button->getNormalImage().getTexture();
-            if (texture != nullptr && vl::TextureCache::getInstance()->getTextureFilePath(texture).find(image) !=
-                                          std::string::npos)
+            if (texture != nullptr &&
+                vl::TextureCache::getInstance()->getTextureFilePath(texture).find(image) != std::string::npos)
                 return button;
         }
         return nullptr;
@@ -199,6 +199,30 @@ TEST_F(ChooseSceneTest, TwoTouchesOrATouchAndTheBackButtonInOneFrameLeaveOnce) {
     EXPECT_EQ(loading->getConfigFile(), "res/json/load/type_02.json");
 }
 
+TEST_F(ChooseSceneTest, TwoFingersOnAControlActOnceWithOneSound) {
+    struct Case {
+        const char* name;
+        const char* sound;
+    };
+    for (const Case& c : {Case{"back button", "fanhui01.mp3"}, Case{"mode character", "shouyeannu.mp3"}}) {
+        SCOPED_TRACE(c.name);
+        ChooseScene* scene = open();
+        clearSounds();
+        vl::Vec2 at;
+        if (c.sound == std::string("fanhui01.mp3")) {
+            vl::ui::Button* back = cornerButton(scene, "backBtn.png");
+            ASSERT_NE(back, nullptr);
+            at = centreOfButton(back);
+        } else {
+            at = centreOf(actorOfMode(scene, 1));
+        }
+        tapWithTwoFingers(at, at + vl::Vec2{5.f, 0.f});
+        EXPECT_TRUE(scene->isLeaving());
+        EXPECT_EQ(soundCount(c.sound), 1);
+        step(2);
+    }
+}
+
 TEST_F(ChooseSceneTest, BackButtonAndBackKeyGoHomeAtOnceAndOnlyTheButtonSounds) {
     struct Case {
         const char* name;
@@ -229,8 +253,9 @@ TEST_F(ChooseSceneTest, TheMusicToggleTwiceRestoresStateAndPicture) {
     tap(centreOfButton(music));
     EXPECT_TRUE(AppData::getInstance()->getMuteState());
     EXPECT_NE(music->getNormalImage().getTexture(), onPicture);
-    EXPECT_EQ(vl::TextureCache::getInstance()->getTextureFilePath(music->getNormalImage().getTexture()).find(
-                  "music_off.png") != std::string::npos,
+    EXPECT_EQ(vl::TextureCache::getInstance()
+                      ->getTextureFilePath(music->getNormalImage().getTexture())
+                      .find("music_off.png") != std::string::npos,
               true);
     tap(centreOfButton(music));
     EXPECT_FALSE(AppData::getInstance()->getMuteState());

@@ -47,7 +47,8 @@ protected:
         return stepUntil(
             [scene] {
                 vl::ui::Button* ok = button(scene, "OkButton");
-                return scene->areButtonsStarted() && (ok == nullptr || (ok->isEnabled() && ok->getNumberOfRunningActions() == 0));
+                return scene->areButtonsStarted() &&
+                       (ok == nullptr || (ok->isEnabled() && ok->getNumberOfRunningActions() == 0));
             },
             seconds);
     }
@@ -122,7 +123,8 @@ TEST_F(EndSceneBgTest, CookyRollsThenTheScreenSlidesUpAndJiqiBringsStarsAndRewar
     EXPECT_TRUE(scene->areButtonsStarted());
 }
 
-TEST_F(EndSceneBgTest, TheButtonsRiseByTheirPropertyWithoutSquashingAndConfirmClearsTheStars) {
+TEST_F(EndSceneBgTest, TheButtonsRiseByTheirPropertyWithoutSquashingAndConfirmKeepsTheStars) {
+    AppData::getInstance()->updateTypeStarNum(2);
     EndSceneBg* scene = open(1);
     vl::ui::Button* ok = button(scene, "OkButton");
     vl::ui::Button* share = button(scene, "ShareButton");
@@ -156,7 +158,7 @@ TEST_F(EndSceneBgTest, TheButtonsRiseByTheirPropertyWithoutSquashingAndConfirmCl
 
     tap(centreOfButton(ok));
     EXPECT_EQ(logCount("EndSceneBg::okBtnClickCallback()"), 1);
-    EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 0) << "the run's stars are cleared";
+    EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 2) << "unlike the plain result, the run's stars stay";
     step();
     EXPECT_TRUE(choosing()) << "straight to the mode choice";
 }

@@ -195,10 +195,12 @@ TEST_F(EndSceneTest, LevelThreeStarsFlyInAndTheCheersRepeat) {
     float now = 0.02f;
     for (int i = 0; i < 3; ++i) {
         advance(lands[i] - now - 0.05f);
-        EXPECT_NE(scene->getStars()[static_cast<std::size_t>(i)]->getPosition(), data[static_cast<std::size_t>(i)].end) << i;
+        EXPECT_NE(scene->getStars()[static_cast<std::size_t>(i)]->getPosition(), data[static_cast<std::size_t>(i)].end)
+            << i;
         advance(0.1f);
         now = lands[i] + 0.05f;
-        EXPECT_EQ(scene->getStars()[static_cast<std::size_t>(i)]->getPosition(), data[static_cast<std::size_t>(i)].end) << i;
+        EXPECT_EQ(scene->getStars()[static_cast<std::size_t>(i)]->getPosition(), data[static_cast<std::size_t>(i)].end)
+            << i;
         EXPECT_FLOAT_EQ(scene->getStars()[static_cast<std::size_t>(i)]->getScale(), 1.f);
     }
     advance(0.4f);  // 0.5 s after the third landed
@@ -214,8 +216,9 @@ TEST_F(EndSceneTest, LevelThreeStarsFlyInAndTheCheersRepeat) {
 }
 
 TEST_F(EndSceneTest, ScoreStartsInTheRangeAndSettlesOnAThousand) {
-    writeSceneFile(R"({"csb": "res/end/EndScene.csb", )" + gafs() +
-                   R"(, "starData": [{"key": "oneStar", "endX": -600, "endY": 1650, "minScore": 1500, "maxScore": 3900}]})");
+    writeSceneFile(
+        R"({"csb": "res/end/EndScene.csb", )" + gafs() +
+        R"(, "starData": [{"key": "oneStar", "endX": -600, "endY": 1650, "minScore": 1500, "maxScore": 3900}]})");
     std::set<int> targets;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
@@ -280,12 +283,24 @@ TEST_F(EndSceneTest, ConfirmClearsTheRunsStars) {
     EXPECT_EQ(vl::Director::getInstance()->getRunningScene()->getChildByName("EndScene"), nullptr);
 }
 
+TEST_F(EndSceneTest, ConfirmAndShareInOneEventOnlyLeave) {
+    EndScene* scene = open(1);
+    ASSERT_NE(scene, nullptr);
+    advance(8.f);
+    tapWithTwoFingers(scene->getOkButton()->convertToWorldSpaceAR(vl::Vec2::ZERO),
+                      scene->getShareButton()->convertToWorldSpaceAR(vl::Vec2::ZERO));
+    EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
+    EXPECT_FALSE(log().contains("EndScene::shareBtnClickCallback()")) << "no panel over the leaving scene";
+    EXPECT_EQ(scene->getSharePanel(), nullptr);
+}
+
 TEST_F(EndSceneTest, WithoutOkButtonAPlainOneRisesBy250) {
     vl::ui::CsbDocument doc;
     doc.root = vl::ui::CsbNodeDef::node("root");
     doc.root.size = vl::Size{2730.f, 1536.f};
     doc.root.add(vl::ui::CsbNodeDef::node("bg"));
-    doc.root.add(vl::ui::CsbNodeDef::button("ShareButton", vl::ui::CsbImage::file("res/end/end_share.png"), {1580.f, -110.f}));
+    doc.root.add(
+        vl::ui::CsbNodeDef::button("ShareButton", vl::ui::CsbImage::file("res/end/end_share.png"), {1580.f, -110.f}));
     ASSERT_TRUE(vl::ui::CsbWriter::writeFile(doc, tempDir().write("res/end/NoOk.csb", "")));
     writeSceneFile(R"({"csb": "res/end/NoOk.csb", )" + gafs() +
                    R"(, "starData": [{"key": "oneStar", "endX": -600, "endY": 1650}, {"endX": 0, "endY": 2030}]})");
@@ -326,8 +341,7 @@ TEST_F(EndSceneTest, WithoutShareButtonOrAimiTheBackKeyComesWithConfirm) {
     EXPECT_EQ(scene->getShareButton(), nullptr);
     const float okY = scene->getOkButton()->getPositionY();
     advance(kJiqiDown + 1.f + 0.1f);  // the reactions
-    EXPECT_TRUE(scene->getJiangli()->isVisible());
-    EXPECT_EQ(anim(scene->getJiangli()), "oneStar");
+    EXPECT_FALSE(scene->getJiangli()->isVisible()) << "Jiangli comes only with Aimi";
     advance(1.f + 0.2f);  // the confirm button is still rising
     EXPECT_FALSE(scene->isKeypadInstalled());
     advance(0.5f);
@@ -335,6 +349,31 @@ TEST_F(EndSceneTest, WithoutShareButtonOrAimiTheBackKeyComesWithConfirm) {
     EXPECT_TRUE(scene->isKeypadInstalled());
     pressBack();
     EXPECT_TRUE(log().contains("EndScene::okBtnClickCallback()"));
+}
+
+TEST_F(EndSceneTest, WithoutAimiJiangliStaysHiddenAndTheThreeStarCheersDoNotRepeat) {
+    writeSceneFile(R"({"csb": "res/end/EndScene.csb",
+        "gafs": [{"key": "Beibei", "json": "res/json/end/beibei.json", "initAnim": "standby"},
+                 {"key": "Jiqi", "json": "res/json/end/jiqi.json", "initAnim": "standby"},
+                 {"key": "Jiangli", "json": "res/json/end/jiangli.json"},
+                 {"key": "Xingxing", "gaf": "res/end/Xingxing/Xingxing.gaf"}],
+        "starData": [{"key": "oneStar", "startX": 0, "startY": 1300, "endX": -600, "endY": 1650,
+                      "controlX": -500, "controlY": 2100, "minScore": 1000, "maxScore": 2999},
+                     {"key": "twoStar", "startX": 0, "startY": 1300, "endX": 0, "endY": 2030,
+                      "controlX": 200, "controlY": 2400, "minScore": 3000, "maxScore": 5999},
+                     {"key": "threeStar", "startX": 0, "startY": 1300, "endX": 600, "endY": 1650,
+                      "controlX": 500, "controlY": 2100, "minScore": 6000, "maxScore": 9999}]})");
+    for (const int level : {1, 3}) {
+        SCOPED_TRACE(level);
+        EndScene* scene = open(level);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->getAimi(), nullptr);
+        ASSERT_NE(scene->getJiangli(), nullptr);
+        advance(kJiqiDown + 3.f);
+        EXPECT_EQ(anim(scene->getJiqi()), "spit") << "the reactions have come";
+        EXPECT_FALSE(scene->getJiangli()->isVisible());
+        EXPECT_FALSE(scene->isScheduled("updateStarNpcState"));
+    }
 }
 
 TEST_F(EndSceneTest, LeavingReleasesTexturesAndAnimations) {
@@ -359,7 +398,9 @@ struct BrokenFile {
     const char* json;  // the scene file; "" for none at all
     int level;
 };
-void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EndSceneBrokenTest : public EndSceneTest, public ::testing::WithParamInterface<BrokenFile> {};
 
@@ -380,9 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenFile{"noFile", "", 1}, BrokenFile{"notJson", "{csb", 1}, BrokenFile{"noCsb", R"({"gafs": []})", 2},
         BrokenFile{"noJiqi", R"({"csb": "res/end/EndScene.csb", "starData": [{"key": "oneStar"}]})", 1},
-        BrokenFile{"noStarData", R"({"csb": "res/end/EndScene.csb", "gafs": [{"key": "Jiqi", "json": "res/json/end/jiqi.json"}]})", 3},
-        BrokenFile{"shortStarData", R"({"csb": "res/end/EndScene.csb", "gafs": [{"key": "Jiqi", "json": "res/json/end/jiqi.json"}],
-                     "starData": [{"key": "twoStar", "endX": 10, "endY": 20, "minScore": 3000, "maxScore": 3999}]})", 2},
+        BrokenFile{"noStarData",
+                   R"({"csb": "res/end/EndScene.csb", "gafs": [{"key": "Jiqi", "json": "res/json/end/jiqi.json"}]})",
+                   3},
+        BrokenFile{"shortStarData",
+                   R"({"csb": "res/end/EndScene.csb", "gafs": [{"key": "Jiqi", "json": "res/json/end/jiqi.json"}],
+                     "starData": [{"key": "twoStar", "endX": 10, "endY": 20, "minScore": 3000, "maxScore": 3999}]})",
+                   2},
         BrokenFile{"levelZero", nullptr, 0}, BrokenFile{"levelFive", nullptr, 5}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -422,8 +467,8 @@ TEST_F(EndSceneTest, ShareSavesAQuarterScreenshotAndHandsItOver) {
         const char* method;
         std::vector<std::string> args;
     };
-    const Case cases[] = {{1, "sendMsgToWxTimeLine", {path}}, {2, "sendMsgToWxSession", {path}},
-                          {3, "sendMsgToWeibo", {"Vorlane"}}};
+    const Case cases[] = {
+        {1, "sendMsgToWxTimeLine", {path}}, {2, "sendMsgToWxSession", {path}}, {3, "sendMsgToWeibo", {"Vorlane"}}};
     const vl::Vec2 anchor = scene->getAnchorPoint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

@@ -25,14 +25,21 @@ constexpr const char* kMap003 = "res/json/selStage/selStage003.json";
 
 // One actor object of a map file ("" for an empty slot).
 std::string slotJson(const std::string& file, float x, const char* action, int scaleX = 1) {
-    return R"({"gafConfigFile": ")" + file + R"(", "posx": )" + std::to_string(x) +
-           R"(, "posy": 700, "action": ")" + action + R"(", "rotatex": 0, "scalex": )" + std::to_string(scaleX) +
-           R"(, "scaley": 1, "zorder": 1})";
+    return R"({"gafConfigFile": ")" + file + R"(", "posx": )" + std::to_string(x) + R"(, "posy": 700, "action": ")" +
+           action + R"(", "rotatex": 0, "scalex": )" + std::to_string(scaleX) + R"(, "scaley": 1, "zorder": 1})";
 }
-std::string roadSlot(float x) { return slotJson("res/json/selStage/road.json", x, "lock"); }
-std::string markerSlot(float x) { return slotJson("res/json/selStage/marker01.json", x, "lock"); }
-std::string starsSlot(float x) { return slotJson("res/json/selStage/stars.json", x, "none"); }
-std::string emptySlot() { return slotJson("", 0, ""); }
+std::string roadSlot(float x) {
+    return slotJson("res/json/selStage/road.json", x, "lock");
+}
+std::string markerSlot(float x) {
+    return slotJson("res/json/selStage/marker01.json", x, "lock");
+}
+std::string starsSlot(float x) {
+    return slotJson("res/json/selStage/stars.json", x, "none");
+}
+std::string emptySlot() {
+    return slotJson("", 0, "");
+}
 
 std::vector<std::string> fullStages(int n);
 
@@ -55,7 +62,8 @@ protected:
         const std::string name = "maps/map" + std::to_string(++m_maps) + ".json";
         tempDir().write(name, R"({"typeIndex": )" + std::to_string(typeIndex) +
                                   R"(, "preload": {"plists": ["res/selStage/map.plist"], "imgs": [], "gafs": []},
-                                   "csb": "res/selStage/SelStage.csb", "gafObjs": [)" + objs + "]}");
+                                   "csb": "res/selStage/SelStage.csb", "gafObjs": [)" +
+                                  objs + "]}");
         vl::FileUtils::getInstance()->addSearchPath(tempDir().path());
         return name;
     }
@@ -76,7 +84,9 @@ protected:
         return loading != nullptr && loading->getIndex() == LoadingScene::kIndexResult;
     }
     // Frames until the running scene is no longer `scene` (or a transition to it).
-    bool leftScene(float seconds) { return stepUntil([] { return running<SelStageScene>() == nullptr; }, seconds); }
+    bool leftScene(float seconds) {
+        return stepUntil([] { return running<SelStageScene>() == nullptr; }, seconds);
+    }
 
     int m_maps = 0;
 };
@@ -154,11 +164,11 @@ TEST_F(SelStageSceneTest, OnTheLastStageTheGoalPassesBeforeTheRunMovesOnToTheRes
 }
 
 TEST_F(SelStageSceneTest, WithoutASlotZeroTheChainEndsAfterTheStarsAndTheGoalIsNotTouched) {
-    const std::string map = writeMap(2, {record(roadSlot(100), markerSlot(200), starsSlot(200)),
-                                         record(roadSlot(300), markerSlot(400), starsSlot(400)),
-                                         record(roadSlot(500), markerSlot(600), starsSlot(600)),
-                                         record(emptySlot(), markerSlot(800), starsSlot(800)),
-                                         record(roadSlot(900), markerSlot(1000), emptySlot())});
+    const std::string map = writeMap(
+        2,
+        {record(roadSlot(100), markerSlot(200), starsSlot(200)), record(roadSlot(300), markerSlot(400), starsSlot(400)),
+         record(roadSlot(500), markerSlot(600), starsSlot(600)), record(emptySlot(), markerSlot(800), starsSlot(800)),
+         record(roadSlot(900), markerSlot(1000), emptySlot())});
     SelStageScene* scene = open(map, 2, 3, {1, 2, 3, 1});
     EXPECT_EQ(slot(scene, 3, 0), nullptr);
     EXPECT_EQ(showing(slot(scene, 3, 1)), "state_pass") << "the chain starts at the marker";
@@ -171,8 +181,8 @@ TEST_F(SelStageSceneTest, WithoutASlotZeroTheChainEndsAfterTheStarsAndTheGoalIsN
 }
 
 TEST_F(SelStageSceneTest, ScaleMinusOneMirrorsAnActor) {
-    const std::string map = writeMap(2, {record(slotJson("res/json/selStage/road.json", 100, "lock", -1),
-                                                markerSlot(200), starsSlot(200))});
+    const std::string map = writeMap(
+        2, {record(slotJson("res/json/selStage/road.json", 100, "lock", -1), markerSlot(200), starsSlot(200))});
     SelStageScene* scene = open(map, 2, 3, {});
     EXPECT_FLOAT_EQ(slot(scene, 0, 0)->getScaleX(), -1.f);
     EXPECT_FLOAT_EQ(slot(scene, 0, 0)->getScaleY(), 1.f);
@@ -185,7 +195,9 @@ struct DamagedMap {
     unsigned stage;  // of mode 2, whose last stage is 3
     std::function<std::vector<std::string>()> records;
 };
-void PrintTo(const DamagedMap& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedMap& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SelStageDamagedTest : public SelStageSceneTest, public ::testing::WithParamInterface<DamagedMap> {};
 
@@ -204,45 +216,47 @@ std::vector<std::string> fullStages(int n) {
     return records;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SelStageDamagedTest,
-    ::testing::Values(
-        DamagedMap{"StagePastTheLast", 2, 9, [] { return fullStages(5); }},
-        DamagedMap{"GameTypeMinusOne", -1, 3, [] { return fullStages(5); }},
-        DamagedMap{"NoGoalRecord", 2, 3, [] { return fullStages(4); }},
-        DamagedMap{"NoRecordForTheStage", 2, 3, [] { return fullStages(2); }},
-        DamagedMap{"NoMarker", 2, 3,
-                   [] {
-                       auto r = fullStages(5);
-                       r[3] = "[" + roadSlot(1100) + "," + emptySlot() + "," + starsSlot(1100) + "]";
-                       return r;
-                   }},
-        DamagedMap{"NoStars", 2, 3,
-                   [] {
-                       auto r = fullStages(5);
-                       r[3] = "[" + roadSlot(1100) + "," + markerSlot(1100) + "," + emptySlot() + "]";
-                       return r;
-                   }},
-        DamagedMap{"TwoObjects", 2, 3,
-                   [] {
-                       auto r = fullStages(5);
-                       r[3] = "[" + roadSlot(1100) + "," + markerSlot(1100) + "]";
-                       return r;
-                   }},
-        DamagedMap{"NotAnArray", 2, 3,
-                   [] {
-                       auto r = fullStages(5);
-                       r[3] = "{}";
-                       return r;
-                   }},
-        DamagedMap{"BrokenActorFile", 2, 3,
-                   [] {
-                       auto r = fullStages(5);
-                       r[3] = "[" + slotJson("res/json/selStage/none.json", 1, "lock") + "," + markerSlot(1100) +
-                              "," + slotJson("res/json/selStage/none.json", 1, "none") + "]";
-                       return r;
-                   }}),
-    [](const ::testing::TestParamInfo<DamagedMap>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SelStageDamagedTest,
+                         ::testing::Values(DamagedMap{"StagePastTheLast", 2, 9, [] { return fullStages(5); }},
+                                           DamagedMap{"GameTypeMinusOne", -1, 3, [] { return fullStages(5); }},
+                                           DamagedMap{"NoGoalRecord", 2, 3, [] { return fullStages(4); }},
+                                           DamagedMap{"NoRecordForTheStage", 2, 3, [] { return fullStages(2); }},
+                                           DamagedMap{"NoMarker", 2, 3,
+                                                      [] {
+                                                          auto r = fullStages(5);
+                                                          r[3] = "[" + roadSlot(1100) + "," + emptySlot() + "," +
+                                                                 starsSlot(1100) + "]";
+                                                          return r;
+                                                      }},
+                                           DamagedMap{"NoStars", 2, 3,
+                                                      [] {
+                                                          auto r = fullStages(5);
+                                                          r[3] = "[" + roadSlot(1100) + "," + markerSlot(1100) + "," +
+                                                                 emptySlot() + "]";
+                                                          return r;
+                                                      }},
+                                           DamagedMap{"TwoObjects", 2, 3,
+                                                      [] {
+                                                          auto r = fullStages(5);
+                                                          r[3] = "[" + roadSlot(1100) + "," + markerSlot(1100) + "]";
+                                                          return r;
+                                                      }},
+                                           DamagedMap{"NotAnArray", 2, 3,
+                                                      [] {
+                                                          auto r = fullStages(5);
+                                                          r[3] = "{}";
+                                                          return r;
+                                                      }},
+                                           DamagedMap{"BrokenActorFile", 2, 3,
+                                                      [] {
+                                                          auto r = fullStages(5);
+                                                          r[3] =
+                                                              "[" + slotJson("res/json/selStage/none.json", 1, "lock") +
+                                                              "," + markerSlot(1100) + "," +
+                                                              slotJson("res/json/selStage/none.json", 1, "none") + "]";
+                                                          return r;
+                                                      }}),
+                         [](const ::testing::TestParamInfo<DamagedMap>& p) { return std::string(p.param.name); });
 
 TEST_F(SelStageSceneTest, AMapWithoutItsNodesOrSceneFileStillShowsTheMarkersAndMovesOn) {
     tempDir().write("maps/Bare.csb", R"({"format": "vorlane-ui", "version": 1,
@@ -253,7 +267,8 @@ TEST_F(SelStageSceneTest, AMapWithoutItsNodesOrSceneFileStillShowsTheMarkersAndM
         std::string map = writeMap(2, fullStages(5));
         const std::string text = vl::FileUtils::getInstance()->getStringFromFile(map);
         std::string patched = text;
-        patched.replace(patched.find("res/selStage/SelStage.csb"), std::string("res/selStage/SelStage.csb").size(), csb);
+        patched.replace(patched.find("res/selStage/SelStage.csb"), std::string("res/selStage/SelStage.csb").size(),
+                        csb);
         tempDir().write(map, patched);
         SelStageScene* scene = open(map, 2, 3, {3, 3, 3, 3});
         EXPECT_NE(slot(scene, 3, 1), nullptr);
@@ -295,6 +310,21 @@ TEST_F(SelStageSceneTest, BackKeyAndBackButtonBothClearTheStarsAndOnlyTheButtonS
         ASSERT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 1.f));
         EXPECT_EQ(Player::getInstance()->getCurrentStageIndex(), 1u) << "the chain did not move on meanwhile";
     }
+}
+
+TEST_F(SelStageSceneTest, TwoFingersOnTheBackButtonSoundOnce) {
+    SelStageScene* scene = open(kMap001, 0, 1, {3, 2});
+    clearSounds();
+    vl::ui::Button* back = nullptr;
+    for (vl::Node* child : scene->getChildren()) {
+        auto* b = dynamic_cast<vl::ui::Button*>(child);
+        if (b != nullptr && b->getAnchorPoint().x == 0.f) back = b;
+    }
+    ASSERT_NE(back, nullptr);
+    const vl::Vec2 at = back->convertToWorldSpace({20.f, 20.f});
+    tapWithTwoFingers(at, at + vl::Vec2{5.f, 0.f});
+    EXPECT_TRUE(scene->isLeaving());
+    EXPECT_EQ(soundCount("fanhui01.mp3"), 1);
 }
 
 TEST_F(SelStageSceneTest, TheKeyAndTheButtonInOneFrameLeaveOnce) {

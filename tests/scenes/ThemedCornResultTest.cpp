@@ -153,7 +153,7 @@ TEST_F(ThemedCornResultTest, TheButtonsRiseAndSquashThenConfirmOpensTheModeChoic
     EXPECT_FLOAT_EQ(ok->getScaleY(), 1.f);
     tap(centreOfButton(ok));
     EXPECT_EQ(logCount("EndSceneYm::okBtnClickCallback()"), 1);
-    EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 0);
+    EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 1) << "unlike the plain result, the run's stars stay";
     step();
     EXPECT_TRUE(choosing());
 }

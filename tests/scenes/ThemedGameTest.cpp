@@ -91,7 +91,8 @@ protected:
     int playStages() {
         int rounds = 0;
         const auto resultShown = [] {
-            return running<EndScene>() != nullptr || running<EndSceneBg>() != nullptr || running<EndSceneYm>() != nullptr;
+            return running<EndScene>() != nullptr || running<EndSceneBg>() != nullptr ||
+                   running<EndSceneYm>() != nullptr;
         };
         // A clean run takes about 13,500 frames, and a loading screen waits on
         // worker threads in real time, so a loaded machine adds frames: the
@@ -147,6 +148,9 @@ TEST_P(ThemedGameTest, AWholeGameRunsFromTheTitleToTheResultAndBackToTheModeChoi
         << "the confirm button comes up";
     tap(centreOfButton(ok));
     ASSERT_TRUE(stepUntil([] { return choosing(); }, 1.f));
+    EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), GetParam() == Kind::Plain ? 0 : 3)
+        << "only the plain result clears the stars on confirm";
+    chooseSpotTheDifference();
     EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 0) << "the next run starts without this run's stars";
 }
 

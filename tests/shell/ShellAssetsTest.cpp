@@ -28,4 +28,24 @@ TEST(ShellAssetsTest, SearchesTheFolderThatHoldsTheContentPack) {
     EXPECT_EQ(ShellAssets::searchRoot(""), "");
 }
 
+// An installed shell (PREFIX/bin/vorlane) finds the pack in PREFIX/share/vorlane,
+// and only when the pack is there: a shell in a build folder falls back to the
+// build's pack.
+TEST(ShellAssetsTest, AnInstalledShellFindsThePackBesideIt) {
+    const vl::test::TempDir dir;
+    dir.write("usr/bin/vorlane", "");
+    dir.write("usr/share/vorlane/res/manifest.txt", "");
+    dir.write("build/shell/vorlane", "");
+    dir.write("build/share/vorlane/readme.txt", "");
+    const std::filesystem::path top(dir.path());
+
+    const std::string installed = ShellAssets::installedRoot((top / "usr/bin/vorlane").string());
+    EXPECT_EQ(std::filesystem::path(installed), (top / "usr/share/vorlane").lexically_normal());
+    EXPECT_TRUE(ShellAssets::holdsContentPack(installed));
+    EXPECT_EQ(ShellAssets::installedRoot((top / "build/shell/vorlane").string()), "") << "share/vorlane without res";
+    EXPECT_EQ(ShellAssets::installedRoot(""), "");
+    EXPECT_FALSE(ShellAssets::holdsContentPack((top / "build").string()));
+    EXPECT_FALSE(ShellAssets::holdsContentPack(""));
+}
+
 }  // namespace

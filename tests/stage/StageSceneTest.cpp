@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "StagePlayFixture.h"
-#include "vl/media/SpriteFrameCache.h"
-#include "vl/scene/Layer.h"
-#include "vl/media/TextureCache.h"
-#include "vl/physics/PhysicsWorld.h"
-#include "vl/ui/Button.h"
-#include "vl/ui/ImageView.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/SelStageScene.h"
+#include "vl/media/SpriteFrameCache.h"
+#include "vl/media/TextureCache.h"
+#include "vl/physics/PhysicsWorld.h"
+#include "vl/scene/Layer.h"
+#include "vl/ui/Button.h"
+#include "vl/ui/ImageView.h"
 #include "widgets/CornerButtons.h"
 
 namespace {
@@ -110,7 +110,9 @@ struct CountdownCase {
     std::vector<std::pair<std::string, int>> digits;
     int endsAt;
 };
-void PrintTo(const CountdownCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StageCountdownTest : public StageSceneTest, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -132,15 +134,15 @@ TEST_P(StageCountdownTest, ShowsTheLastFiveSecondsThenZeroAndEndsTheRound) {
     EXPECT_EQ(hint(), nullptr) << "the 0 fades and goes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, StageCountdownTest,
-                         ::testing::Values(CountdownCase{"thirtySeconds", "30",
-                                                         {{"5.png", 25}, {"4.png", 26}, {"3.png", 27},
-                                                          {"2.png", 28}, {"1.png", 29}, {"0.png", 30}},
-                                                         30},
-                                           CountdownCase{"threeAndAHalf", "3.5",
-                                                         {{"3.png", 1}, {"2.png", 2}, {"1.png", 3}, {"0.png", 4}},
-                                                         4}),
-                         [](const ::testing::TestParamInfo<CountdownCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StageCountdownTest,
+    ::testing::Values(
+        CountdownCase{"thirtySeconds",
+                      "30",
+                      {{"5.png", 25}, {"4.png", 26}, {"3.png", 27}, {"2.png", 28}, {"1.png", 29}, {"0.png", 30}},
+                      30},
+        CountdownCase{"threeAndAHalf", "3.5", {{"3.png", 1}, {"2.png", 2}, {"1.png", 3}, {"0.png", 4}}, 4}),
+    [](const ::testing::TestParamInfo<CountdownCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StageSceneTest, TheClockRunsOnceAndStopsForGood) {
     openDif(2, "40");
@@ -175,7 +177,9 @@ struct StarCase {
     int errors;
     int stars;
 };
-void PrintTo(const StarCase& c, std::ostream* os) { *os << "type " << c.type << " errors " << c.errors; }
+void PrintTo(const StarCase& c, std::ostream* os) {
+    *os << "type " << c.type << " errors " << c.errors;
+}
 
 class StageStarTest : public StageSceneTest, public ::testing::WithParamInterface<StarCase> {};
 
@@ -240,6 +244,34 @@ TEST_F(StageSceneTest, LevelEventsBackButtonAndBackKey) {
     EXPECT_EQ(GafAssetCache::getInstance()->getGafAssetForKey("res/stage/common/XL-xiaoguo/XL-xiaoguo.gaf"), nullptr);
 }
 
+TEST_F(StageSceneTest, TheBackButtonReportsAndSoundsOnceWhateverElseLeavesInTheSameFrame) {
+    struct Case {
+        const char* name;
+        bool keyFirst;  // the back key, then one finger on the button
+        int failures;
+    };
+    for (const Case& c : {Case{"two fingers", false, 1}, Case{"key then button", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        openDif(2, "40", 2);
+        const int failedBefore = analytics("failLevel", "00-03");
+        const int soundsBefore = plays("fanhui01.mp3");
+        vl::ui::Button* back = cornerButton(true);
+        ASSERT_NE(back, nullptr);
+        const vl::Rect box = back->getBoundingBox();
+        const vl::Vec2 at = back->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+        if (c.keyFirst) {
+            pressBack();
+            tap(at);
+        } else {
+            tapWithTwoFingers(at, at + vl::Vec2{5.f, 0.f});
+        }
+        EXPECT_EQ(analytics("failLevel", "00-03") - failedBefore, c.failures);
+        EXPECT_EQ(plays("fanhui01.mp3") - soundsBefore, c.failures);
+        step();
+        EXPECT_TRUE(choiceShown());
+    }
+}
+
 TEST_F(StageSceneTest, TheMusicButtonMutesEverythingAtOnce) {
     openDif(1, "30");
     vl::ui::Button* music = cornerButton(false);
@@ -276,7 +308,9 @@ struct BadRecord {
     const char* json;
     const char* logLine;
 };
-void PrintTo(const BadRecord& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRecord& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StageBadRecordTest : public StageSceneTest, public ::testing::WithParamInterface<BadRecord> {};
 
@@ -318,7 +352,8 @@ TEST_F(StageSceneTest, AStageWithoutAUsableTimeLimitGivesEachRoundThirtySeconds)
 TEST_F(StageSceneTest, WithoutItsEditorSceneAStageIsStillPlayableAndCanBeLeft) {
     StageData* data = writeStage("nocsb.json", R"({"typeIndex": 0, "stageIndex": 0, "roundNum": 1,
         "csb": "res/stage/missing.csb", "plistsFile": ["res/stage/common/yuansu.plist"],
-        "factorInfoes": [[[2, 1], [3], [], []]], "factorsPos": [)" + row(3) + R"(], "passStageLimitTime": 20})");
+        "factorInfoes": [[[2, 1], [3], [], []]], "factorsPos": [)" +
+                                                   row(3) + R"(], "passStageLimitTime": 20})");
     openStage(data);
     EXPECT_TRUE(log().contains("StageScene: no editor scene res/stage/missing.csb"));
     EXPECT_EQ(scene()->getProgressActor(), nullptr);

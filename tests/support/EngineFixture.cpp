@@ -70,6 +70,14 @@ void EngineFixture::tap(const Vec2& point, std::intptr_t id) {
     touchEnd(point, id);
 }
 
+void EngineFixture::tapWithTwoFingers(const Vec2& first, const Vec2& second) {
+    const std::intptr_t ids[2] = {1, 2};
+    const Vec2 points[2] = {first, second};
+    InputRouter& router = Director::getInstance()->getInputRouter();
+    router.touchesBegan(ids, points);
+    router.touchesEnded(ids, points);
+}
+
 void EngineFixture::pressKey(KeyCode code) {
     InputRouter& router = Director::getInstance()->getInputRouter();
     router.keyPressed(code);

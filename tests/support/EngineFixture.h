@@ -45,6 +45,8 @@ protected:
     void touchCancel(const Vec2& point, std::intptr_t id = 0);
     // Began, then ended at the same point.
     void tap(const Vec2& point, std::intptr_t id = 0);
+    // Two fingers (ids 1 and 2) put down in one event and lifted in one event.
+    void tapWithTwoFingers(const Vec2& first, const Vec2& second);
     void pressKey(KeyCode code);
     void pressBack() { pressKey(KeyCode::BACK); }
 

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "EngineFixture.h"
-
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/JniHelper.h"
 #include "widgets/DesktopShareHandlers.h"
@@ -77,6 +76,24 @@ TEST_F(SocialUtilsDesktopTest, AMissingImageIsAFailureNotAnEmptyShare) {
     SocialUtils::shareToWXSession(tempDir().file("writable/nothing.png"));
     EXPECT_TRUE(log().contains("share failed: no image"));
     EXPECT_FALSE(std::filesystem::exists(DesktopShareHandlers::sharesFolder() + "session-001.png"));
+}
+
+TEST_F(SocialUtilsDesktopTest, LinksAtShareNamesAreSkippedNotFollowed) {
+    const std::string folder = DesktopShareHandlers::sharesFolder();
+    std::filesystem::create_directories(folder);
+    // A dangling link at the first name, a link to someone's file at the second.
+    std::filesystem::create_symlink(tempDir().path() + "nowhere.png", folder + "timeline-001.png");
+    const std::string victim = tempDir().write("victim.txt", "keep me");
+    std::filesystem::create_symlink(victim, folder + "weibo-001.txt");
+    for (int share = 0; share < 2; ++share) {
+        const std::string written = DesktopShareHandlers::saveImage("timeline", m_image);
+        EXPECT_EQ(written, folder + "timeline-00" + std::to_string(share + 2) + ".png");
+        EXPECT_EQ(readFile(written), readFile(m_image));
+    }
+    EXPECT_EQ(DesktopShareHandlers::saveText("weibo", "hello"), folder + "weibo-002.txt");
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(tempDir().path() + "nowhere.png"));
+    EXPECT_FALSE(log().contains("share failed"));
 }
 
 TEST_F(SocialUtilsDesktopTest, QqLogsAndDoesNothing) {

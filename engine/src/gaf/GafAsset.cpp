@@ -7,6 +7,7 @@
 #include "GafAssetParser.h"
 #include "vl/base/Log.h"
 #include "vl/media/Texture2D.h"
+#include "vl/platform/FileReader.h"
 
 namespace vl {
 
@@ -22,18 +23,17 @@ GafAsset* GafAsset::create(const std::string& path) {
 }
 
 RefPtr<GafAsset> GafAsset::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        vlLog("GafAsset: %s: can't open the file", path.c_str());
+    std::string error;
+    const auto read = FileReader::readWhole(path, error);
+    if (!read) {
+        vlLog("GafAsset: %s: %s", path.c_str(),
+              error == FileReader::CANNOT_OPEN ? "can't open the file" : error.c_str());
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        vlLog("GafAsset: %s: read error", path.c_str());
-        return nullptr;
-    }
+    const std::vector<std::uint8_t>& bytes = *read;
     const std::size_t slash = path.find_last_of('/');
-    const std::string baseDir = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string baseDir =
+        slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
     return loadFromData(bytes.data(), bytes.size(), path, baseDir);
 }
 

@@ -1,5 +1,7 @@
 #include "GafAssetParser.h"
 
+#include <rapidjson/document.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -11,10 +13,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include <rapidjson/document.h>
-#include "vl/data/JsonParser.h"
-
 #include "GafFormat.h"
+#include "vl/data/JsonParser.h"
+#include "vl/platform/FileReader.h"
 
 namespace vl {
 namespace {
@@ -30,7 +31,8 @@ std::uint32_t readBigEndian(const std::uint8_t* p) {
 // Width and height from a PNG's header chunk, read before decoding so that a
 // file can't make the decoder allocate an enormous image.
 bool pngDimensions(const std::vector<std::uint8_t>& png, std::uint32_t& width, std::uint32_t& height) {
-    if (png.size() < 24 || std::memcmp(png.data(), PNG_SIGNATURE, 8) != 0 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    if (png.size() < 24 || std::memcmp(png.data(), PNG_SIGNATURE, 8) != 0 ||
+        std::memcmp(png.data() + 12, "IHDR", 4) != 0)
         return false;
     width = readBigEndian(png.data() + 16);
     height = readBigEndian(png.data() + 20);
@@ -51,14 +53,6 @@ bool isSafeRelativePath(const std::string& path) {
         begin = end + 1;
     }
     return true;
-}
-
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
 }
 
 bool isUint(const Value& v, std::uint32_t& out) {
@@ -102,7 +96,8 @@ bool GafAssetParser::fail(const char* format, ...) {
 bool GafAssetParser::readU32(std::size_t& offset, std::uint32_t& value) {
     if (m_size - offset < 4) return false;
     const std::uint8_t* p = m_data + offset;
-    value = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+    value =
+        std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
     offset += 4;
     return true;
 }
@@ -163,7 +158,8 @@ bool GafAssetParser::parse(GafAsset& asset) {
     v = member(doc, "atlases");
     if (!v || !v->IsArray()) return fail("\"atlases\" must be an array");
     const Value& atlases = *v;
-    if (atlases.Size() > fmt::MAX_ATLASES) return fail("%u atlases, at most %u allowed", atlases.Size(), fmt::MAX_ATLASES);
+    if (atlases.Size() > fmt::MAX_ATLASES)
+        return fail("%u atlases, at most %u allowed", atlases.Size(), fmt::MAX_ATLASES);
     std::vector<bool> blobUsed(blobs.size(), false);
     std::vector<std::vector<std::uint8_t>> pngs;
     std::vector<std::string> pngNames;
@@ -171,7 +167,8 @@ bool GafAssetParser::parse(GafAsset& asset) {
         const Value& a = atlases[i];
         const Value* blob = a.IsObject() ? member(a, "blob") : nullptr;
         const Value* file = a.IsObject() ? member(a, "file") : nullptr;
-        if ((blob == nullptr) == (file == nullptr)) return fail("atlas %u: needs exactly one of \"blob\" and \"file\"", i);
+        if ((blob == nullptr) == (file == nullptr))
+            return fail("atlas %u: needs exactly one of \"blob\" and \"file\"", i);
         if (blob) {
             std::uint32_t index = 0;
             if (!isUint(*blob, index) || index >= blobs.size()) return fail("atlas %u: no blob %s", i, "of that index");
@@ -183,11 +180,14 @@ bool GafAssetParser::parse(GafAsset& asset) {
             if (!file->IsString()) return fail("atlas %u: \"file\" must be a string", i);
             const std::string rel(file->GetString(), file->GetStringLength());
             if (!isSafeRelativePath(rel))
-                return fail("atlas %u: \"%.200s\" is not a relative path inside the animation's folder", i, rel.c_str());
-            if (m_baseDir.empty()) return fail("atlas %u: file atlas \"%.200s\" without a folder to look in", i, rel.c_str());
+                return fail("atlas %u: \"%.200s\" is not a relative path inside the animation's folder", i,
+                            rel.c_str());
+            if (m_baseDir.empty())
+                return fail("atlas %u: file atlas \"%.200s\" without a folder to look in", i, rel.c_str());
             const std::string full = m_baseDir + "/" + rel;
-            auto bytes = readFile(full);
-            if (!bytes) return fail("atlas %u: can't read \"%.200s\"", i, full.c_str());
+            std::string error;
+            auto bytes = FileReader::readWhole(full, error);
+            if (!bytes) return fail("atlas %u: can't read \"%.200s\": %s", i, full.c_str(), error.c_str());
             pngs.push_back(std::move(*bytes));
             pngNames.push_back(full);
         }
@@ -199,7 +199,8 @@ bool GafAssetParser::parse(GafAsset& asset) {
     v = member(doc, "regions");
     if (!v || !v->IsArray()) return fail("\"regions\" must be an array");
     const Value& regions = *v;
-    if (regions.Size() > fmt::MAX_REGIONS) return fail("%u regions, at most %u allowed", regions.Size(), fmt::MAX_REGIONS);
+    if (regions.Size() > fmt::MAX_REGIONS)
+        return fail("%u regions, at most %u allowed", regions.Size(), fmt::MAX_REGIONS);
     asset.m_regions.reserve(regions.Size());
     for (rapidjson::SizeType i = 0; i < regions.Size(); ++i) {
         const Value& r = regions[i];
@@ -241,11 +242,13 @@ bool GafAssetParser::parse(GafAsset& asset) {
         if (!name || !name->IsString() || !start || !end || !isUint(*start, seq.start) || !isUint(*end, seq.end))
             return fail("sequence %u: needs \"name\" (string), \"start\" and \"end\" (frame numbers)", i);
         seq.name.assign(name->GetString(), name->GetStringLength());
-        if (seq.start > seq.end) return fail("sequence %u (\"%.100s\"): start %u is after end %u", i, seq.name.c_str(), seq.start, seq.end);
+        if (seq.start > seq.end)
+            return fail("sequence %u (\"%.100s\"): start %u is after end %u", i, seq.name.c_str(), seq.start, seq.end);
         if (seq.end >= frameCount)
-            return fail("sequence %u (\"%.100s\"): end frame %u is past the last frame %u", i, seq.name.c_str(), seq.end,
-                        frameCount - 1);
-        if (!seen.insert(seq.name).second) return fail("sequence %u: name \"%.100s\" is used twice", i, seq.name.c_str());
+            return fail("sequence %u (\"%.100s\"): end frame %u is past the last frame %u", i, seq.name.c_str(),
+                        seq.end, frameCount - 1);
+        if (!seen.insert(seq.name).second)
+            return fail("sequence %u: name \"%.100s\" is used twice", i, seq.name.c_str());
         asset.m_sequences.push_back(std::move(seq));
     }
 
@@ -272,14 +275,17 @@ bool GafAssetParser::parse(GafAsset& asset) {
         const Value& list = frames[f];
         for (rapidjson::SizeType p = 0; p < list.Size(); ++p) {
             const Value& part = list[p];
-            if (!part.IsArray() || part.Size() != 8) return fail("frame %u part %u: must be an array of 8 numbers", f, p);
+            if (!part.IsArray() || part.Size() != 8)
+                return fail("frame %u part %u: must be an array of 8 numbers", f, p);
             GafPart out;
             float n[7];
             bool ok = isUint(part[0], out.region) && out.region < regionCount;
             if (!ok) return fail("frame %u part %u: region must be an index below %u", f, p, regionCount);
             for (rapidjson::SizeType k = 0; k < 7; ++k)
-                if (!isFiniteFloat(part[k + 1], n[k])) return fail("frame %u part %u: value %u is not a finite number", f, p, k + 1);
-            if (n[6] < 0.f || n[6] > 1.f) return fail("frame %u part %u: alpha %g is outside 0..1", f, p, static_cast<double>(n[6]));
+                if (!isFiniteFloat(part[k + 1], n[k]))
+                    return fail("frame %u part %u: value %u is not a finite number", f, p, k + 1);
+            if (n[6] < 0.f || n[6] > 1.f)
+                return fail("frame %u part %u: alpha %g is outside 0..1", f, p, static_cast<double>(n[6]));
             out.transform = {n[0], n[1], n[2], n[3], n[4], n[5]};
             out.alpha = n[6];
             asset.m_parts.push_back(out);
@@ -311,8 +317,8 @@ bool GafAssetParser::parse(GafAsset& asset) {
         const Size& s = asset.m_atlasSizes[r.atlas];
         if (static_cast<long long>(r.x) + r.width > static_cast<long long>(s.width) ||
             static_cast<long long>(r.y) + r.height > static_cast<long long>(s.height))
-            return fail("region %zu (\"%.100s\"): rectangle %d,%d %dx%d is outside its %gx%g atlas", i, r.name.c_str(), r.x,
-                        r.y, r.width, r.height, static_cast<double>(s.width), static_cast<double>(s.height));
+            return fail("region %zu (\"%.100s\"): rectangle %d,%d %dx%d is outside its %gx%g atlas", i, r.name.c_str(),
+                        r.x, r.y, r.width, r.height, static_cast<double>(s.width), static_cast<double>(s.height));
     }
 
     asset.m_frameRate = frameRate;

@@ -10,6 +10,7 @@
 #include "media/PngDecoder.h"
 #include "media/TiffDecoder.h"
 #include "vl/base/Log.h"
+#include "vl/platform/FileReader.h"
 
 namespace vl {
 
@@ -19,11 +20,11 @@ namespace {
 // must not make us allocate gigabytes.
 constexpr std::size_t MAX_PIXELS = 32u * 1024u * 1024u;
 
-
 }  // namespace
 
 Image::Image(int width, int height)
-    : m_width(width), m_height(height),
+    : m_width(width),
+      m_height(height),
       m_rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0) {
     assert(width >= 0 && height >= 0);
 }
@@ -35,7 +36,8 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
 }
 
 std::optional<Image> Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& error) {
-    PngDecoder::Result r = PngDecoder::decode(data, size, false, {static_cast<std::uint32_t>(MAX_DIMENSION), MAX_PIXELS});
+    PngDecoder::Result r =
+        PngDecoder::decode(data, size, false, {static_cast<std::uint32_t>(MAX_DIMENSION), MAX_PIXELS});
     if (!r.ok) {
         error = r.error;
         return std::nullopt;
@@ -50,7 +52,8 @@ std::optional<Image> Image::decodeImage(const std::uint8_t* data, std::size_t si
 
 std::optional<std::vector<std::uint16_t>> Image::decodePng16(const std::uint8_t* data, std::size_t size, int& width,
                                                              int& height, std::string& error) {
-    PngDecoder::Result r = PngDecoder::decode(data, size, true, {static_cast<std::uint32_t>(MAX_DIMENSION), MAX_PIXELS});
+    PngDecoder::Result r =
+        PngDecoder::decode(data, size, true, {static_cast<std::uint32_t>(MAX_DIMENSION), MAX_PIXELS});
     if (!r.ok) {
         error = r.error;
         return std::nullopt;
@@ -68,13 +71,13 @@ std::optional<Image> Image::fromPngData(const std::uint8_t* data, std::size_t si
 }
 
 std::optional<Image> Image::fromPngFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        vlLog("Image: %s: cannot open file", path.c_str());
+    std::string error;
+    const auto bytes = FileReader::readWhole(path, error);
+    if (!bytes) {
+        vlLog("Image: %s: %s", path.c_str(), error.c_str());
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromPngData(bytes.data(), bytes.size(), path);
+    return fromPngData(bytes->data(), bytes->size(), path);
 }
 
 std::vector<std::uint8_t> Image::encodePng() const {
@@ -118,7 +121,8 @@ bool Image::savePng(const std::string& path) const {
 
 std::uint32_t Image::getPixelRgba(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4u;
     return (static_cast<std::uint32_t>(m_rgba[i]) << 24) | (static_cast<std::uint32_t>(m_rgba[i + 1]) << 16) |
            (static_cast<std::uint32_t>(m_rgba[i + 2]) << 8) | m_rgba[i + 3];
 }

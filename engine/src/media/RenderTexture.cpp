@@ -1,7 +1,6 @@
 #include "vl/media/RenderTexture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -32,8 +31,8 @@ struct RenderTexture::SaveJob {
     unsigned long frame = 0;
     std::thread worker;
     std::mutex mutex;
-    bool done = false;   // guarded by mutex
-    std::string error;   // guarded by mutex; empty on success
+    bool done = false;      // guarded by mutex
+    std::string error;      // guarded by mutex; empty on success
     bool reported = false;  // the failure was logged when it was found
 
     ~SaveJob() {
@@ -84,8 +83,8 @@ void RenderTexture::visitNode(Node* node) {
     if (!m_began) return;
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer) return;
-    const AffineTransform parent = node->getParent() ? node->getParent()->getNodeToWorldTransform()
-                                                     : AffineTransform::IDENTITY;
+    const AffineTransform parent =
+        node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform::IDENTITY;
     node->visit(*renderer, parent);
 }
 
@@ -101,8 +100,8 @@ void RenderTexture::end() {
 
 bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callback) {
     auto job = std::make_unique<SaveJob>();
-    job->path = fileName.find('/') == std::string::npos ? FileUtils::getInstance()->getWritablePath() + fileName
-                                                         : fileName;
+    job->path =
+        fileName.find('/') == std::string::npos ? FileUtils::getInstance()->getWritablePath() + fileName : fileName;
     job->callback = std::move(callback);
     job->frame = currentFrame();
     if (!m_texture || !m_texture->hasImage()) {
@@ -126,10 +125,11 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
             std::error_code ec;
             const std::filesystem::path parent = std::filesystem::path(raw->path).parent_path();
             if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-            std::ofstream out(raw->path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) error = "cannot write the file";
+            // A new file renamed over the name: a link planted there is
+            // replaced, its target never written (the reason is logged).
+            std::string reason;
+            if (!FileUtils::replaceFile(bytes.data(), bytes.size(), raw->path, reason))
+                error = "cannot write the file: " + reason;
         }
         std::lock_guard lock(raw->mutex);
         raw->error = std::move(error);
@@ -139,7 +139,9 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     return true;
 }
 
-bool RenderTexture::isSaving() const { return !m_saves.empty(); }
+bool RenderTexture::isSaving() const {
+    return !m_saves.empty();
+}
 
 void RenderTexture::queueSave(std::unique_ptr<SaveJob> job) {
     const bool first = m_saves.empty();

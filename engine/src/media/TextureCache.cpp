@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "vl/base/Log.h"
+#include "vl/platform/FileReader.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scheduler.h"
@@ -40,8 +41,8 @@ struct TextureCache::Impl {
     };
 
     struct Request {
-        std::string key;  // full path, or the requested name when not found
-        std::shared_ptr<Job> job;  // null: answered from the cache or failed at once
+        std::string key;            // full path, or the requested name when not found
+        std::shared_ptr<Job> job;   // null: answered from the cache or failed at once
         RefPtr<Texture2D> texture;  // for requests answered from the cache
         AsyncCallback callback;
         unsigned long frame = 0;  // the frame it was made in
@@ -89,13 +90,8 @@ struct TextureCache::Impl {
             // Read and decode outside the lock; touches no engine state.
             std::string error;
             std::optional<Image> image;
-            std::ifstream in(job->path, std::ios::binary);
-            if (!in) {
-                error = "cannot open file";
-            } else {
-                const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                                      std::istreambuf_iterator<char>());
-                image = Image::decodeImage(bytes.data(), bytes.size(), error);
+            if (const auto bytes = FileReader::readWhole(job->path, error)) {
+                image = Image::decodeImage(bytes->data(), bytes->size(), error);
             }
             std::lock_guard lock(mutex);
             job->image = std::move(image);
@@ -187,7 +183,9 @@ TextureCache* TextureCache::getInstance() {
     return slot.get();
 }
 
-void TextureCache::destroyInstance() { instanceSlot().reset(); }
+void TextureCache::destroyInstance() {
+    instanceSlot().reset();
+}
 
 TextureCache::TextureCache() : m_impl(std::make_unique<Impl>()) {}
 
@@ -293,18 +291,26 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
-void TextureCache::removeAllTextures() { m_impl->textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_impl->textures.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_impl->textures.begin(); it != m_impl->textures.end();) {
-        if (it->second->getReferenceCount() == 1) it = m_impl->textures.erase(it);
-        else ++it;
+        if (it->second->getReferenceCount() == 1)
+            it = m_impl->textures.erase(it);
+        else
+            ++it;
     }
 }
 
-std::size_t TextureCache::getTextureCount() const { return m_impl->textures.size(); }
+std::size_t TextureCache::getTextureCount() const {
+    return m_impl->textures.size();
+}
 
-std::size_t TextureCache::getPendingAsyncCount() const { return m_impl->requests.size(); }
+std::size_t TextureCache::getPendingAsyncCount() const {
+    return m_impl->requests.size();
+}
 
 std::string TextureCache::getCachedTextureInfo() const {
     std::size_t bytes = 0;

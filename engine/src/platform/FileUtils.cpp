@@ -4,18 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "vl/base/Log.h"
 #include "vl/data/PlistReader.h"
+#include "vl/platform/FileReader.h"
 
 namespace vl {
 
@@ -55,7 +57,9 @@ void FileUtils::destroyInstance() {
 
 FileUtils::FileUtils() = default;
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths = paths;
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
@@ -76,7 +80,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     const std::vector<std::uint8_t> data = getDataFromFile(filename);
@@ -86,9 +92,15 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     const std::string path = fullPathForFilename(filename);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> data = FileReader::readWhole(path, error);
+    if (!data) {
+        // A file that vanished between the look-up and the read is as good as
+        // missing, which callers report themselves.
+        if (error != FileReader::CANNOT_OPEN) vlLog("FileUtils: %s: %s", path.c_str(), error.c_str());
+        return {};
+    }
+    return std::move(*data);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
@@ -116,11 +128,20 @@ struct Descriptor {
     }
 };
 
-std::string reason() { return std::strerror(errno); }
+std::string reason() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    std::string error;
+    if (replaceFile(data.data(), data.size(), fullPath, error)) return true;
+    vlLog("cannot write %s: %s", fullPath.c_str(), error.c_str());
+    return false;
+}
+
+bool FileUtils::replaceFile(const void* data, std::size_t size, const std::string& fullPath, std::string& error) {
     std::error_code ec;
     const fs::path path(fullPath);
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
@@ -130,17 +151,17 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     Descriptor file;
     file.fd = ::mkstemp(temp.data());
     if (file.fd < 0) {
-        vlLog("cannot write %s: %s", fullPath.c_str(), reason().c_str());
+        error = reason();
         return false;
     }
     const auto fail = [&](const std::string& what) {
-        vlLog("cannot write %s: %s; the file keeps its previous contents", fullPath.c_str(), what.c_str());
+        error = what + "; the file keeps its previous contents";
         if (file.fd >= 0) (void)file.close();
         ::unlink(temp.c_str());
         return false;
     };
-    const char* bytes = data.data();
-    std::size_t left = data.size();
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t left = size;
     while (left > 0) {
         const ssize_t n = ::write(file.fd, bytes, left);
         if (n < 0 && errno == EINTR) continue;
@@ -201,6 +222,8 @@ std::string FileUtils::getWritablePath() const {
     return path;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { m_writablePath = path; }
+void FileUtils::setWritablePath(const std::string& path) {
+    m_writablePath = path;
+}
 
 }  // namespace vl

@@ -29,9 +29,11 @@ public:
     // Full path of an existing file, or an empty string when it is not found.
     [[nodiscard]] std::string fullPathForFilename(const std::string& filename) const;
     [[nodiscard]] bool isFileExist(const std::string& filename) const;
-    // Whole file as text / bytes; empty when missing or unreadable.
+    // Whole file as text / bytes; empty when missing or unreadable, and, with
+    // a log line naming the file and its size, when larger than FileReader::MAX_BYTES.
     [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
     [[nodiscard]] std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
+
     // A property-list file (XML, dictionary root) as a value map. Empty, after
     // one log line naming the file and the reason, when it is missing or
     // malformed.
@@ -44,6 +46,11 @@ public:
     // removed, one line naming the file and the reason is logged, and false is
     // returned. Two writers at once each leave a whole file; the last wins.
     [[nodiscard]] bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    // The same for `size` bytes at `data`, with the reason in `error` instead
+    // of a log line. A link at `fullPath` is replaced, never followed. Static
+    // and stateless, so a worker thread may call it.
+    [[nodiscard]] static bool replaceFile(const void* data, std::size_t size, const std::string& fullPath,
+                                          std::string& error);
     // Removes temporaries of `fullPath` that a crash left behind (also the
     // older fixed name "<fullPath>.tmp"). Only ones untouched for a minute go,
     // so a writer in another process keeps its own. Returns how many went.

@@ -9,6 +9,11 @@ namespace vl {
 // writable folder (singleton). Values are written through on every set,
 // replacing the file whole and safely (a failed write leaves the previous
 // file). One "key=value" line each; LF or CR LF line ends are read.
+//
+// Another process (a second window of the game) may write the file too: each
+// write takes a lock on the folder, reads the file again
+// and puts this process's changes over what it holds, so both processes' sets
+// survive; a key set by both keeps the later write.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -24,14 +29,17 @@ public:
     // Writes the file now (sets already do; kept for callers that expect it).
     // False when it could not be written (see FileUtils::writeStringToFile):
     // the file then keeps its previous settings, and the failure is logged.
-    bool flush() const;
+    bool flush();
     [[nodiscard]] std::string getFilePath() const;
 
 private:
     UserDefault();
-    void load();
+    [[nodiscard]] std::map<std::string, std::string> readFile() const;
 
     std::map<std::string, std::string> m_values;
+    // Keys set here but not yet in the file (a write failed): put over the
+    // file's at each write until one succeeds.
+    std::map<std::string, std::string> m_unwritten;
 };
 
 }  // namespace vl
