@@ -20,6 +20,7 @@
 
 #include "actors/Actor.h"
 #include "core/AppData.h"
+#include "core/StageDataManager.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
@@ -34,7 +35,6 @@
 #include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
-#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "widgets/ShareWidget.h"
 
@@ -260,8 +260,8 @@ void AutoPlayer::playStage(vl::Scene* scene) {
         look("the round's time to run out (round " + std::to_string(stage->getRoundIndex()) + ")");
         return;
     }
-    // The round takes answers once its clock runs.
-    if (!stage->isClockRunning()) {
+    // The round takes answers once it is open (its clock runs, unless gentle).
+    if (!stage->isRoundOpen()) {
         look("round " + std::to_string(stage->getRoundIndex()) + " to open");
         return;
     }

@@ -21,6 +21,7 @@
 #include "vl/platform/Application.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/UserDefault.h"
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
@@ -119,7 +120,7 @@ int ShellRunner::run() {
     if (!prepareTape()) {
         return 2;
     }
-    storeRequestedTheme();
+    storeRequestedSettings();
     if (!createApplication()) {
         return 1;
     }
@@ -134,6 +135,10 @@ int ShellRunner::run() {
         loopHeadless();
     } else {
         loopWindowed();
+    }
+    if (!m_options.adjust.empty() && !m_adjustFound) {
+        std::fprintf(stderr, "vorlane: --adjust %s: no scene of this run had a node or actor of that name\n",
+                     m_options.adjust.c_str());
     }
     finishRecording();
     shutdown();
@@ -338,6 +343,7 @@ bool ShellRunner::prepareTape() {
         for (const std::string& option : h.options) {
             if (option == "parental-gate") m_options.parentalGate = true;
             if (option == "hints") m_options.hints = true;
+            if (option == "gentle") m_gentleForThisRun = true;
         }
         if (!h.scene.empty()) m_options.game = true;
         if (m_options.frames == 0) m_options.frames = std::max(1, m_tape->getFrameCount());
@@ -368,6 +374,7 @@ bool ShellRunner::startRecording() {
     const GameOptions& options = AppData::getInstance()->getGameOptions();
     if (options.parentalGate) header.options.emplace_back("parental-gate");
     if (options.idleHints) header.options.emplace_back("hints");
+    if (options.gentle) header.options.emplace_back("gentle");
 #endif
     m_tape.emplace(header);
     std::string error;
@@ -397,20 +404,26 @@ void ShellRunner::applyGameOptions() {
         if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme))
             AppData::getInstance()->setGameTheme(*kind);
     }
-    if (!m_options.parentalGate && !m_options.hints) return;
     // After the delegate read the settings, for this run only: nothing is stored.
     GameOptions options = AppData::getInstance()->getGameOptions();
     options.parentalGate = options.parentalGate || m_options.parentalGate;
     options.idleHints = options.idleHints || m_options.hints;
+    // A replay plays gentle exactly when its recording did, whatever is stored.
+    if (m_tape) options.gentle = m_gentleForThisRun;
     AppData::getInstance()->setGameOptions(options);
-    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off",
-          options.idleHints ? "on" : "off");
+    vlLog("shell: parental gate %s, idle hints %s, gentle mode %s", options.parentalGate ? "on" : "off",
+          options.idleHints ? "on" : "off", options.gentle ? "on" : "off");
 #endif
 }
 
-void ShellRunner::storeRequestedTheme() {
-    if (m_options.theme.empty()) return;
+void ShellRunner::storeRequestedSettings() {
 #if VL_SHELL_HAS_GAME
+    if (!m_options.gentle.empty()) {
+        const int on = m_options.gentle == "on" ? 1 : 0;
+        vl::UserDefault::getInstance()->setIntegerForKey(GameOptions::GENTLE_MODE_KEY, on);
+        vlLog("shell: gentle-mode setting %s = %d", GameOptions::GENTLE_MODE_KEY, on);
+    }
+    if (m_options.theme.empty()) return;
     if (const auto kind = GameTheme::fromName(m_options.theme)) {
         GameTheme::writeSetting(*kind);
         vlLog("shell: theme setting %s = %s", GameTheme::SETTING_KEY, m_options.theme.c_str());
@@ -432,8 +445,34 @@ vl::Node* findAdjustable(vl::Node* root, const std::string& name) {
     return nullptr;
 }
 
+// The names the position tool can be given in this scene: node names and
+// actor keys, depth first, each once.
+void collectAdjustable(const vl::Node* root, std::vector<std::string>& names) {
+    for (const vl::Node* child : root->getChildren()) {
+        const auto* actor = dynamic_cast<const Actor*>(child);
+        for (const std::string& name : {child->getName(), actor != nullptr ? actor->getKey() : std::string()}) {
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+        collectAdjustable(child, names);
+    }
+}
+
 }  // namespace
 #endif
+
+void ShellRunner::reportAdjustMiss(vl::Scene* scene) {
+#if VL_SHELL_HAS_GAME
+    std::vector<std::string> names;
+    collectAdjustable(scene, names);
+    std::string known;
+    for (std::size_t i = 0; i < names.size() && i < 30; ++i) known += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > 30) known += ", ...";
+    vlLog("shell: --adjust: %s has no node or actor \"%s\"; it has: %s", AutoPlayer::sceneName().c_str(),
+          m_options.adjust.c_str(), known.empty() ? "no named nodes" : known.c_str());
+#else
+    (void)scene;
+#endif
+}
 
 void ShellRunner::attachAdjustTool() {
 #if VL_SHELL_HAS_GAME
@@ -441,15 +480,18 @@ void ShellRunner::attachAdjustTool() {
     if (m_options.adjust.empty()) return;
     vl::Scene* running = vl::Director::getInstance()->getRunningScene();
     if (running == nullptr || running->isTransition() || running->getChildByName(kToolName) != nullptr) return;
+    if (running != m_adjustScene) {
+        m_adjustScene = running;
+        m_adjustSearchFrames = 0;
+    }
     vl::Node* node = findAdjustable(running, m_options.adjust);
     if (node == nullptr) {
         // Scenes build some nodes late (on entry, after an animation), so
-        // the search goes on; after two seconds it says it is still looking.
-        if (++m_adjustSearchFrames == 120) {
-            vlLog("shell: --adjust: no node \"%s\" in the running scene yet", m_options.adjust.c_str());
-        }
+        // the search goes on; after two seconds it says what the scene has.
+        if (++m_adjustSearchFrames == 120) reportAdjustMiss(running);
         return;
     }
+    m_adjustFound = true;
     adjustPosNode* tool = adjustPosNode::createWithNode(node);
     tool->setName(kToolName);
     running->addChild(tool, running->getHighestChildZOrder() + 1);

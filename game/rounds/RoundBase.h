@@ -10,8 +10,11 @@
 #include "vl/math/Vec2.h"
 #include "vl/scene/Node.h"
 
-class StageScene;
+class RoundHost;
 class StageData;
+namespace vl {
+class FiniteTimeAction;
+}
 
 // The base of the three rounds (one puzzle screen each). It lays out the
 // round's elements from the stage record, holds the random draws the rounds
@@ -40,7 +43,7 @@ public:
     // --- the protocol (base behaviour: nothing unless stated) ------------------
     // Records the scene, loads the stage's sprite sheets and creates the
     // elements with their sizes and decorations. Returns true.
-    virtual bool initRoundWithIndex(unsigned roundIndex, StageScene* scene);
+    virtual bool initRoundWithIndex(unsigned roundIndex, RoundHost* scene);
     virtual void endRound() {}
     virtual void playCorrectAction() {}
     virtual void playErrorAction() {}
@@ -84,7 +87,6 @@ public:
     [[nodiscard]] const std::vector<int>& getPositionOrder() const { return m_positionOrder; }
     [[nodiscard]] const std::vector<vl::Vec2>& getPositions() const { return m_positions; }
     [[nodiscard]] int getLayoutIndex() const { return m_layoutIndex; }
-    [[nodiscard]] StageScene* getStageScene() const { return m_stageScene; }
     // Whether the round has reported its end (see reportRoundComplete).
     [[nodiscard]] bool isCompleteReported() const { return m_completeReported; }
 
@@ -101,6 +103,13 @@ public:
     [[nodiscard]] int getIdleHintCount() const { return m_idleHintCount; }
     void onExit() override;
 
+    // --- gentle mode (an option, off by default: GameOptions::gentle) -----------------
+    [[nodiscard]] static bool isGentle();
+    // What a wrong answer gets in gentle mode instead of sulks and explosions:
+    // a soft side-to-side wobble of about half a second that ends upright.
+    [[nodiscard]] static vl::FiniteTimeAction* createGentleWobble();
+    static constexpr float kGentleWobbleSeconds = 0.55f;
+
 protected:
     RoundBase() = default;
 
@@ -115,7 +124,7 @@ protected:
     std::vector<int> m_colorList;
     std::vector<int> m_shapeList;
     std::vector<int> m_decotateList;
-    StageScene* m_stageScene = nullptr;  // not owned
+    RoundHost* m_stageScene = nullptr;  // not owned
     Callback m_answerErrorCallback;
     Callback m_roundCompleteCallback;
     Callback m_roundProgressCallback;

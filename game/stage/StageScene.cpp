@@ -11,13 +11,13 @@
 #include "core/AppData.h"
 #include "core/JsonReader.h"
 #include "core/SceneFlow.h"
+#include "core/StageData.h"
+#include "core/StageDataManager.h"
 #include "rounds/RoundBase.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
 #include "stage/Player.h"
-#include "stage/StageData.h"
-#include "stage/StageDataManager.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/FadeOut.h"
 #include "vl/actions/MoveBy.h"
@@ -259,6 +259,7 @@ void StageScene::startRound() {
     m_roundTime = 0.f;
     m_isOverTime = false;
     m_timeStopped = false;
+    m_roundOpen = false;
     unschedule(&StageScene::updateTime);
     if (m_curRound) {
         // Our handle keeps it alive if this runs inside its own callback.
@@ -295,12 +296,15 @@ bool StageScene::isClockRunning() const {
 }
 
 void StageScene::beganTimeSchedule() {
-    if (m_timeStopped || isClockRunning()) return;
+    if (m_timeStopped || m_roundOpen) return;
+    m_roundOpen = true;
+    if (AppData::getInstance()->getGameOptions().gentle) return;  // the round waits for the child
     schedule(&StageScene::updateTime, 1.f, REPEAT_FOREVER, 0.f);
 }
 
 void StageScene::stopScheduleUpdate() {
     if (m_timeStopped) return;
+    m_roundOpen = false;
     unschedule(&StageScene::updateTime);
     removeTimeHintNumber();
 }
@@ -310,6 +314,7 @@ void StageScene::updateTime(float dt) {
     const float limit = m_roundLimitTime;
     if (m_roundTime >= limit) {
         unschedule(&StageScene::updateTime);
+        m_roundOpen = false;
         updateTimeHintImageView(0);
         removeTimeHintNumber();
         m_isOverTime = true;
