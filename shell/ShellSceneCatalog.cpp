@@ -291,16 +291,28 @@ bool setUpFinishedRun(const std::string& arg, std::string& error) {
     return true;
 }
 
-// "LEVEL:share" also opens the share panel once the buttons are up.
+// "LEVEL:share" also opens the share panel once the buttons are up;
+// "LEVEL:share:CHANNEL" then shares through that channel (0 to 3).
 vl::Scene* makeEnd(const std::string& arg, std::string& error) {
-    const std::string suffix = ":share";
-    const bool share =
-        arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (!setUpFinishedRun(share ? arg.substr(0, arg.size() - suffix.size()) : arg, error)) return nullptr;
+    const std::size_t at = arg.find(":share");
+    const bool share = at != std::string::npos;
+    int channel = -1;
+    if (share && at + 6 < arg.size()) {
+        const std::string rest = arg.substr(at + 6);
+        if (rest.size() != 2 || rest[0] != ':' || rest[1] < '0' || rest[1] > '3') {
+            error = "the channel of end:LEVEL:share:CHANNEL is 0, 1, 2 or 3";
+            return nullptr;
+        }
+        channel = rest[1] - '0';
+    }
+    if (!setUpFinishedRun(share ? arg.substr(0, at) : arg, error)) return nullptr;
     vl::Scene* scene = EndScene::create();
     auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));
     if (share && result != nullptr) {
         scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, 8.f, "catalog:share");
+        if (channel >= 0) {
+            scene->scheduleOnce([result, channel](float) { result->share(channel); }, 10.f, "catalog:channel");
+        }
     }
     return scene;
 }
@@ -352,7 +364,7 @@ const std::vector<Entry>& entries() {
              return SelStageScene::createWithStageConfig("res/json/selStage/selStage00" + std::to_string(type + 1) +
                                                          ".json");
          }},
-        {"end", "LEVEL[:share]", makeEnd},
+        {"end", "LEVEL[:share[:CHANNEL]]", makeEnd},
         {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
         {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
         {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},
