@@ -613,8 +613,15 @@ ShellRunner::Tick ShellRunner::tickWindowed() {
         return Tick::End;
     }
     if (m_background) {
-        return Tick::Idle;  // no drawing between background and foreground
+        // No frames between background and foreground; a window resized
+        // or uncovered meanwhile shows the picture as it stands.
+        if (m_window->takeRedrawRequest() && m_renderer) {
+            director->redraw();
+            m_window->swapBuffers();
+        }
+        return Tick::Idle;
     }
+    (void)m_window->takeRedrawRequest();  // the frame draws anyway
     bool more = true;
     for (int i = 0; i < m_framesPerTick && more; ++i) more = frame(m_frameIndex++);
     m_window->swapBuffers();
