@@ -260,8 +260,8 @@ void AutoPlayer::playStage(vl::Scene* scene) {
         look("the round's time to run out (round " + std::to_string(stage->getRoundIndex()) + ")");
         return;
     }
-    // The round takes answers once its clock runs.
-    if (!stage->isClockRunning()) {
+    // The round takes answers once it is open (its clock runs, unless gentle).
+    if (!stage->isRoundOpen()) {
         look("round " + std::to_string(stage->getRoundIndex()) + " to open");
         return;
     }

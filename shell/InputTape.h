@@ -28,7 +28,7 @@
 //   seed 3141592653                  of the shared random engine
 //   scene stage:0:0                  the shell's --scene ("" = the title)
 //   theme plain
-//   options parental-gate hints      the options switched on, or none
+//   options parental-gate hints gentle   the options switched on, or none
 //   12 touches-began 1 0 1365.5 768  frame, call, count, id x y per touch
 //   20 touches-ended 1 0 1365.5 768
 //   31 mouse-down 100 200 0          x y, 1 when the platform made it from a touch

@@ -6,6 +6,8 @@
 
 #include "vl/base/Log.h"
 #include "vl/events/InputRouter.h"
+#include "vl/media/Image.h"
+#include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 
 namespace {
@@ -14,17 +16,47 @@ std::optional<vl::KeyCode> keyFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return vl::KeyCode::BACK;
-        case SDLK_MENU: return vl::KeyCode::MENU;
-        case SDLK_LEFT: return vl::KeyCode::LEFT_ARROW;
-        case SDLK_RIGHT: return vl::KeyCode::RIGHT_ARROW;
-        case SDLK_UP: return vl::KeyCode::UP_ARROW;
-        case SDLK_DOWN: return vl::KeyCode::DOWN_ARROW;
+        case SDLK_AC_BACK:
+            return vl::KeyCode::BACK;
+        case SDLK_MENU:
+            return vl::KeyCode::MENU;
+        case SDLK_LEFT:
+            return vl::KeyCode::LEFT_ARROW;
+        case SDLK_RIGHT:
+            return vl::KeyCode::RIGHT_ARROW;
+        case SDLK_UP:
+            return vl::KeyCode::UP_ARROW;
+        case SDLK_DOWN:
+            return vl::KeyCode::DOWN_ARROW;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return vl::KeyCode::ENTER;
-        case SDLK_SPACE: return vl::KeyCode::SPACE;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return vl::KeyCode::ENTER;
+        case SDLK_SPACE:
+            return vl::KeyCode::SPACE;
+        default:
+            return std::nullopt;
     }
+}
+
+// The game's picture in the title bar and the task switcher, from the
+// content pack; without it the window keeps the desktop's default.
+constexpr const char* kIconFile = "res/common/icon.png";
+
+void setWindowIcon(SDL_Window* window) {
+    const std::string path = vl::FileUtils::getInstance()->fullPathForFilename(kIconFile);
+    std::optional<vl::Image> icon = path.empty() ? std::nullopt : vl::Image::fromPngFile(path);
+    if (!icon) {
+        vlLog("shell: no window icon (%s not in the assets)", kIconFile);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->getData().data(), icon->getWidth(), icon->getHeight(), 32, icon->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        vlLog("shell: no window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -46,12 +78,13 @@ SdlWindowView* SdlWindowView::create(const std::string& title, int windowWidth, 
     view->autorelease();
     view->setTitle(title);
     view->m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                                          windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                                            SDL_WINDOW_ALLOW_HIGHDPI));
+                                          windowHeight,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!view->m_window) {
         vlLog("shell: cannot open a %dx%d OpenGL window: %s", windowWidth, windowHeight, SDL_GetError());
         return nullptr;
     }
+    setWindowIcon(view->m_window.get());
     view->m_context.reset(SDL_GL_CreateContext(view->m_window.get()));
     if (!view->m_context) {
         vlLog("shell: cannot make an OpenGL 2.1 context with %d stencil bits: %s", attrs.stencilBits, SDL_GetError());
@@ -64,7 +97,8 @@ SdlWindowView* SdlWindowView::create(const std::string& title, int windowWidth, 
     int drawableWidth = 0;
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(view->m_window.get(), &drawableWidth, &drawableHeight);
-    const double density = windowWidth > 0 && drawableWidth > 0 ? static_cast<double>(drawableWidth) / windowWidth : 1.0;
+    const double density =
+        windowWidth > 0 && drawableWidth > 0 ? static_cast<double>(drawableWidth) / windowWidth : 1.0;
     view->setFrameSize(static_cast<float>(std::lround(frameWidth * density)),
                        static_cast<float>(std::lround(frameHeight * density)));
     view->updateLetterbox();
@@ -90,7 +124,9 @@ void SdlWindowView::end() {
     vl::GLView::end();
 }
 
-void* SdlWindowView::getProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* SdlWindowView::getProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 void SdlWindowView::pollEvents() {
     SDL_Event event;
@@ -158,16 +194,29 @@ void SdlWindowView::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT: {
             const bool wasActive = isActive();
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: m_closeRequested = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: m_focused = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    m_closeRequested = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    m_focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    m_focused = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: m_minimised = true; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    m_minimised = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateLetterbox(); break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    m_minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateLetterbox();
+                    break;
+                default:
+                    break;
             }
             updateActive(wasActive);
             break;
@@ -184,9 +233,9 @@ void SdlWindowView::handle(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEMOTION:
-            router.mouseMoved(frameToDesign(windowToFrame(static_cast<float>(event.motion.x),
-                                                          static_cast<float>(event.motion.y))),
-                              event.motion.which == SDL_TOUCH_MOUSEID);
+            router.mouseMoved(
+                frameToDesign(windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))),
+                event.motion.which == SDL_TOUCH_MOUSEID);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
@@ -206,9 +255,12 @@ void SdlWindowView::handle(const SDL_Event& event) {
             const std::intptr_t id = static_cast<std::intptr_t>(event.tfinger.fingerId);
             const float x = frame.x;
             const float y = frame.y;
-            if (event.type == SDL_FINGERDOWN) handleTouchesBegin(1, &id, &x, &y);
-            else if (event.type == SDL_FINGERMOTION) handleTouchesMove(1, &id, &x, &y);
-            else handleTouchesEnd(1, &id, &x, &y);
+            if (event.type == SDL_FINGERDOWN)
+                handleTouchesBegin(1, &id, &x, &y);
+            else if (event.type == SDL_FINGERMOTION)
+                handleTouchesMove(1, &id, &x, &y);
+            else
+                handleTouchesEnd(1, &id, &x, &y);
             break;
         }
         case SDL_KEYDOWN:

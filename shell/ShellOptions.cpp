@@ -69,6 +69,11 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
                 error = "--theme wants plain, biscuit or corn, not '" + options.theme + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--gentle") {
+            // The value is optional: a bare --gentle switches the mode on.
+            const bool given =
+                i + 1 < argc && (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0);
+            options.gentle = given ? argv[++i] : "on";
         } else if (arg == "--adjust") {
             if (!value(options.adjust)) return std::nullopt;
             if (options.adjust.empty()) {
@@ -106,8 +111,8 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         error = "--scene opens a scene of the game, not of the demo";
         return std::nullopt;
     }
-    if ((!options.theme.empty() || !options.adjust.empty()) && options.demo) {
-        error = "--theme and --adjust work on the game, not on the demo";
+    if ((!options.theme.empty() || !options.adjust.empty() || !options.gentle.empty()) && options.demo) {
+        error = "--theme, --gentle and --adjust work on the game, not on the demo";
         return std::nullopt;
     }
     if (!options.autoplay.empty() && (options.demo || !options.scene.empty() || !options.replay.empty())) {
@@ -127,7 +132,8 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
         return std::nullopt;
     }
     if (options.parentalGate || options.hints) options.game = true;
-    if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty() || !options.autoplay.empty()) {
+    if (!options.scene.empty() || !options.theme.empty() || !options.adjust.empty() || !options.autoplay.empty() ||
+        !options.gentle.empty()) {
         options.game = true;
     }
     // A replay runs as long as its recording, and the bot's run until it is
@@ -158,6 +164,8 @@ std::string ShellOptions::usage(const char* program) {
            "  --scene NAME[:ARG]  open one scene of the game right after launch (--scene list names them)\n"
            "  --theme NAME        store the game's theme (plain, biscuit, corn) in its settings before launch;\n"
            "                      it stays for later runs until another --theme\n"
+           "  --gentle [on|off]   store gentle mode (on if no value) in the game's settings before launch: no clock,\n"
+           "                      and a wrong answer wobbles and shows the right one instead of failing\n"
            "  --adjust NAME       attach the position tool to the node named NAME (or the actor whose actor\n"
            "                      file has the key NAME) of each scene that has one\n"
            "                      (arrow buttons and drag with the mouse; numbers go to the log)\n"

@@ -21,6 +21,7 @@
 #include "vl/platform/Application.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/UserDefault.h"
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
@@ -119,7 +120,7 @@ int ShellRunner::run() {
     if (!prepareTape()) {
         return 2;
     }
-    storeRequestedTheme();
+    storeRequestedSettings();
     if (!createApplication()) {
         return 1;
     }
@@ -338,6 +339,7 @@ bool ShellRunner::prepareTape() {
         for (const std::string& option : h.options) {
             if (option == "parental-gate") m_options.parentalGate = true;
             if (option == "hints") m_options.hints = true;
+            if (option == "gentle") m_gentleForThisRun = true;
         }
         if (!h.scene.empty()) m_options.game = true;
         if (m_options.frames == 0) m_options.frames = std::max(1, m_tape->getFrameCount());
@@ -368,6 +370,7 @@ bool ShellRunner::startRecording() {
     const GameOptions& options = AppData::getInstance()->getGameOptions();
     if (options.parentalGate) header.options.emplace_back("parental-gate");
     if (options.idleHints) header.options.emplace_back("hints");
+    if (options.gentle) header.options.emplace_back("gentle");
 #endif
     m_tape.emplace(header);
     std::string error;
@@ -397,20 +400,26 @@ void ShellRunner::applyGameOptions() {
         if (const auto kind = GameTheme::fromName(m_tape->getHeader().theme))
             AppData::getInstance()->setGameTheme(*kind);
     }
-    if (!m_options.parentalGate && !m_options.hints) return;
     // After the delegate read the settings, for this run only: nothing is stored.
     GameOptions options = AppData::getInstance()->getGameOptions();
     options.parentalGate = options.parentalGate || m_options.parentalGate;
     options.idleHints = options.idleHints || m_options.hints;
+    // A replay plays gentle exactly when its recording did, whatever is stored.
+    if (m_tape) options.gentle = m_gentleForThisRun;
     AppData::getInstance()->setGameOptions(options);
-    vlLog("shell: parental gate %s, idle hints %s", options.parentalGate ? "on" : "off",
-          options.idleHints ? "on" : "off");
+    vlLog("shell: parental gate %s, idle hints %s, gentle mode %s", options.parentalGate ? "on" : "off",
+          options.idleHints ? "on" : "off", options.gentle ? "on" : "off");
 #endif
 }
 
-void ShellRunner::storeRequestedTheme() {
-    if (m_options.theme.empty()) return;
+void ShellRunner::storeRequestedSettings() {
 #if VL_SHELL_HAS_GAME
+    if (!m_options.gentle.empty()) {
+        const int on = m_options.gentle == "on" ? 1 : 0;
+        vl::UserDefault::getInstance()->setIntegerForKey(GameOptions::GENTLE_MODE_KEY, on);
+        vlLog("shell: gentle-mode setting %s = %d", GameOptions::GENTLE_MODE_KEY, on);
+    }
+    if (m_options.theme.empty()) return;
     if (const auto kind = GameTheme::fromName(m_options.theme)) {
         GameTheme::writeSetting(*kind);
         vlLog("shell: theme setting %s = %s", GameTheme::SETTING_KEY, m_options.theme.c_str());

@@ -39,8 +39,8 @@ private:
     [[nodiscard]] bool launch();
     // --scene: replaces the first scene with the named one; false when there is none.
     [[nodiscard]] bool openRequestedScene();
-    // --theme: the game's theme setting, written before the game reads it.
-    void storeRequestedTheme();
+    // --theme, --gentle: the game's settings, written before the game reads them.
+    void storeRequestedSettings();
     // --parental-gate, --hints: switched on in the game's options for this run
     // (and a replay's recorded options and theme).
     void applyGameOptions();
@@ -88,5 +88,6 @@ private:
     bool m_autoPlayFailed = false;
     int m_adjustSearchFrames = 0;
     std::optional<InputTape> m_tape;  // --record or --replay
+    bool m_gentleForThisRun = false;  // a replay's recorded gentle mode
     std::uint32_t m_seed = 0;         // frames the running scene has been searched for the --adjust node
 };

@@ -11,6 +11,8 @@
 #include "rounds/ElementFactory.h"
 #include "stage/StageData.h"
 #include "stage/StageScene.h"
+#include "vl/actions/RotateTo.h"
+#include "vl/actions/Sequence.h"
 #include "vl/base/Log.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/base/RefPtr.h"
@@ -50,7 +52,9 @@ std::vector<int> drawClassList(RoundBase& round, const std::vector<unsigned>& co
 
 }  // namespace
 
-RoundBase::~RoundBase() { cleanUp(); }
+RoundBase::~RoundBase() {
+    cleanUp();
+}
 
 bool RoundBase::initRoundWithIndex(unsigned roundIndex, StageScene* scene) {
     (void)roundIndex;  // the base lays out every round the same way
@@ -71,6 +75,18 @@ void RoundBase::cleanUp() {
     m_answerErrorCallback = nullptr;
     m_stageScene = nullptr;
     m_elements.clear();
+}
+
+bool RoundBase::isGentle() {
+    return AppData::getInstance()->getGameOptions().gentle;
+}
+
+vl::FiniteTimeAction* RoundBase::createGentleWobble() {
+    // Absolute angles: the element is upright again at the end whatever it was
+    // doing when the wobble started.
+    return vl::Sequence::create(vl::RotateTo::create(0.1f, -8.f), vl::RotateTo::create(0.15f, 7.f),
+                                vl::RotateTo::create(0.12f, -5.f), vl::RotateTo::create(0.1f, 3.f),
+                                vl::RotateTo::create(0.08f, 0.f));
 }
 
 void RoundBase::startIdleHints(std::function<bool()> due, Callback show) {
@@ -118,9 +134,13 @@ void RoundBase::tickIdleHints(float dt) {
     if (Callback show = m_idleHintShow) show();
 }
 
-const StageData* RoundBase::stageData() const { return m_stageScene ? m_stageScene->getStageData() : nullptr; }
+const StageData* RoundBase::stageData() const {
+    return m_stageScene ? m_stageScene->getStageData() : nullptr;
+}
 
-int RoundBase::randomIndex(int a, int b) { return vl::RandomEngine::uniformInt(a, b); }
+int RoundBase::randomIndex(int a, int b) {
+    return vl::RandomEngine::uniformInt(a, b);
+}
 
 bool RoundBase::numberIsRepeat(std::vector<int>& list, int n) {
     return std::find(list.begin(), list.end(), n) == list.end();
@@ -157,8 +177,8 @@ void RoundBase::createElementBGAndFace() {
     }
     const unsigned variants = data->getFactorInfoNum();
     if (variants == 0) {
-        vlLog("RoundBase: stage %d of type %d has no layout variant, the round has no elements",
-              data->getStageIndex(), data->getTypeIndex());
+        vlLog("RoundBase: stage %d of type %d has no layout variant, the round has no elements", data->getStageIndex(),
+              data->getTypeIndex());
         return;
     }
     m_layoutIndex = randomIndex(0, static_cast<int>(variants) - 1);

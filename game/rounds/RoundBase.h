@@ -12,6 +12,9 @@
 
 class StageScene;
 class StageData;
+namespace vl {
+class FiniteTimeAction;
+}
 
 // The base of the three rounds (one puzzle screen each). It lays out the
 // round's elements from the stage record, holds the random draws the rounds
@@ -100,6 +103,13 @@ public:
     void stopIdleHints();
     [[nodiscard]] int getIdleHintCount() const { return m_idleHintCount; }
     void onExit() override;
+
+    // --- gentle mode (an option, off by default: GameOptions::gentle) -----------------
+    [[nodiscard]] static bool isGentle();
+    // What a wrong answer gets in gentle mode instead of sulks and explosions:
+    // a soft side-to-side wobble of about half a second that ends upright.
+    [[nodiscard]] static vl::FiniteTimeAction* createGentleWobble();
+    static constexpr float kGentleWobbleSeconds = 0.55f;
 
 protected:
     RoundBase() = default;

@@ -50,6 +50,12 @@ vl::FiniteTimeAction* pulse(float big, float mid, float small, float rest) {
                                 vl::ScaleTo::create(0.1f, small), vl::ScaleTo::create(0.2f, rest));
 }
 
+// The pulse a touch or a hint gives an element of scale s: three beats,
+// each smaller, back to s.
+vl::FiniteTimeAction* pulseAt(float s) {
+    return std::fabs(s - 0.5f) < 0.0001f ? pulse(0.6f, 0.56f, 0.53f, 0.5f) : pulse(s * 1.1f, s * 1.06f, s * 1.03f, s);
+}
+
 }  // namespace
 
 RoundDif* RoundDif::createRoundWithIndex(unsigned roundIndex, StageScene* scene) {
@@ -229,10 +235,7 @@ void RoundDif::openTouch() {
     startIdleHints([this] { return m_touchOpen && !m_answered && !m_endScheduled; },
                    [this] {
                        const _ElementUnit* odd = m_elements.back().get();
-                       const float s = odd->getScale();
-                       odd->getImage()->runAction(std::fabs(s - 0.5f) < 0.0001f
-                                                      ? pulse(0.6f, 0.56f, 0.53f, 0.5f)
-                                                      : pulse(s * 1.1f, s * 1.06f, s * 1.03f, s));
+                       odd->getImage()->runAction(pulseAt(odd->getScale()));
                    });
     vl::EventListenerTouchOneByOne* listener = vl::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -280,6 +283,8 @@ void RoundDif::onTouchEnded(std::size_t index, const vl::Vec2& world) {
     m_answered = true;
     if (static_cast<int>(index) == m_elementCount - 1) {
         answerCorrect(index);
+    } else if (isGentle()) {
+        answerWrongGently(index);
     } else {
         answerWrong();
     }
@@ -354,6 +359,29 @@ void RoundDif::answerWrong() {
     stopTouchEventListener();
     if (m_stageScene != nullptr) m_stageScene->updateAnswerErrorTimes();
     endRound();
+}
+
+void RoundDif::answerWrongGently(std::size_t index) {
+    // No buzzer and no sulking: the touched element wobbles, then the odd
+    // one shows itself, happy, twice, and the elements fly away as after any
+    // answer. The mistake still counts for the stars.
+    if (m_stageScene != nullptr) m_stageScene->stopScheduleUpdate();
+    stopTouchEventListener();
+    if (m_stageScene != nullptr) m_stageScene->updateAnswerErrorTimes();
+    if (Callback onError = m_answerErrorCallback) onError();
+    m_elements[index]->getImage()->runAction(createGentleWobble());
+    _ElementUnit* odd = m_elements.back().get();
+    vl::FiniteTimeAction* show = vl::Repeat::create(pulseAt(odd->getScale()), 2);
+    odd->getImage()->runAction(
+        vl::Sequence::create(vl::DelayTime::create(kGentleWobbleSeconds), vl::CallFunc::create([this, odd] {
+                                 if (Actor* face = odd->getFace()) {
+                                     face->setAnimationFinishedPlayDelegate(nullptr);
+                                     face->playWithSequenceAliasName("chenggong", true);
+                                 }
+                                 m_elementVoiceId = MyAudioPlayer::getInstance()->play_element_chenggong_effect();
+                             }),
+                             show));
+    scheduleOnce([this](float) { endRound(); }, kGentleWobbleSeconds + show->getDuration(), "gentleShow");
 }
 
 Actor* RoundDif::createBompActor(const std::string& path, const vl::Vec2& position) {

@@ -15,6 +15,10 @@ class Actor;
 // Every wait on an animation's end (the hand, the explosion) also has a
 // timer, so a missing animation file or sequence never leaves the round
 // stuck; the first of the two goes on, the other is dropped.
+//
+// In gentle mode (GameOptions::gentle) a wrong touch makes the touched
+// element wobble and the odd one pulse, happy, before the elements fly away;
+// nobody sulks and the round has no clock.
 class RoundDif : public RoundBase {
 public:
     // Null when set-up fails (it doesn't: a round without elements ends itself).
@@ -56,6 +60,8 @@ private:
     void finishDemonstration(Actor* hand);
     void answerCorrect(std::size_t index);
     void answerWrong();
+    // Gentle mode: a wobble of the touched element, then the odd one is shown.
+    void answerWrongGently(std::size_t index);
     void startFlight(Actor* bomp);
     void arrive(Actor* bomp);
     void flyAway();

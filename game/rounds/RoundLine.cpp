@@ -7,6 +7,7 @@
 #include <vl/actions/EaseBounceOut.h>
 #include <vl/actions/FadeIn.h>
 #include <vl/actions/FadeOut.h>
+#include <vl/actions/Hide.h>
 #include <vl/actions/MoveBy.h>
 #include <vl/actions/MoveTo.h>
 #include <vl/actions/RemoveSelf.h>
@@ -59,6 +60,9 @@ constexpr float kExplodeDelay = 0.5f;
 constexpr float kCleanEndDelay = 2.f;
 constexpr float kTimeUpEndDelay = 0.5f;
 constexpr float kFlySeconds = 0.8f;
+// Gentle mode: how long a failed group glows before it shrinks away.
+constexpr float kGentleShowSeconds = 1.6f;
+constexpr float kGentleLeaveSeconds = 0.4f;
 
 const std::string kRes = "res";
 
@@ -69,7 +73,9 @@ std::string format(const char* pattern, int a, int b = 0) {
 }
 
 // Rotation (degrees, clockwise) that turns the +x axis towards `delta`.
-float rotationTowards(const vl::Vec2& delta) { return -std::atan2(delta.y, delta.x) * 180.f / kPi; }
+float rotationTowards(const vl::Vec2& delta) {
+    return -std::atan2(delta.y, delta.x) * 180.f / kPi;
+}
 
 bool hasAnimation(const Actor* actor, const std::string& alias) {
     if (actor == nullptr || actor->getGafObject() == nullptr) return false;
@@ -242,20 +248,22 @@ void RoundLine::_openPlay() {
                        if (group == m_groups.end()) return;
                        const auto next = std::find_if(group->second.begin(), group->second.end(),
                                                       [this](const _ElementLineUnit* e) { return !_isOnLine(e); });
-                       _ElementLineUnit* e = next != group->second.end() ? *next : nullptr;
-                       if (e == nullptr || e->getImage() == nullptr || e->getParentNode() == nullptr) return;
-                       vl::Sprite* glow = vl::Sprite::createWithSpriteFrameName(format("%02d-%02d.png", e->getShape() + 1, 4));
-                       if (glow == nullptr) return;
-                       glow->setName(kIdleHintGlow);
-                       glow->setAnchorPoint(e->getImage()->getAnchorPoint());
-                       glow->setPosition(e->getImage()->getPosition());
-                       glow->setScale(e->getScale() * 1.25f);  // a halo around the element
-                       glow->setOpacity(0);
-                       e->getParentNode()->addChild(glow, e->getImage()->getLocalZOrder() - 1);
-                       glow->runAction(vl::Sequence::create(vl::FadeIn::create(0.4f), vl::FadeOut::create(0.4f),
-                                                            vl::FadeIn::create(0.4f), vl::FadeOut::create(0.4f),
-                                                            vl::RemoveSelf::create()));
+                       if (next != group->second.end()) _glow(*next);
                    });
+}
+
+void RoundLine::_glow(_ElementLineUnit* e) {
+    if (e == nullptr || e->getImage() == nullptr || e->getParentNode() == nullptr) return;
+    vl::Sprite* glow = vl::Sprite::createWithSpriteFrameName(format("%02d-%02d.png", e->getShape() + 1, 4));
+    if (glow == nullptr) return;
+    glow->setName(kIdleHintGlow);
+    glow->setAnchorPoint(e->getImage()->getAnchorPoint());
+    glow->setPosition(e->getImage()->getPosition());
+    glow->setScale(e->getScale() * 1.25f);  // a halo around the element
+    glow->setOpacity(0);
+    e->getParentNode()->addChild(glow, e->getImage()->getLocalZOrder() - 1);
+    glow->runAction(vl::Sequence::create(vl::FadeIn::create(0.4f), vl::FadeOut::create(0.4f), vl::FadeIn::create(0.4f),
+                                         vl::FadeOut::create(0.4f), vl::RemoveSelf::create()));
 }
 
 // --- touch ------------------------------------------------------------------------------
@@ -469,8 +477,7 @@ void RoundLine::createLightLine(const _ElementLineUnit* from, const _ElementLine
     m_segmentStart = m_segmentCursor = fromContainer->getPosition();
     m_segmentEnd = to->getParentNode()->getPosition();
 
-    auto* segment =
-        vl::ui::ImageView::create(kRes + format("/stage/stage_02/LX-dian-%02d.png", from->getColor() + 1));
+    auto* segment = vl::ui::ImageView::create(kRes + format("/stage/stage_02/LX-dian-%02d.png", from->getColor() + 1));
     segment->setScale9Enabled(true);
     segment->setAnchorPoint(vl::Vec2{0.f, 0.5f});
     segment->setPosition(m_segmentStart);
@@ -488,7 +495,9 @@ void RoundLine::createLightLine(const _ElementLineUnit* from, const _ElementLine
     schedule(&RoundLine::cretaeLightLine, 0.f);
 }
 
-bool RoundLine::isSegmentGrowing() const { return isScheduled(&RoundLine::cretaeLightLine); }
+bool RoundLine::isSegmentGrowing() const {
+    return isScheduled(&RoundLine::cretaeLightLine);
+}
 
 void RoundLine::cretaeLightLineStep() {
     createDot(m_segmentCursor);
@@ -547,7 +556,9 @@ bool RoundLine::checkLineFulled() const {
     return !m_lineElements.empty() && m_lineElements.front()->getTotal() == static_cast<int>(m_lineElements.size());
 }
 
-bool RoundLine::checkRoundOver() const { return m_groups.empty(); }
+bool RoundLine::checkRoundOver() const {
+    return m_groups.empty();
+}
 
 // --- judging ------------------------------------------------------------------------------------
 
@@ -628,6 +639,10 @@ Actor* RoundLine::createBompActor(const std::string& path, const vl::Vec2& point
 
 void RoundLine::answerInCorrect() {
     if (m_lineElements.empty()) return;
+    if (isGentle()) {
+        _answerInCorrectGently();
+        return;
+    }
     m_roundState = 0;
     if (m_stageScene != nullptr) m_stageScene->updateAnswerErrorTimes();
     MyAudioPlayer::getInstance()->play_dacuo_effect();
@@ -642,6 +657,39 @@ void RoundLine::answerInCorrect() {
                 e->setHighedLight(nullptr);
             }
             playErrorAction(e, {});
+        }
+        m_groups.erase(group);
+    }
+    m_lineElements.clear();
+}
+
+void RoundLine::_answerInCorrectGently() {
+    // No buzzer, sulks or explosions: the broken line goes, its elements
+    // wobble, the whole group glows to show which ones belonged together,
+    // then it shrinks away and the round goes on with the others. The
+    // mistake counts for the stars and spoils the round, as without the mode.
+    m_roundState = 0;
+    if (m_stageScene != nullptr) m_stageScene->updateAnswerErrorTimes();
+    if (isSegmentGrowing()) unschedule(&RoundLine::cretaeLightLine);
+    resetLineData();
+    clearLine();
+    const auto group = _groupOf(m_lineElements.front());
+    if (group != m_groups.end()) {
+        for (_ElementLineUnit* e : group->second) {
+            if (vl::Node* highlight = e->getHighedLight()) {
+                highlight->removeFromParent();
+                e->setHighedLight(nullptr);
+            }
+            vl::Node* container = e->getParentNode();
+            if (container == nullptr) continue;
+            if (_isOnLine(e)) {
+                container->runAction(createGentleWobble());
+                if (Actor* face = e->getFace()) face->playWithSequenceAliasName("daiji", true);
+            }
+            _glow(e);
+            container->runAction(vl::Sequence::create(vl::DelayTime::create(kGentleShowSeconds),
+                                                      vl::ScaleTo::create(kGentleLeaveSeconds, 0.f),
+                                                      vl::Hide::create()));
         }
         m_groups.erase(group);
     }
@@ -782,8 +830,8 @@ void RoundLine::changeFactorState(float) {
         }
     }
     if (candidates.empty()) return;
-    _ElementLineUnit* chosen = candidates[static_cast<std::size_t>(
-        vl::RandomEngine::uniformInt(0, static_cast<int>(candidates.size()) - 1))];
+    _ElementLineUnit* chosen =
+        candidates[static_cast<std::size_t>(vl::RandomEngine::uniformInt(0, static_cast<int>(candidates.size()) - 1))];
     Actor* face = chosen->getFace();
     if (face == nullptr) return;
     face->playWithSequenceAliasName("guilian", false);
@@ -801,7 +849,9 @@ void RoundLine::_playOnceThen(Actor* actor, const std::string& alias, std::funct
         return;
     }
     vlLog("RoundLine: no \"%s\" animation in %s; going on after %.1f s", alias.c_str(),
-          actor == nullptr ? "(no actor)" : actor->getGafFile().empty() ? "(no file)" : actor->getGafFile().c_str(),
+          actor == nullptr              ? "(no actor)"
+          : actor->getGafFile().empty() ? "(no file)"
+                                        : actor->getGafFile().c_str(),
           static_cast<double>(kMissingAnimationSeconds));
     if (!then) return;
     char key[48];

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <vl/base/RefPtr.h>
+#include <vl/events/Touch.h>
+#include <vl/math/Size.h>
+#include <vl/math/Vec2.h>
+#include <vl/media/DrawNode.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -8,12 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <vl/base/RefPtr.h>
-#include <vl/events/Touch.h>
-#include <vl/media/DrawNode.h>
-#include <vl/math/Size.h>
-#include <vl/math/Vec2.h>
 
 #include "rounds/RoundBase.h"
 #include "rounds/_ElementLineUnit.h"
@@ -35,7 +35,9 @@ class ImageView;
 // sparkles at every step. A full line explodes its group off to the collection
 // point; touching or lifting over another kind fails the open line's group.
 // The round ends when no group is left or when the stage scene's clock runs
-// out (then every remaining group fails).
+// out (then every remaining group fails). In gentle mode (GameOptions::gentle)
+// a broken line's group wobbles, glows and shrinks away instead of sulking
+// and exploding, and there is no clock.
 //
 // Everything the round draws is a child in the scene graph (of the round, an
 // element's container or a highlight sprite). The line lists and the queues
@@ -164,6 +166,10 @@ private:
     void _shrinkAssistLine();
     void _releaseActiveTouch();
     void _stopVoice();
+    // Gentle mode's wrong answer (see answerInCorrect).
+    void _answerInCorrectGently();
+    // A halo around the element that glows twice (hints, gentle mode).
+    void _glow(_ElementLineUnit* element);
     // Plays `alias` once on `actor` and runs `then` (may be empty) when it has
     // finished. An actor without that animation logs one line and `then` runs
     // after kMissingAnimationSeconds instead.

@@ -444,8 +444,7 @@ void RoundSort::addTouchListener(vl::Node* image) {
 void RoundSort::openTouch() {
     m_playable = true;
     // With idle hints on, the bottle of the element in hand (or of the first
-    // free one) nods: its label wobbles and the bottle plays its "trigger"
-    // animation. The glass front, which holds the walls, stays still.
+    // free one) nods.
     startIdleHints([this] { return m_playable && !m_overTime; },
                    [this] {
                        const _ElementSortUnit* element = m_currentElement;
@@ -455,20 +454,8 @@ void RoundSort::openTouch() {
                                element = m_elements[i];
                        }
                        if (element == nullptr) return;
-                       for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-                           if (m_bottles[i]->getUserData() != element->getImage()->getUserData()) continue;
-                           // The bottle plays the animation it has for taking an element in.
-                           Actor* bottle = m_bottles[i];
-                           bottle->playWithSequenceAliasName("trigger", false);
-                           bottle->setAnimationFinishedPlayDelegate(
-                               [bottle] { bottle->playWithSequenceAliasName("standby", true); });
-                           vl::Action* nod = vl::Sequence::create(
-                               vl::RotateBy::create(0.15f, -10.f), vl::RotateBy::create(0.3f, 20.f),
-                               vl::RotateBy::create(0.3f, -20.f), vl::RotateBy::create(0.15f, 10.f));
-                           nod->setTag(kIdleHintNodTag);
-                           m_labels[i]->runAction(nod);
-                           return;
-                       }
+                       const int own = bottleIndexOfKey(element->getImage()->getUserData());
+                       if (own >= 0) nodBottle(static_cast<std::size_t>(own));
                    });
     for (std::size_t i = 0; i < m_elements.size() && i < kStartCount; ++i) {
         vl::Node* image = m_elements[i]->getImage();
@@ -559,32 +546,29 @@ void RoundSort::onTouchEnded(vl::Touch* touch, vl::Event* event) {
     m_activeTouchId = -1;
     ++m_answeredCount;
     const int serial = element->getElementUserData();
+    const int own = bottleIndexOfKey(key);
+    if (!correct && isGentle() && own >= 0) {
+        // Gentle mode: no buzzer, sulk or explosion. The element wobbles
+        // where it was let go while its own bottle nods, then it jumps into
+        // that bottle; the mistake counts, the gauge does not rise.
+        if (m_stageScene != nullptr) m_stageScene->updateAnswerErrorTimes();
+        m_correctInFlight.push_back(serial);
+        removeBody(target);
+        nodBottle(static_cast<std::size_t>(own));
+        target->runAction(vl::Sequence::create(createGentleWobble(), vl::CallFunc::create([this, element, own] {
+                                                   jumpIntoBottle(element,
+                                                                  m_bottleSlots[static_cast<std::size_t>(own)]);
+                                               })));
+        getEventDispatcher().pauseEventListenersForTarget(target);
+        return;
+    }
     if (correct) {
         MyAudioPlayer::getInstance()->play_daui_effect();
         playCorrectAction();
         playElementVoice([] { return MyAudioPlayer::getInstance()->play_element_chenggong_effect(); });
         m_correctInFlight.push_back(serial);
         reportRoundProgress();
-        m_bottleContents[slot].push_back(element);
-        removeBody(target);
-        for (std::size_t i = 0; i < m_bottles.size(); ++i) {
-            if (m_bottleSlots[i] == slot) m_bottles[i]->playWithSequenceAliasName("trigger", false);
-        }
-        MyAudioPlayer::getInstance()->play_feiru_effect();
-        const vl::Vec2 mouth = m_bottleMouthPos[slot];
-        target->runAction(vl::Sequence::create(
-            vl::Spawn::create(
-                vl::JumpTo::create(1.0f, {mouth.x, mouth.y - 150.f}, 400.f, 1), vl::ScaleTo::create(1.0f, 0.3f),
-                vl::Sequence::create(vl::DelayTime::create(0.5f), vl::CallFunc::create([this] {
-                                         // Behind the glass: inside the bottle.
-                                         for (_ElementSortUnit* e : m_elements) {
-                                             if (std::find(m_correctInFlight.begin(), m_correctInFlight.end(),
-                                                           e->getElementUserData()) != m_correctInFlight.end()) {
-                                                 e->getImage()->setLocalZOrder(kZResting);
-                                             }
-                                         }
-                                     }))),
-            vl::CallFunc::create([this, element] { correctArrival(element); })));
+        jumpIntoBottle(element, slot);
     } else {
         m_wrongInFlight.push_back(serial);
         if (element->getFace() != nullptr) element->getFace()->playWithSequenceAliasName("shibai", true);
@@ -599,6 +583,51 @@ void RoundSort::onTouchEnded(vl::Touch* touch, vl::Event* event) {
 }
 
 // --- answers -----------------------------------------------------------------------------
+
+int RoundSort::bottleIndexOfKey(int key) const {
+    for (std::size_t i = 0; i < m_bottles.size(); ++i) {
+        if (m_bottles[i]->getUserData() == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void RoundSort::nodBottle(std::size_t index) {
+    if (index >= m_bottles.size() || index >= m_labels.size()) return;
+    // The bottle plays the animation it has for taking an element in; its
+    // label wobbles. The glass front, which holds the walls, stays still.
+    Actor* bottle = m_bottles[index];
+    bottle->playWithSequenceAliasName("trigger", false);
+    bottle->setAnimationFinishedPlayDelegate([bottle] { bottle->playWithSequenceAliasName("standby", true); });
+    vl::Action* nod = vl::Sequence::create(vl::RotateBy::create(0.15f, -10.f), vl::RotateBy::create(0.3f, 20.f),
+                                           vl::RotateBy::create(0.3f, -20.f), vl::RotateBy::create(0.15f, 10.f));
+    nod->setTag(kIdleHintNodTag);
+    m_labels[index]->runAction(nod);
+}
+
+void RoundSort::jumpIntoBottle(_ElementSortUnit* element, int slot) {
+    // The element's serial is in m_correctInFlight already.
+    vl::Node* image = element->getImage();
+    m_bottleContents[slot].push_back(element);
+    removeBody(image);
+    for (std::size_t i = 0; i < m_bottles.size(); ++i) {
+        if (m_bottleSlots[i] == slot) m_bottles[i]->playWithSequenceAliasName("trigger", false);
+    }
+    MyAudioPlayer::getInstance()->play_feiru_effect();
+    const vl::Vec2 mouth = m_bottleMouthPos[slot];
+    image->runAction(vl::Sequence::create(
+        vl::Spawn::create(
+            vl::JumpTo::create(1.0f, {mouth.x, mouth.y - 150.f}, 400.f, 1), vl::ScaleTo::create(1.0f, 0.3f),
+            vl::Sequence::create(vl::DelayTime::create(0.5f), vl::CallFunc::create([this] {
+                                     // Behind the glass: inside the bottle.
+                                     for (_ElementSortUnit* e : m_elements) {
+                                         if (std::find(m_correctInFlight.begin(), m_correctInFlight.end(),
+                                                       e->getElementUserData()) != m_correctInFlight.end()) {
+                                             e->getImage()->setLocalZOrder(kZResting);
+                                         }
+                                     }
+                                 }))),
+        vl::CallFunc::create([this, element] { correctArrival(element); })));
+}
 
 void RoundSort::correctArrival(_ElementSortUnit* element) {
     element->setIsOpenBack(false);

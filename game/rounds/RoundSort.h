@@ -27,6 +27,9 @@ class Touch;
 // rest on the bottle's walls, wrong ones explode; both are replaced until the
 // stage's element count has been handled, then figures jump out of the bottles
 // in celebration. When the round's time runs out the elements sink instead.
+// In gentle mode (GameOptions::gentle) a wrong drop wobbles while its own
+// bottle nods, then jumps into that bottle; nothing explodes, and there is no
+// clock.
 //
 // Ownership: every element record stays in the base's list until the round
 // is destroyed, so callbacks still pending when an element leaves never see a
@@ -124,6 +127,12 @@ private:
     void jumpElements(int slot);
 
     void correctArrival(_ElementSortUnit* element);
+    // The element jumps into the bottle in `slot`, shrinking, then arrives.
+    void jumpIntoBottle(_ElementSortUnit* element, int slot);
+    // The bottle (by bottle index) plays "trigger" and its label wobbles.
+    void nodBottle(std::size_t index);
+    // The bottle that takes elements of the sort key, or -1.
+    [[nodiscard]] int bottleIndexOfKey(int key) const;
     void wrongArrival(_ElementSortUnit* element);
     void explode(_ElementSortUnit* element);
     void checkLastAnswer(float delay);

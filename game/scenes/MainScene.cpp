@@ -7,6 +7,7 @@
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
+#include "core/GameTexts.h"
 #include "core/SceneFlow.h"
 #include "scenes/SceneBackdrop.h"
 #include "vl/actions/ActionManager.h"
@@ -57,7 +58,6 @@ constexpr std::uint32_t kTomkoSoundFrame = 5;
 constexpr std::uint32_t kJiqiBringsTomkoFrame = 40;
 constexpr float kFadeToChoose = 0.5f;
 constexpr float kNoticeFade = 0.5f;
-constexpr float kNoticeFontSize = 50.f;
 constexpr float kNoticePadX = 40.f;
 constexpr float kNoticePadY = 16.f;
 constexpr std::uint8_t kNoticeBandAlpha = 170;
@@ -313,7 +313,8 @@ void MainScene::onBackReleased() {
     auto* director = vl::Director::getInstance();
     const vl::Vec2 origin = director->getVisibleOrigin();
     const vl::Size visible = director->getVisibleSize();
-    vl::Label* label = vl::Label::createWithSystemFont(kQuitNotice, "Arial", kNoticeFontSize);
+    vl::Label* label =
+        vl::Label::createWithSystemFont(GameTexts::get(GameTexts::Id::QUIT_NOTICE), "Arial", kNoticeFontSize);
     label->setTextColor({255, 255, 255, 255});
     label->setPosition({origin.x + visible.width * 0.5f, kNoticeY});
     // White text over the flowery meadow is hard to read: a dim band behind

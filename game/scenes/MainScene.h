@@ -29,7 +29,8 @@ public:
     static constexpr float kQuitWindow = 2.0f;
     static constexpr float kTomkoPressedScale = 1.05f;
     static constexpr float kNoticeY = 150.f;
-    static constexpr const char* kQuitNotice = "再次按下返回键退出程序";
+    // Legible from across a room: over 1/30 of the screen's height.
+    static constexpr float kNoticeFontSize = 64.f;
 
     [[nodiscard]] static vl::Scene* createScene();
     [[nodiscard]] static MainScene* create();

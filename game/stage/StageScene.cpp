@@ -268,6 +268,7 @@ void StageScene::startRound() {
     m_roundTime = 0.f;
     m_isOverTime = false;
     m_timeStopped = false;
+    m_roundOpen = false;
     unschedule(&StageScene::updateTime);
     if (m_curRound) {
         // Our handle keeps it alive if this runs inside its own callback.
@@ -304,12 +305,15 @@ bool StageScene::isClockRunning() const {
 }
 
 void StageScene::beganTimeSchedule() {
-    if (m_timeStopped || isClockRunning()) return;
+    if (m_timeStopped || m_roundOpen) return;
+    m_roundOpen = true;
+    if (AppData::getInstance()->getGameOptions().gentle) return;  // the round waits for the child
     schedule(&StageScene::updateTime, 1.f, REPEAT_FOREVER, 0.f);
 }
 
 void StageScene::stopScheduleUpdate() {
     if (m_timeStopped) return;
+    m_roundOpen = false;
     unschedule(&StageScene::updateTime);
     removeTimeHintNumber();
 }
@@ -319,6 +323,7 @@ void StageScene::updateTime(float dt) {
     const float limit = m_roundLimitTime;
     if (m_roundTime >= limit) {
         unschedule(&StageScene::updateTime);
+        m_roundOpen = false;
         updateTimeHintImageView(0);
         removeTimeHintNumber();
         m_isOverTime = true;

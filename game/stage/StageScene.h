@@ -43,8 +43,10 @@ public:
     void updateRoundProgressBar();
 
     // --- called by the rounds ------------------------------------------------------
-    // Starts the round's clock (a tick every second). A second call while it
-    // runs changes nothing.
+    // Starts the round's clock (a tick every second): the round takes answers
+    // from now on. A second call while it runs changes nothing. In gentle
+    // mode (GameOptions::gentle) the round opens without a clock: it waits
+    // for the child, no countdown shows and its time never runs out.
     void beganTimeSchedule();
     // Stops the clock and takes the countdown digit away, unless the time ran out.
     void stopScheduleUpdate();
@@ -83,6 +85,9 @@ public:
     [[nodiscard]] bool isOverTime() const { return m_isOverTime; }
     [[nodiscard]] bool isTimeStopped() const { return m_timeStopped; }
     [[nodiscard]] bool isClockRunning() const;
+    // From the round's beganTimeSchedule() to its answer (stopScheduleUpdate)
+    // or the end of its time: the clock runs, or would without gentle mode.
+    [[nodiscard]] bool isRoundOpen() const { return m_roundOpen; }
     // "%02d-%02d" of (game type, stage index + 1): the analytics level name.
     [[nodiscard]] std::string getLevelName() const;
     // Whether the stage has ended (stars counted, the stage map asked for).
@@ -112,6 +117,7 @@ private:
     int m_stageIndex = 0;
     bool m_timeStopped = false;
     bool m_isOverTime = false;
+    bool m_roundOpen = false;
     vl::Layer* m_hintLayer = nullptr;  // a child of the element layer
     unsigned m_hintGeneration = 0;     // which digit a pending removal belongs to
     bool m_roundsPlayable = true;      // false for a record without rounds

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "core/GameOptions.h"
 #include "core/GameTheme.h"
 #include "vl/media/Image.h"
+#include "vl/platform/UserDefault.h"
 #include "widgets/DesktopShareHandlers.h"
 
 namespace {
@@ -22,6 +24,7 @@ using Strategy = AutoPlayPlan::Strategy;
 struct RunCase {
     int mode;
     Strategy strategy;
+    bool gentle = false;  // the gentle-mode setting stored before the launch
 };
 
 // The stage's stars from its wrong answers, and 1 whenever the last round
@@ -30,10 +33,14 @@ int starsFor(int mode, int errors, bool lastRoundTimedOut) {
     if (lastRoundTimedOut) return 1;
     if (errors == 0) return 3;
     switch (mode) {
-        case 0: return errors == 1 ? 2 : errors <= 3 ? 1 : 0;
-        case 1: return errors <= 3 ? 2 : 1;
-        case 2: return errors <= 5 ? 2 : 1;
-        default: return 0;
+        case 0:
+            return errors == 1 ? 2 : errors <= 3 ? 1 : 0;
+        case 1:
+            return errors <= 3 ? 2 : 1;
+        case 2:
+            return errors <= 5 ? 2 : 1;
+        default:
+            return 0;
     }
 }
 
@@ -41,9 +48,12 @@ int starsFor(int mode, int errors, bool lastRoundTimedOut) {
 // threes, the mistakes' 0, 1, 2 pattern in the middle band, all ones.
 int levelFor(Strategy strategy) {
     switch (strategy) {
-        case Strategy::Clean: return 3;
-        case Strategy::Mistakes: return 2;
-        case Strategy::TimeOuts: return 1;
+        case Strategy::Clean:
+            return 3;
+        case Strategy::Mistakes:
+            return 2;
+        case Strategy::TimeOuts:
+            return 1;
     }
     return 0;
 }
@@ -85,7 +95,9 @@ TEST_P(WholeRunTest, PlaysFromTheLaunchToTheResultAndBackToTheModeChoice) {
     plan.strategy = c.strategy;
     plan.share = c.strategy == Strategy::Clean;
     if (plan.share) attachRenderer();
+    if (c.gentle) vl::UserDefault::getInstance()->setIntegerForKey(GameOptions::GENTLE_MODE_KEY, 1);
     launch();
+    ASSERT_EQ(AppData::getInstance()->getGameOptions().gentle, c.gentle);
     AutoPlayer bot(plan);
 
     vl::test::CacheSnapshot atChoice;
@@ -163,14 +175,17 @@ std::string runName(const ::testing::TestParamInfo<RunCase>& param) {
     static const char* const kModes[] = {"Diff", "Line", "Sort"};
     std::string strategy = AutoPlayPlan::nameOf(param.param.strategy);
     strategy[0] = static_cast<char>(strategy[0] - 'a' + 'A');
-    return kModes[param.param.mode] + strategy;
+    return kModes[param.param.mode] + strategy + (param.param.gentle ? "Gentle" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, WholeRunTest,
     ::testing::Values(RunCase{0, Strategy::Clean}, RunCase{0, Strategy::Mistakes}, RunCase{0, Strategy::TimeOuts},
                       RunCase{1, Strategy::Clean}, RunCase{1, Strategy::Mistakes}, RunCase{1, Strategy::TimeOuts},
-                      RunCase{2, Strategy::Clean}, RunCase{2, Strategy::Mistakes}, RunCase{2, Strategy::TimeOuts}),
+                      RunCase{2, Strategy::Clean}, RunCase{2, Strategy::Mistakes}, RunCase{2, Strategy::TimeOuts},
+                      // Gentle mode: the same stars for the same mistakes, with no clock and nothing failing.
+                      RunCase{0, Strategy::Mistakes, true}, RunCase{1, Strategy::Mistakes, true},
+                      RunCase{2, Strategy::Mistakes, true}),
     runName);
 
 // Two runs of a mode back to back leave the caches exactly as the first left

@@ -26,7 +26,9 @@ std::string points(const std::vector<std::string>& list) {
     return out + "</array>";
 }
 
-double area(const std::vector<Vec2>& polygon) { return std::abs(ConvexDecomposition::signedArea2(polygon)) / 2.0; }
+double area(const std::vector<Vec2>& polygon) {
+    return std::abs(ConvexDecomposition::signedArea2(polygon)) / 2.0;
+}
 
 class PhysicsOutlineTest : public EngineFixture {};
 
@@ -45,7 +47,8 @@ TEST_F(PhysicsOutlineTest, ReadsBodiesFixturesShapesAndMaterials) {
               "<key>circle</key><dict><key>radius</key><real>12.5</real><key>position</key>"
               "<string>{3,-4}</string></dict></dict>"
               "<dict><key>polylines</key><array>" +
-              points({"{0,0}", "{100,0}", "{100,50}"}) + "</array></dict>"
+              points({"{0,0}", "{100,0}", "{100,50}"}) +
+              "</array></dict>"
               "</array></dict>"
               "<key>02-01</key><dict><key>fixtures</key><array/></dict>"));
     const auto outline = PhysicsOutline::readFile(file);
@@ -115,6 +118,78 @@ TEST_F(PhysicsOutlineTest, BodyKeepsEveryFixtureIncludingCircles) {
     EXPECT_TRUE(log().contains("no body named \"none\""));
 }
 
+// What an outline editor's body and fixture keys mean, in files written the
+// way it writes them; a file without a key keeps what the shapes imply.
+TEST_F(PhysicsOutlineTest, BodiesAreStaticDynamicAndAsHeavyAsTheFileSays) {
+    const std::string square = points({"{0,0}", "{0,10}", "{10,10}", "{10,0}"});
+    const std::string ground = points({"{0,50}", "{0,0}", "{200,0}", "{200,50}"});  // a trough
+    const auto fixture = [](const std::string& keys) { return "<dict>" + keys + "</dict>"; };
+    const auto polygons = [](const std::string& list) { return "<key>polygons</key><array>" + list + "</array>"; };
+    const auto density = [](int d) { return "<key>density</key><real>" + std::to_string(d) + "</real>"; };
+    struct Case {
+        const char* name;
+        std::string bodyKeys;
+        std::string fixtures;
+        bool dynamic;
+        std::size_t shapes;
+        float mass;  // negative: not checked
+    };
+    const std::vector<Case> cases = {
+        {"a polyline under polygons is an open chain", "",
+         fixture("<key>fixture_type</key><string>POLYLINE</string>" + polygons(ground)), false, 3, 0.f},
+        {"is_static true", "<key>is_static</key><true/>", fixture(density(2) + polygons(square)), false, 1, 0.f},
+        {"is_dynamic false", "<key>is_dynamic</key><false/>", fixture(polygons(square)), false, 1, 0.f},
+        {"is_dynamic true on edges", "<key>is_dynamic</key><true/>",
+         fixture("<key>fixture_type</key><string>POLYLINE</string>" + polygons(ground)), true, 3, -1.f},
+        {"no key: solid shapes are dynamic", "", fixture(density(2) + polygons(square)), true, 1, 200.f},
+        {"the body's mass", "<key>mass</key><real>50</real>", fixture(density(2) + polygons(square)), true, 1, 50.f},
+        {"the mass spread over fixtures", "<key>mass</key><integer>30</integer>",
+         fixture(density(1) + polygons(square)) + fixture(density(2) + polygons(square)), true, 2, 30.f},
+        {"the mass of weightless shapes", "<key>is_dynamic</key><true/><key>mass</key><real>5</real>",
+         fixture(density(0) + polygons(square)), true, 1, 5.f},
+        {"a static body has no mass", "<key>is_static</key><true/><key>mass</key><real>50</real>",
+         fixture(polygons(square)), false, 1, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        const std::string file = tempDir().write(
+            "b.plist",
+            plist("<key>b</key><dict>" + c.bodyKeys + "<key>fixtures</key><array>" + c.fixtures + "</array></dict>"));
+        const auto outline = PhysicsOutline::readFile(file);
+        ASSERT_TRUE(outline.has_value()) << (log().lines().empty() ? "" : log().lines().back());
+        PhysicsBody* body = outline->createBody("b");
+        ASSERT_NE(body, nullptr) << (log().lines().empty() ? "" : log().lines().back());
+        EXPECT_EQ(body->isDynamic(), c.dynamic);
+        EXPECT_EQ(body->getShapeCount(), c.shapes);
+        if (c.mass >= 0.f) {
+            EXPECT_NEAR(body->getMass(), c.mass, 1e-3 * c.mass);
+        }
+    }
+    // The chain stays open: a trough, not a closed box.
+    const auto outline = PhysicsOutline::readFile(tempDir().write(
+        "g.plist",
+        plist("<key>g</key><dict><key>fixtures</key><array>" +
+              fixture("<key>fixture_type</key><string>POLYLINE</string>" + polygons(ground)) + "</array></dict>")));
+    ASSERT_TRUE(outline.has_value());
+    const PhysicsOutline::Fixture& chain = outline->getBody("g")->fixtures[0];
+    EXPECT_TRUE(chain.polygons.empty());
+    ASSERT_EQ(chain.polylines.size(), 1u);
+    EXPECT_EQ(chain.polylines[0].size(), 4u);
+}
+
+TEST_F(PhysicsOutlineTest, ASetMassIsTheBodysWholeMass) {
+    // Two squares side by side, the right one twice as dense.
+    PhysicsBody* body = PhysicsBody::create();
+    ASSERT_TRUE(body->addPolygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1.f, 0.f, 0.5f}));
+    ASSERT_TRUE(body->addPolygon({{10, 0}, {10, 10}, {20, 10}, {20, 0}}, {2.f, 0.f, 0.5f}));
+    ASSERT_TRUE(body->setMass(3.f));
+    EXPECT_NEAR(body->getMass(), 3.f, 1e-5);
+    EXPECT_FALSE(body->setMass(0.f));
+    EXPECT_FALSE(PhysicsBody::createEdgeSegment({0, 0}, {1, 0})->setMass(1.f));
+    EXPECT_EQ(log().count("mass"), 2u);
+}
+
 TEST_F(PhysicsOutlineTest, MalformedFilesAreRefusedWithTheKeyPath) {
     struct Case {
         const char* name;
@@ -139,6 +214,12 @@ TEST_F(PhysicsOutlineTest, MalformedFilesAreRefusedWithTheKeyPath) {
          plist("<key>a</key><dict><key>fixtures</key><array><dict><key>circle</key><dict>"
                "<key>position</key><string>{0,0}</string></dict></dict></array></dict>"),
          "bodies/a/fixtures[0]/circle/radius: missing"},
+        {"mass not positive",
+         plist("<key>a</key><dict><key>mass</key><real>-2</real><key>fixtures</key><array/></dict>"),
+         "bodies/a/mass: not a positive number"},
+        {"is_static not a flag",
+         plist("<key>a</key><dict><key>is_static</key><string>yes</string><key>fixtures</key><array/></dict>"),
+         "bodies/a/is_static: not true or false"},
         {"mask out of range",
          plist("<key>a</key><dict><key>fixtures</key><array><dict><key>filter_maskBits</key>"
                "<integer>4294967296</integer></dict></array></dict>"),
@@ -157,11 +238,22 @@ TEST_F(PhysicsOutlineTest, MalformedFilesAreRefusedWithTheKeyPath) {
 TEST_F(PhysicsOutlineTest, ConcavePolygonsAreSplitIntoPiecesOfTheSameArea) {
     const std::vector<std::vector<Vec2>> outlines = {
         {{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 100}, {0, 100}},
-        {{0, 0}, {300, 0}, {300, 200}, {250, 200}, {250, 50}, {200, 50}, {200, 200}, {150, 200}, {150, 50},
-         {100, 50}, {100, 200}, {50, 200}, {50, 50}, {0, 50}},
+        {{0, 0},
+         {300, 0},
+         {300, 200},
+         {250, 200},
+         {250, 50},
+         {200, 50},
+         {200, 200},
+         {150, 200},
+         {150, 50},
+         {100, 50},
+         {100, 200},
+         {50, 200},
+         {50, 50},
+         {0, 50}},
         // A ground with a pit, wound clockwise, with a repeated and a collinear point.
-        {{0, 0}, {0, 100}, {100, 100}, {100, 100}, {150, 40}, {250, 40}, {300, 100}, {400, 100}, {400, 50},
-         {400, 0}},
+        {{0, 0}, {0, 100}, {100, 100}, {100, 100}, {150, 40}, {250, 40}, {300, 100}, {400, 100}, {400, 50}, {400, 0}},
     };
     for (std::size_t i = 0; i < outlines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -248,10 +340,12 @@ TEST_F(PhysicsOutlineTest, CirclesAndEdgeChains) {
     EXPECT_EQ(PhysicsBody::createCircle(0.f), nullptr);
     EXPECT_EQ(PhysicsBody::createCircle(NAN), nullptr);
 
+    // A static body takes solid shapes too (a round post), and weighs nothing.
     PhysicsBody* ground = PhysicsBody::createEdgeBox({10, 10});
-    EXPECT_FALSE(ground->addCircle(5.f));
+    EXPECT_TRUE(ground->addCircle(5.f));
     EXPECT_TRUE(ground->addEdgeChain({{0, 0}, {10, 0}, {20, 5}}));
-    EXPECT_EQ(ground->getShapeCount(), 6u);
+    EXPECT_EQ(ground->getShapeCount(), 7u);
+    EXPECT_EQ(ground->getMass(), 0.f);
     EXPECT_FALSE(ground->addEdgeChain({{0, 0}}));
 }
 

@@ -252,8 +252,8 @@ TEST_F(PhysicsWorldTest, EdgesFollowTheirMovingParent) {
     Node* container = Node::create();
     container->setPosition(0.f, 0.f);
     m_scene->addChild(container);
-    addBodyNode(PhysicsBody::createEdgeSegment({300.f, 0.f}, {700.f, 0.f}, {0.1f, 0.f, 0.5f}, 32.f),
-                {0.f, 200.f}, container);
+    addBodyNode(PhysicsBody::createEdgeSegment({300.f, 0.f}, {700.f, 0.f}, {0.1f, 0.f, 0.5f}, 32.f), {0.f, 200.f},
+                container);
     Node* element = addBodyNode(box(30.f), {500.f, 900.f});
     step();
     container->setPosition(0.f, 400.f);  // the floor is now at 600
@@ -299,14 +299,23 @@ TEST_F(PhysicsWorldTest, BadPolygonsAreRefused) {
     EXPECT_EQ(PhysicsBody::createPolygon({{0, 0}, {10, 0}}), nullptr);
     EXPECT_EQ(PhysicsBody::createPolygon({{0, 0}, {10, 0}, {20, 0}}), nullptr) << "no area";
     EXPECT_TRUE(log().contains("polygon refused"));
-    PhysicsBody* edge = PhysicsBody::createEdgeSegment({0, 0}, {10, 0});
-    EXPECT_FALSE(edge->addPolygon({{0, 0}, {10, 0}, {0, 10}}));
 
     // A body with no shapes has no mass: it is skipped, not simulated into NaNs.
     Node* empty = addBodyNode(PhysicsBody::create(), {100.f, 100.f});
     advance(0.5f);
     EXPECT_FLOAT_EQ(empty->getPositionY(), 100.f);
     EXPECT_EQ(log().count("has no mass"), 1u);
+}
+
+TEST_F(PhysicsWorldTest, AStaticPolygonStaysAndHoldsWhatFallsOnIt) {
+    // A ground block as an outline file marks it: static, solid.
+    PhysicsBody* ground = PhysicsBody::createEdgeSegment({-200, -20}, {200, -20});
+    ASSERT_TRUE(ground->addPolygon({{-200, -20}, {-200, 0}, {200, 0}, {200, -20}}));
+    Node* groundNode = addBodyNode(ground, {100.f, 100.f});
+    Node* falling = addBodyNode(box(20.f), {100.f, 300.f});
+    advance(3.f);
+    EXPECT_EQ(groundNode->getPosition(), Vec2(100.f, 100.f));
+    EXPECT_NEAR(falling->getPositionY(), 110.f, 1.5f) << "resting on the block's top";
 }
 
 TEST_F(PhysicsWorldTest, PolygonsAddTheirMass) {

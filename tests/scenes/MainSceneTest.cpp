@@ -5,11 +5,13 @@
 #include <set>
 
 #include "SceneFixture.h"
+#include "ScopedLocale.h"
 #include "actors/Actor.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/MainScene.h"
 #include "vl/gaf/GafObject.h"
 #include "vl/media/Label.h"
+#include "vl/media/Texture2D.h"
 #include "vl/media/TextureCache.h"
 #include "vl/scene/TransitionFade.h"
 
@@ -53,6 +55,26 @@ protected:
         return stepUntil([actor, alias] { return actor->getAnimRunning(alias); }, seconds);
     }
     bool tomkoStandsBy(MainScene* home) { return waitFor(home->getTomko(), "standby", 15.f); }
+    // How tall the drawn letters of a label are, top of the highest to foot
+    // of the lowest, in the label's own units.
+    static float inkHeight(vl::Label* label) {
+        const vl::Texture2D* texture = label->getTexture();
+        if (texture == nullptr || !texture->hasImage()) return 0.f;
+        const vl::Image& image = texture->getImage();
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y) {
+            for (int x = 0; x < image.getWidth(); ++x) {
+                if ((image.getPixelRgba(x, y) & 0xffu) == 0u) continue;  // clear
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+        }
+        if (top < 0) return 0.f;
+        return static_cast<float>(bottom - top + 1) * label->getContentSize().height /
+               static_cast<float>(image.getHeight());
+    }
 };
 
 TEST_F(MainSceneTest, FourCharactersStandInTheBackgroundAndTheMusicStarts) {
@@ -188,11 +210,8 @@ TEST_F(MainSceneTest, TheBackKeyTwiceWithinTwoSecondsQuitsAfterAWhiteNotice) {
     pressBack();
     vl::Label* notice = home->getQuitNotice();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->getString(), "再次按下返回键退出程序");
     EXPECT_EQ(notice->getTextColor(), (vl::Color4B{255, 255, 255, 255}));
-    EXPECT_FLOAT_EQ(notice->getSystemFontSize(), 50.f);
     EXPECT_FLOAT_EQ(notice->getPositionY(), 150.f);
-    EXPECT_FLOAT_EQ(notice->getPositionX(), vl::Director::getInstance()->getVisibleSize().width * 0.5f);
     EXPECT_NE(notice->getTexture(), nullptr) << "the font has the glyphs";
     ASSERT_EQ(notice->getChildrenCount(), 1u) << "a dim band behind the text";
     EXPECT_GE(notice->getChildren()[0]->getContentSize().width, notice->getContentSize().width);
@@ -200,6 +219,39 @@ TEST_F(MainSceneTest, TheBackKeyTwiceWithinTwoSecondsQuitsAfterAWhiteNotice) {
     advance(1.9f);
     pressBack();
     EXPECT_TRUE(vl::Director::getInstance()->isEnding());
+}
+
+TEST_F(MainSceneTest, TheQuitNoticeSpeaksTheSystemsLanguageLegiblyInTheMiddle) {
+    struct Case {
+        const char* lang;
+        const char* text;
+        vl::Size screen;
+    };
+    const Case cases[] = {{"zh_CN.UTF-8", "再次按下返回键退出程序", {2048.f, 1536.f}},
+                          {"zh_TW", "再次按下返回键退出程序", {1280.f, 720.f}},
+                          {"en_GB.UTF-8", "Press back again to quit", {2400.f, 1080.f}},
+                          {"de_DE.UTF-8", "Press back again to quit", {2048.f, 1536.f}},
+                          {"C", "Press back again to quit", {2730.f, 1536.f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        vl::test::ScopedLocale locale(c.lang);
+        setFrameSize(c.screen.width, c.screen.height);
+        AppData::getInstance()->setBackMenuClicked(false);
+        MainScene* home = open();
+        pressBack();
+        vl::Label* notice = home->getQuitNotice();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getString(), c.text);
+        ASSERT_NE(notice->getTexture(), nullptr) << "the font has the glyphs";
+        vl::Director* director = vl::Director::getInstance();
+        const float visibleHeight = director->getVisibleSize().height;
+        EXPECT_GE(inkHeight(notice), visibleHeight / 30.f) << "legible";
+        const vl::Vec2 left = notice->convertToWorldSpace({0.f, 0.f});
+        const vl::Vec2 right = notice->convertToWorldSpace({notice->getContentSize().width, 0.f});
+        const float middle = director->getVisibleOrigin().x + director->getVisibleSize().width * 0.5f;
+        EXPECT_NEAR((left.x + right.x) * 0.5f, middle, 1.f) << "centred";
+        EXPECT_GT(left.x, director->getVisibleOrigin().x);
+    }
 }
 
 TEST_F(MainSceneTest, TheNoticeFadesAfterTwoSecondsAndTheNextPressShowsItAgain) {

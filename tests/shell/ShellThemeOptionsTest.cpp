@@ -1,5 +1,5 @@
-// The shell's --theme and --adjust options: accepted values, the errors for
-// others, and that both run the game.
+// The shell's --theme, --gentle and --adjust options: accepted values, the
+// errors for others, and that they run the game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +27,28 @@ TEST(ShellThemeOptionsTest, ThemeAndAdjustAreTakenAndRunTheGame) {
     }
 }
 
+TEST(ShellThemeOptionsTest, GentleTakesAnOptionalOnOrOff) {
+    const struct {
+        std::vector<std::string> args;
+        const char* gentle;
+        int frames;
+    } cases[] = {
+        {{"--gentle"}, "on", 0},
+        {{"--gentle", "on"}, "on", 0},
+        {{"--gentle", "off"}, "off", 0},
+        {{"--gentle", "--frames", "5"}, "on", 5},  // the next option is not its value
+        {{}, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto options = parse(c.args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->gentle, c.gentle);
+        EXPECT_EQ(options->frames, c.frames);
+        EXPECT_EQ(options->game, *c.gentle != '\0');
+    }
+}
+
 TEST(ShellThemeOptionsTest, BadValuesAreRefusedWithAReason) {
     const struct {
         std::vector<std::string> args;
@@ -39,6 +61,7 @@ TEST(ShellThemeOptionsTest, BadValuesAreRefusedWithAReason) {
         {{"--adjust", ""}, "name of a node"},
         {{"--demo", "--theme", "corn"}, "not on the demo"},
         {{"--demo", "--adjust", "bg"}, "not on the demo"},
+        {{"--demo", "--gentle"}, "not on the demo"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -17,7 +17,9 @@ namespace {
 
 constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 
-cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
+cpVect toCp(const Vec2& v) {
+    return cpv(v.x, v.y);
+}
 
 // Chipmunk applies gravity inside the velocity integration, so a body that
 // ignores gravity integrates with a zero gravity vector instead.
@@ -32,8 +34,7 @@ void bodiesChanged() {
 
 }  // namespace
 
-PhysicsBody::PhysicsBody(bool dynamic)
-    : m_body(dynamic ? cpBodyNew(0.0, 0.0) : cpBodyNewStatic()), m_dynamic(dynamic) {
+PhysicsBody::PhysicsBody(bool dynamic) : m_body(dynamic ? cpBodyNew(0.0, 0.0) : cpBodyNewStatic()), m_dynamic(dynamic) {
     cpBodySetUserData(m_body, this);
 }
 
@@ -85,8 +86,7 @@ PhysicsBody* PhysicsBody::createEdgeBox(const Size& size, const PhysicsMaterial&
                              offset + Vec2{hw, -hh}};
     const cpFloat radius = std::max(0.f, borderWidth) * 0.5;
     for (int i = 0; i < 4; ++i) {
-        body->addShape(cpSegmentShapeNew(body->m_body, toCp(corners[i]), toCp(corners[(i + 1) % 4]), radius),
-                       material);
+        body->addShape(cpSegmentShapeNew(body->m_body, toCp(corners[i]), toCp(corners[(i + 1) % 4]), radius), material);
     }
     body->autorelease();
     return body;
@@ -102,10 +102,6 @@ PhysicsBody* PhysicsBody::createEdgeSegment(const Vec2& from, const Vec2& to, co
 }
 
 bool PhysicsBody::addPolygon(const std::vector<Vec2>& points, const PhysicsMaterial& material, const Vec2& offset) {
-    if (!m_dynamic) {
-        vlLog("PhysicsBody: polygon refused: edge bodies are static and take edges only");
-        return false;
-    }
     if (points.size() < 3) {
         vlLog("PhysicsBody: polygon refused: %zu points, at least 3 needed", points.size());
         return false;
@@ -131,10 +127,6 @@ bool PhysicsBody::addPolygon(const std::vector<Vec2>& points, const PhysicsMater
 }
 
 bool PhysicsBody::addCircle(float radius, const PhysicsMaterial& material, const Vec2& offset) {
-    if (!m_dynamic) {
-        vlLog("PhysicsBody: circle refused: edge bodies are static and take edges only");
-        return false;
-    }
     if (!std::isfinite(radius) || !(radius > 0.f) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) {
         vlLog("PhysicsBody: circle refused: radius %g is not a positive number", static_cast<double>(radius));
         return false;
@@ -185,6 +177,29 @@ float PhysicsBody::getMass() const {
         for (const cpShape* shape : m_shapes) mass += cpShapeGetMass(const_cast<cpShape*>(shape));
     }
     return static_cast<float>(mass);
+}
+
+bool PhysicsBody::setMass(float mass) {
+    if (!m_dynamic || !std::isfinite(mass) || !(mass > 0.f)) {
+        vlLog("PhysicsBody: mass %g refused: %s", static_cast<double>(mass),
+              m_dynamic ? "not a positive number" : "a static body has no mass");
+        return false;
+    }
+    cpFloat now = 0.0;
+    cpFloat area = 0.0;
+    for (cpShape* shape : m_shapes) {
+        now += cpShapeGetMass(shape);
+        area += cpShapeGetArea(shape);
+    }
+    if (!(area > 0.0)) {
+        vlLog("PhysicsBody: mass %g refused: the body has no shape of any area", static_cast<double>(mass));
+        return false;
+    }
+    for (cpShape* shape : m_shapes) {
+        cpShapeSetDensity(shape, now > 0.0 ? cpShapeGetDensity(shape) * mass / now : mass / area);
+    }
+    applyRotationLock();
+    return true;
 }
 
 void PhysicsBody::setVelocity(const Vec2& velocity) {
@@ -270,7 +285,9 @@ Vec2 PhysicsBody::getPosition() const {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
-float PhysicsBody::getRotation() const { return static_cast<float>(-cpBodyGetAngle(m_body) * DEGREES_PER_RADIAN); }
+float PhysicsBody::getRotation() const {
+    return static_cast<float>(-cpBodyGetAngle(m_body) * DEGREES_PER_RADIAN);
+}
 
 void PhysicsBody::attachToNode(Node* node) {
     m_node = node;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 #include "vl/base/Log.h"
 #include "vl/base/RefPtr.h"
@@ -31,26 +32,25 @@ public:
         return nullptr;
     }
 
-    bool number(const ValueMap& map, std::initializer_list<const char*> keys, const std::string& path,
-                double& out) {
+    bool number(const ValueMap& map, std::initializer_list<const char*> keys, const std::string& path, double& out) {
         const Value* v = find(map, keys);
         if (v == nullptr) return true;  // the default stays
         const std::string where = path + "/" + *keys.begin();
         switch (v->getType()) {
-        case Value::Type::INTEGER:
-        case Value::Type::FLOAT:
-        case Value::Type::DOUBLE:
-            out = v->asDouble();
-            break;
-        case Value::Type::STRING: {
-            const std::string& s = v->asString();
-            char* end = nullptr;
-            out = std::strtod(s.c_str(), &end);
-            if (s.empty() || end != s.c_str() + s.size()) return fail(where, "\"" + s + "\" is not a number");
-            break;
-        }
-        default:
-            return fail(where, "not a number");
+            case Value::Type::INTEGER:
+            case Value::Type::FLOAT:
+            case Value::Type::DOUBLE:
+                out = v->asDouble();
+                break;
+            case Value::Type::STRING: {
+                const std::string& s = v->asString();
+                char* end = nullptr;
+                out = std::strtod(s.c_str(), &end);
+                if (s.empty() || end != s.c_str() + s.size()) return fail(where, "\"" + s + "\" is not a number");
+                break;
+            }
+            default:
+                return fail(where, "not a number");
         }
         if (!std::isfinite(out)) return fail(where, "not a finite number");
         return true;
@@ -62,8 +62,7 @@ public:
         if (!number(map, keys, path, d)) return false;
         // Editors write masks as unsigned 16- or 32-bit numbers; -1 means all bits.
         if (d == -1.0) d = 4294967295.0;
-        if (d < 0.0 || d > 4294967295.0 || d != std::floor(d))
-            return fail(path + "/" + *keys.begin(), "not a bitmask");
+        if (d < 0.0 || d > 4294967295.0 || d != std::floor(d)) return fail(path + "/" + *keys.begin(), "not a bitmask");
         out = static_cast<std::uint32_t>(d);
         return true;
     }
@@ -90,8 +89,7 @@ public:
         return true;
     }
 
-    bool lists(const ValueMap& map, const char* key, const std::string& path,
-               std::vector<std::vector<Vec2>>& out) {
+    bool lists(const ValueMap& map, const char* key, const std::string& path, std::vector<std::vector<Vec2>>& out) {
         const Value* v = find(map, {key});
         if (v == nullptr) return true;
         const std::string where = path + "/" + key;
@@ -131,19 +129,24 @@ public:
             !bits(map, {"filter_maskBits", "collision_mask"}, path, out.collisionBitmask))
             return false;
         if (density < 0.0) return fail(path + "/density", "negative");
-        out.material = PhysicsMaterial(static_cast<float>(density), static_cast<float>(restitution),
-                                       static_cast<float>(friction));
+        out.material =
+            PhysicsMaterial(static_cast<float>(density), static_cast<float>(restitution), static_cast<float>(friction));
         out.group = static_cast<int>(std::clamp(group, -2147483648.0, 2147483647.0));
         if (const Value* sensor = find(map, {"isSensor"})) out.sensor = sensor->asBool();
 
-        if (!lists(map, "polygons", path, out.polygons) || !lists(map, "polylines", path, out.polylines))
+        // An outline editor keeps a fixture's chains under "polygons" too and
+        // tells them apart by the fixture's type.
+        const Value* type = find(map, {"fixture_type"});
+        const bool chains = type != nullptr && type->getType() == Value::Type::STRING && type->asString() == "POLYLINE";
+        if (!lists(map, "polygons", path, chains ? out.polylines : out.polygons) ||
+            !lists(map, "polylines", path, out.polylines))
             return false;
         if (const Value* c = find(map, {"circle"})) {
             if (c->getType() != Value::Type::MAP) return fail(path + "/circle", "not a dictionary");
             PhysicsOutline::Circle circle;
             if (!this->circle(c->asValueMap(), path + "/circle", circle)) return false;
             out.circles.push_back(circle);
-        } else if (const Value* type = find(map, {"fixture_type"}); type && type->asString() == "CIRCLE") {
+        } else if (type != nullptr && type->getType() == Value::Type::STRING && type->asString() == "CIRCLE") {
             PhysicsOutline::Circle circle;
             if (!this->circle(map, path, circle)) return false;
             out.circles.push_back(circle);
@@ -156,6 +159,27 @@ public:
         const ValueMap& map = v.asValueMap();
         if (const Value* anchor = find(map, {"anchorpoint"})) {
             if (!point(*anchor, path + "/anchorpoint", out.anchorPoint)) return false;
+        }
+        const Value* isDynamic = find(map, {"is_dynamic"});
+        const Value* isStatic = find(map, {"is_static"});
+        for (const auto& [key, flag] : {std::pair{"is_dynamic", isDynamic}, std::pair{"is_static", isStatic}}) {
+            if (flag != nullptr && flag->getType() != Value::Type::BOOLEAN && flag->getType() != Value::Type::INTEGER)
+                return fail(path + "/" + key, "not true or false");
+        }
+        if (isDynamic != nullptr) out.dynamic = isDynamic->asBool();
+        if (isStatic != nullptr && isStatic->asBool()) {
+            if (isDynamic != nullptr && isDynamic->asBool())
+                vlLog("PhysicsOutline: %s: %s: both \"is_static\" and \"is_dynamic\"; the body is static",
+                      m_name.c_str(), path.c_str());
+            out.dynamic = false;
+        } else if (isStatic != nullptr && isDynamic == nullptr) {
+            out.dynamic = true;
+        }
+        if (find(map, {"mass"}) != nullptr) {
+            double mass = 0.0;
+            if (!number(map, {"mass"}, path, mass)) return false;
+            if (!(mass > 0.0) || mass > 3.0e38) return fail(path + "/mass", "not a positive number");
+            out.mass = static_cast<float>(mass);
         }
         const Value* fixtures = find(map, {"fixtures"});
         if (fixtures == nullptr) return true;
@@ -206,8 +230,6 @@ const PhysicsOutline::Body* PhysicsOutline::getBody(const std::string& name) con
 bool PhysicsOutline::addFixture(PhysicsBody& body, const Fixture& fixture, const PhysicsMaterial* material,
                                 float edgeWidth) {
     const PhysicsMaterial& m = material != nullptr ? *material : fixture.material;
-    // Static bodies take edges only; their polygons and circles are refused
-    // with PhysicsBody's own line.
     for (const auto& polygon : fixture.polygons) {
         if (!body.addPolygon(polygon, m)) return false;
     }
@@ -228,7 +250,8 @@ PhysicsBody* PhysicsOutline::createBody(const std::string& name) const {
     }
     bool solid = false;
     for (const Fixture& f : outline->fixtures) solid = solid || !f.polygons.empty() || !f.circles.empty();
-    auto body = RefPtr<PhysicsBody>::adopt(new PhysicsBody(solid));
+    const bool dynamic = outline->dynamic.value_or(solid);
+    auto body = RefPtr<PhysicsBody>::adopt(new PhysicsBody(dynamic));
     for (std::size_t i = 0; i < outline->fixtures.size(); ++i) {
         const Fixture& f = outline->fixtures[i];
         if (!addFixture(*body, f)) {
@@ -237,14 +260,20 @@ PhysicsBody* PhysicsOutline::createBody(const std::string& name) const {
         }
         if (i > 0 && (f.categoryBitmask != outline->fixtures[0].categoryBitmask ||
                       f.collisionBitmask != outline->fixtures[0].collisionBitmask)) {
-            vlLog("PhysicsOutline: %s: body \"%s\" fixture %zu: its bitmasks differ from the first fixture's; "
-                  "the body keeps the first",
-                  m_name.c_str(), name.c_str(), i);
+            vlLog(
+                "PhysicsOutline: %s: body \"%s\" fixture %zu: its bitmasks differ from the first fixture's; "
+                "the body keeps the first",
+                m_name.c_str(), name.c_str(), i);
         }
     }
     if (!outline->fixtures.empty()) {
         body->setCategoryBitmask(outline->fixtures[0].categoryBitmask);
         body->setCollisionBitmask(outline->fixtures[0].collisionBitmask);
+    }
+    // A static body has no mass to give: the file's is for dynamic bodies.
+    if (dynamic && outline->mass && !body->setMass(*outline->mass)) {
+        vlLog("PhysicsOutline: %s: body \"%s\": its mass is refused", m_name.c_str(), name.c_str());
+        return nullptr;
     }
     body->retain();
     body->autorelease();

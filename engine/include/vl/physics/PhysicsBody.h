@@ -54,21 +54,21 @@ public:
     [[nodiscard]] static PhysicsBody* createEdgeBox(const Size& size, const PhysicsMaterial& material = {},
                                                     float borderWidth = 1.f, const Vec2& offset = Vec2::ZERO);
     [[nodiscard]] static PhysicsBody* createEdgeSegment(const Vec2& from, const Vec2& to,
-                                                        const PhysicsMaterial& material = {},
-                                                        float borderWidth = 1.f);
+                                                        const PhysicsMaterial& material = {}, float borderWidth = 1.f);
 
     ~PhysicsBody() override;
 
-    // Adds a polygon to a dynamic body; its mass and moment add to the body's.
-    // Either winding is accepted. Chipmunk simulates convex shapes only, so a
-    // concave outline is split into convex pieces covering exactly its area
-    // (one shape each); its shape is never replaced by its hull. False (and a
-    // log line naming the reason) for fewer than three points, a polygon
-    // without area, an outline that crosses itself, or a static body.
+    // Adds a polygon; on a dynamic body its mass and moment add to the body's,
+    // a static one (a ground, a wall) only collides with it. Either winding is
+    // accepted. Chipmunk simulates convex shapes only, so a concave outline is
+    // split into convex pieces covering exactly its area (one shape each); its
+    // shape is never replaced by its hull. False (and a log line naming the
+    // reason) for fewer than three points, a polygon without area, or an
+    // outline that crosses itself.
     [[nodiscard]] bool addPolygon(const std::vector<Vec2>& points, const PhysicsMaterial& material = {},
                                   const Vec2& offset = Vec2::ZERO);
-    // Adds a circle to a dynamic body. False (and a log line) for a radius that
-    // is not positive and finite, or a static body.
+    // Adds a circle (weighing on a dynamic body, as a polygon does). False
+    // (and a log line) for a radius that is not positive and finite.
     [[nodiscard]] bool addCircle(float radius, const PhysicsMaterial& material = {}, const Vec2& offset = Vec2::ZERO);
     // Adds an open chain of edges (one segment per pair of consecutive points,
     // borderWidth thick). On a dynamic body the edges collide and weigh what
@@ -80,6 +80,13 @@ public:
     [[nodiscard]] std::size_t getShapeCount() const { return m_shapes.size(); }
     // Sum of the shapes' masses (density x area).
     [[nodiscard]] float getMass() const;
+    // Gives a dynamic body `mass` in all, spread over its shapes in
+    // proportion to what each weighs now (by area when none weighs anything):
+    // their densities are scaled, so the centre of gravity and the moment
+    // follow. Shapes added later weigh by their own material. False (and a log
+    // line) for a static body, a body without shapes of any area, or a mass
+    // that is not positive and finite.
+    [[nodiscard]] bool setMass(float mass);
 
     // Design units per second.
     void setVelocity(const Vec2& velocity);
@@ -131,9 +138,9 @@ private:
     void attachToNode(Node* node);
     void detachFromNode();
 
-    cpBody* m_body = nullptr;  // owned
-    std::vector<cpShape*> m_shapes;  // owned
-    Node* m_node = nullptr;  // not owned: the node owns the body
+    cpBody* m_body = nullptr;         // owned
+    std::vector<cpShape*> m_shapes;   // owned
+    Node* m_node = nullptr;           // not owned: the node owns the body
     PhysicsWorld* m_world = nullptr;  // not owned: set while simulated
     bool m_dynamic = true;
     bool m_rotationEnabled = true;

@@ -20,9 +20,15 @@ namespace vl {
 //
 //   "bodies"                      dictionary, one entry per body name
 //     NAME / "anchorpoint"        "{x, y}", optional (0.5, 0.5)
+//     NAME / "is_dynamic"         false: the body stays put (a ground, a wall)
+//     NAME / "is_static"          true: the same (with both, static wins)
+//     NAME / "mass"               the body's whole mass, spread over its shapes
+//                                 by their densities; optional (density x area)
 //     NAME / "fixtures"           array of dictionaries, in file order
 //       "polygons"                array of polygons; a polygon is an array of
-//                                 "{x, y}" point strings, in order
+//                                 "{x, y}" point strings, in order. With
+//                                 "fixture_type" "POLYLINE" each is an open
+//                                 chain of edges instead (see "polylines")
 //       "circle"                  dictionary: "radius" (number) and
 //                                 "position" (or "center") "{x, y}"
 //       "polylines"               array of open chains of "{x, y}" points
@@ -75,6 +81,10 @@ public:
 
     struct Body {
         Vec2 anchorPoint{0.5f, 0.5f};
+        // Unset when the file does not say: dynamic when some fixture has a
+        // polygon or a circle, static (edges only) otherwise.
+        std::optional<bool> dynamic;
+        std::optional<float> mass;  // unset: what the shapes' densities give
         std::vector<Fixture> fixtures;
     };
 
@@ -90,6 +100,7 @@ public:
 
     // Adds a fixture's shapes to `body`: polygons (concave ones split into
     // convex pieces) and circles, polylines as edge chains of `edgeWidth`.
+    // A static body takes all of them; only a dynamic one weighs them.
     // With `material` null the fixture's own is used. Masks and sensors are
     // not touched (they belong to the whole body). False, with a log line, when
     // a shape is refused; the shapes before it stay on the body.
@@ -98,10 +109,11 @@ public:
 
     // A body with every fixture of `name`, with the file's materials; its
     // category and collision bitmasks are those of the first fixture (a body
-    // has one pair; a later fixture with other masks is logged). Dynamic when
-    // some fixture has a polygon or a circle, static (edges only) otherwise.
-    // Autoreleased; null, with a log line, when there is no such body or a
-    // shape is refused.
+    // has one pair; a later fixture with other masks is logged). Static or
+    // dynamic as the file says, else dynamic when some fixture has a polygon
+    // or a circle, static (edges only) otherwise; a dynamic one gets the
+    // file's mass when it gives one. Autoreleased; null, with a log line, when
+    // there is no such body or a shape or the mass is refused.
     [[nodiscard]] PhysicsBody* createBody(const std::string& name) const;
 
 private:
