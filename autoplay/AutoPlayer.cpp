@@ -20,6 +20,7 @@
 
 #include "actors/Actor.h"
 #include "core/AppData.h"
+#include "core/StageDataManager.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
@@ -34,7 +35,6 @@
 #include "scenes/MainSceneYm.h"
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
-#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "widgets/ShareWidget.h"
 

@@ -23,11 +23,11 @@
 
 #ifdef VL_CONTENT_DIR
 #include "core/AppData.h"
+#include "core/StageDataManager.h"
 #include "scenes/EndScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SelStageScene.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"

@@ -12,9 +12,9 @@
 
 #include "NullRenderer.h"
 #include "core/AppData.h"
+#include "core/StageData.h"
+#include "core/StageDataManager.h"
 #include "rounds/RoundLine.h"
-#include "stage/StageData.h"
-#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/events/EventDispatcher.h"
 #include "vl/media/Texture2D.h"

@@ -10,10 +10,10 @@
 
 #include "NullRenderer.h"
 #include "core/AppData.h"
+#include "core/StageData.h"
+#include "core/StageDataManager.h"
 #include "rounds/RoundSort.h"
 #include "stage/Player.h"
-#include "stage/StageData.h"
-#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/media/Texture2D.h"

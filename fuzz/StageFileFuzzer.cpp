@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "support/FuzzFolder.h"
 
 namespace {

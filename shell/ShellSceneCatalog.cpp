@@ -9,6 +9,7 @@
 
 #include "actors/Actor.h"
 #include "core/AppData.h"
+#include "core/StageDataManager.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
 #include "rounds/RoundSort.h"
@@ -24,7 +25,6 @@
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/base/Log.h"
 #include "vl/events/EventDispatcher.h"

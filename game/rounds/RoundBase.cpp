@@ -8,9 +8,9 @@
 #include "actors/Actor.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
+#include "core/StageData.h"
 #include "rounds/ElementFactory.h"
-#include "stage/StageData.h"
-#include "stage/StageScene.h"
+#include "rounds/RoundHost.h"
 #include "vl/actions/RotateTo.h"
 #include "vl/actions/Sequence.h"
 #include "vl/base/Log.h"
@@ -56,7 +56,7 @@ RoundBase::~RoundBase() {
     cleanUp();
 }
 
-bool RoundBase::initRoundWithIndex(unsigned roundIndex, StageScene* scene) {
+bool RoundBase::initRoundWithIndex(unsigned roundIndex, RoundHost* scene) {
     (void)roundIndex;  // the base lays out every round the same way
     m_stageScene = scene;
     if (const StageData* data = stageData()) {

@@ -10,7 +10,7 @@
 #include "vl/math/Vec2.h"
 #include "vl/scene/Node.h"
 
-class StageScene;
+class RoundHost;
 class StageData;
 namespace vl {
 class FiniteTimeAction;
@@ -43,7 +43,7 @@ public:
     // --- the protocol (base behaviour: nothing unless stated) ------------------
     // Records the scene, loads the stage's sprite sheets and creates the
     // elements with their sizes and decorations. Returns true.
-    virtual bool initRoundWithIndex(unsigned roundIndex, StageScene* scene);
+    virtual bool initRoundWithIndex(unsigned roundIndex, RoundHost* scene);
     virtual void endRound() {}
     virtual void playCorrectAction() {}
     virtual void playErrorAction() {}
@@ -87,7 +87,6 @@ public:
     [[nodiscard]] const std::vector<int>& getPositionOrder() const { return m_positionOrder; }
     [[nodiscard]] const std::vector<vl::Vec2>& getPositions() const { return m_positions; }
     [[nodiscard]] int getLayoutIndex() const { return m_layoutIndex; }
-    [[nodiscard]] StageScene* getStageScene() const { return m_stageScene; }
     // Whether the round has reported its end (see reportRoundComplete).
     [[nodiscard]] bool isCompleteReported() const { return m_completeReported; }
 
@@ -125,7 +124,7 @@ protected:
     std::vector<int> m_colorList;
     std::vector<int> m_shapeList;
     std::vector<int> m_decotateList;
-    StageScene* m_stageScene = nullptr;  // not owned
+    RoundHost* m_stageScene = nullptr;  // not owned
     Callback m_answerErrorCallback;
     Callback m_roundCompleteCallback;
     Callback m_roundProgressCallback;

@@ -9,7 +9,7 @@
 #include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
-#include "stage/StageScene.h"
+#include "rounds/RoundHost.h"
 #include "vl/actions/BezierBy.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
@@ -58,7 +58,7 @@ vl::FiniteTimeAction* pulseAt(float s) {
 
 }  // namespace
 
-RoundDif* RoundDif::createRoundWithIndex(unsigned roundIndex, StageScene* scene) {
+RoundDif* RoundDif::createRoundWithIndex(unsigned roundIndex, RoundHost* scene) {
     auto* round = new RoundDif();
     if (!round->initRoundWithIndex(roundIndex, scene)) {
         delete round;
@@ -68,7 +68,7 @@ RoundDif* RoundDif::createRoundWithIndex(unsigned roundIndex, StageScene* scene)
     return round;
 }
 
-bool RoundDif::initRoundWithIndex(unsigned roundIndex, StageScene* scene) {
+bool RoundDif::initRoundWithIndex(unsigned roundIndex, RoundHost* scene) {
     if (!RoundBase::initRoundWithIndex(roundIndex, scene)) return false;
     setOnEnterCallback([this] { reveal(); });
     return true;

@@ -22,9 +22,9 @@ class Actor;
 class RoundDif : public RoundBase {
 public:
     // Null when set-up fails (it doesn't: a round without elements ends itself).
-    [[nodiscard]] static RoundDif* createRoundWithIndex(unsigned roundIndex, StageScene* scene);
+    [[nodiscard]] static RoundDif* createRoundWithIndex(unsigned roundIndex, RoundHost* scene);
 
-    bool initRoundWithIndex(unsigned roundIndex, StageScene* scene) override;
+    bool initRoundWithIndex(unsigned roundIndex, RoundHost* scene) override;
     // After 1 s the elements fly away; 1 s after the last flight the round reports its end.
     void endRound() override;
     void playCorrectAction() override;

@@ -35,7 +35,7 @@
 #include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
-#include "stage/StageScene.h"
+#include "rounds/RoundHost.h"
 #include "widgets/ReSizeTo.h"
 
 namespace {
@@ -86,7 +86,7 @@ bool hasAnimation(const Actor* actor, const std::string& alias) {
 
 }  // namespace
 
-RoundLine* RoundLine::createRoundWithIndex(unsigned roundIndex, StageScene* stage) {
+RoundLine* RoundLine::createRoundWithIndex(unsigned roundIndex, RoundHost* stage) {
     auto* round = new RoundLine();
     if (round->initRoundWithIndex(roundIndex, stage)) {
         round->autorelease();
@@ -100,7 +100,7 @@ RoundLine::~RoundLine() = default;
 
 // --- set-up and reveal ----------------------------------------------------------------
 
-bool RoundLine::initRoundWithIndex(unsigned roundIndex, StageScene* stage) {
+bool RoundLine::initRoundWithIndex(unsigned roundIndex, RoundHost* stage) {
     RoundBase::initRoundWithIndex(roundIndex, stage);
     for (const auto& e : m_elements) {
         if (e != nullptr && e->getImage() != nullptr) e->getImage()->setScale(0.f);

@@ -19,7 +19,7 @@
 #include "rounds/_ElementLineUnit.h"
 
 class Actor;
-class StageScene;
+class RoundHost;
 
 namespace vl {
 class Node;
@@ -70,12 +70,12 @@ public:
     // The name of an idle hint's glow (a child of the element's container).
     static constexpr const char* kIdleHintGlow = "idleHintGlow";
 
-    [[nodiscard]] static RoundLine* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
+    [[nodiscard]] static RoundLine* createRoundWithIndex(unsigned roundIndex, RoundHost* stage);
     ~RoundLine() override;
 
     // --- what the stage scene calls ----------------------------------------------------
     // Lays out the elements hidden and starts revealing them; always true.
-    bool initRoundWithIndex(unsigned roundIndex, StageScene* stage) override;
+    bool initRoundWithIndex(unsigned roundIndex, RoundHost* stage) override;
     // The round's time is up: every remaining group fails.
     void playErrorAction() override;
     void stopTouchEventListener() override;

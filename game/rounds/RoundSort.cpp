@@ -29,9 +29,9 @@
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
+#include "core/StageData.h"
+#include "rounds/RoundHost.h"
 #include "rounds/SortPhysics.h"
-#include "stage/StageData.h"
-#include "stage/StageScene.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int randomBelow(std::size_t n) {
 
 }  // namespace
 
-RoundSort* RoundSort::createRoundWithIndex(unsigned roundIndex, StageScene* stage) {
+RoundSort* RoundSort::createRoundWithIndex(unsigned roundIndex, RoundHost* stage) {
     auto* round = new RoundSort();
     if (round->initRoundWithIndex(roundIndex, stage)) {
         round->autorelease();
@@ -99,7 +99,7 @@ RoundSort::~RoundSort() = default;
 
 // --- set-up --------------------------------------------------------------------
 
-bool RoundSort::initRoundWithIndex(unsigned roundIndex, StageScene* stage) {
+bool RoundSort::initRoundWithIndex(unsigned roundIndex, RoundHost* stage) {
     RoundBase::initRoundWithIndex(roundIndex, stage);
     setOnEnterCallback([this] { createElementBeganRound(); });
     return true;

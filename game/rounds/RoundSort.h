@@ -46,10 +46,10 @@ public:
     // the whole of each lies 10 units above the edge.
     static constexpr float kBottleRise = 510.f;
 
-    [[nodiscard]] static RoundSort* createRoundWithIndex(unsigned roundIndex, StageScene* stage);
+    [[nodiscard]] static RoundSort* createRoundWithIndex(unsigned roundIndex, RoundHost* stage);
     ~RoundSort() override;
 
-    bool initRoundWithIndex(unsigned roundIndex, StageScene* stage) override;
+    bool initRoundWithIndex(unsigned roundIndex, RoundHost* stage) override;
     void endRound() override;
     void playCorrectAction() override;
     void playErrorAction() override;

@@ -2,7 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/SceneFlow.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "stage/StageScene.h"
 #include "vl/base/Log.h"
 #include "vl/platform/UserDefault.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "rounds/RoundHost.h"
 #include "vl/base/RefPtr.h"
 #include "vl/scene/Scene.h"
 
@@ -22,7 +23,7 @@ class Layer;
 // Ownership: the record belongs to StageDataManager. The rounds are children
 // of the element layer; the scene also holds the current one so that a round
 // removed from inside its own callback lives until that callback returns.
-class StageScene : public vl::Scene {
+class StageScene : public vl::Scene, public RoundHost {
 public:
     // Seconds a round gets when the stage has no usable time limit.
     static constexpr float kDefaultRoundLimitTime = 30.f;
@@ -47,10 +48,10 @@ public:
     // from now on. A second call while it runs changes nothing. In gentle
     // mode (GameOptions::gentle) the round opens without a clock: it waits
     // for the child, no countdown shows and its time never runs out.
-    void beganTimeSchedule();
+    void beganTimeSchedule() override;
     // Stops the clock and takes the countdown digit away, unless the time ran out.
-    void stopScheduleUpdate();
-    void updateAnswerErrorTimes() { ++m_errorTimes; }
+    void stopScheduleUpdate() override;
+    void updateAnswerErrorTimes() override { ++m_errorTimes; }
 
     // --- the clock and the countdown ------------------------------------------------
     void updateTime(float dt);
@@ -67,7 +68,7 @@ public:
     void backToChooseScene();
 
     // --- what rounds and tests read -------------------------------------------------
-    [[nodiscard]] const StageData* getStageData() const { return m_stageData; }
+    [[nodiscard]] const StageData* getStageData() const override { return m_stageData; }
     [[nodiscard]] vl::Node* getFactorLayer() const { return m_factorLayer; }
     [[nodiscard]] RoundBase* getCurRound() const { return m_curRound.get(); }
     [[nodiscard]] unsigned getRoundIndex() const { return m_roundIndex; }
@@ -78,11 +79,11 @@ public:
     [[nodiscard]] int getErrorTimes() const { return m_errorTimes; }
     [[nodiscard]] float getProgressStep() const { return m_progressStep; }
     // The shape-sorting round lifts Tomko by its own step.
-    void setProgressStep(float step) { m_progressStep = step; }
+    void setProgressStep(float step) override { m_progressStep = step; }
     [[nodiscard]] Actor* getProgressActor() const { return m_progressActor; }
     [[nodiscard]] vl::Layer* getHintLayer() const { return m_hintLayer; }
     // True once the current round's time has run out.
-    [[nodiscard]] bool isOverTime() const { return m_isOverTime; }
+    [[nodiscard]] bool isOverTime() const override { return m_isOverTime; }
     [[nodiscard]] bool isTimeStopped() const { return m_timeStopped; }
     [[nodiscard]] bool isClockRunning() const;
     // From the round's beganTimeSchedule() to its answer (stopScheduleUpdate)

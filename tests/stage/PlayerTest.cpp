@@ -5,8 +5,8 @@
 
 #include "EngineFixture.h"
 #include "core/AppData.h"
+#include "core/StageDataManager.h"
 #include "stage/Player.h"
-#include "stage/StageDataManager.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/UserDefault.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "EngineFixture.h"
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 #include "vl/platform/FileUtils.h"
 
 namespace {

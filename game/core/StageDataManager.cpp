@@ -1,4 +1,4 @@
-#include "stage/StageDataManager.h"
+#include "core/StageDataManager.h"
 
 #include <algorithm>
 #include <array>

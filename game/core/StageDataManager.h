@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "stage/StageData.h"
+#include "core/StageData.h"
 
 // The index of the stage files and the cache of the stages loaded so far
 // (one instance for the process). The records live until the process ends;

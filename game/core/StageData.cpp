@@ -1,4 +1,4 @@
-#include "stage/StageData.h"
+#include "core/StageData.h"
 
 #include <stdexcept>
 
