@@ -82,7 +82,8 @@ public:
     // Frame statistics overlay (drawn by the renderer when one is attached).
     void setDisplayStats(bool display) { m_displayStats = display; }
     [[nodiscard]] bool isDisplayStats() const { return m_displayStats; }
-    // Frames per second measured over the last half second of wall-clock frames.
+    // Frames per second of the wall clock over the last half second (over the
+    // frames so far during the first half second); 0 before the second frame.
     [[nodiscard]] float getFrameRate() const { return m_frameRate; }
 
     // --- view -------------------------------------------------------------------
@@ -174,6 +175,7 @@ private:
     double m_lastWallTime = -1.0;
     double m_statsWallStart = -1.0;
     unsigned m_statsFrames = 0;
+    bool m_frameRateMeasured = false;  // a whole half second was measured
 
     std::vector<Node*> m_visitList;
     std::vector<Node*> m_releaseAfterVisit;  // each holds one reference
