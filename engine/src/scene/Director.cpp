@@ -8,6 +8,7 @@
 #include "vl/events/InputRouter.h"
 #include "vl/math/AffineTransform.h"
 #include "vl/math/Color4F.h"
+#include "vl/media/ParticleFileCache.h"
 #include "vl/media/SpriteFrameCache.h"
 #include "vl/media/TextureCache.h"
 #include "vl/platform/GLView.h"
@@ -47,7 +48,8 @@ Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()),
-      m_inputRouter(std::make_unique<InputRouter>()) {}
+      m_inputRouter(std::make_unique<InputRouter>()),
+      m_particleFiles(std::make_unique<ParticleFileCache>()) {}
 
 Director::~Director() {
     // Scenes first (their nodes unregister from the services), then whatever

@@ -17,6 +17,7 @@ class EventDispatcher;
 class GLView;
 class InputRouter;
 class Node;
+class ParticleFileCache;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -106,6 +107,8 @@ public:
     [[nodiscard]] ActionManager& getActionManager() { return *m_actionManager; }
     [[nodiscard]] EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
     [[nodiscard]] InputRouter& getInputRouter() { return *m_inputRouter; }
+    // Particle files read so far (ParticleSystem::create).
+    [[nodiscard]] ParticleFileCache& getParticleFileCache() { return *m_particleFiles; }
     [[nodiscard]] AutoreleasePool& getAutoreleasePool() { return AutoreleasePool::getInstance(); }
 
     // A node is being destroyed: drop its event listeners (internal).
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<InputRouter> m_inputRouter;
+    std::unique_ptr<ParticleFileCache> m_particleFiles;
     RefPtr<GLView> m_view;
     Renderer* m_renderer = nullptr;  // not owned
 
