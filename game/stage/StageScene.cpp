@@ -238,7 +238,7 @@ RoundBase* StageScene::loadRound() {
                 round = RoundSort::createRoundWithIndex(m_roundIndex, this);
                 break;
             default:
-                vlLog("StageScene: no round for game type %d", m_typeIndex);
+                vlLog("StageScene: %s: no round for game type %d", m_stageData->getFile().c_str(), m_typeIndex);
                 break;
         }
     }
@@ -431,6 +431,10 @@ void StageScene::cleanUpRes() {
             }
         }
     }
+    // The element sheet's picture is on the list: its frames go with it, or the
+    // next preload of the picture would make a second copy beside the one they
+    // hold. Every stage adds the sheet again when it is made.
+    vl::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kElementSheet);
     if (const rapidjson::Value* gafs = reader.getArray(doc, "preloadGafs")) {
         for (rapidjson::SizeType i = 0; i < gafs->Size(); ++i) {
             if (auto path = reader.asString((*gafs)[i], "preloadGafs")) {

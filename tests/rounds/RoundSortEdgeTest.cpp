@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "RoundSortFixture.h"
@@ -66,8 +67,8 @@ TEST_F(SortEdge, OddStageRecordsPlayWhatCanBePlayed) {
         const char* logged;
     };
     const Case cases[] = {
-        {"two starting elements", "[1, 1]", "[2]", "[]", 1, 4, 2, "stage gives 2 starting elements"},
-        {"five starting elements", "[3, 2]", "[5]", "[]", 2, 6, 3, "stage gives 5 starting elements"},
+        {"two starting elements", "[1, 1]", "[2]", "[]", 1, 4, 2, "gives 2 starting elements"},
+        {"five starting elements", "[3, 2]", "[5]", "[]", 2, 6, 3, "gives 5 starting elements"},
         {"element count 0", "[1, 1, 1]", "[3]", "[]", 1, 0, 3, "element count 0 is below"},
         {"decoration sorting without decorations", "[3]", "[3]", "[]", 4, 5, 3, ""},
         {"pass type 3", "[1, 1, 1]", "[3]", "[]", 3, 4, 3, "pass type 3 is none of 1, 2, 4"},
@@ -88,7 +89,12 @@ TEST_F(SortEdge, OddStageRecordsPlayWhatCanBePlayed) {
         countReports();
         EXPECT_EQ(round()->getBottles().size(), c.bottles);
         if (c.logged[0] != '\0') {
-            EXPECT_TRUE(log().contains(c.logged));
+            // Named with the stage file it comes from.
+            const std::string file = "res/json/stage/sort" + std::to_string(index - 1) + ".json";
+            const auto& lines = log().lines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(c.logged) != std::string::npos && line.find(file) != std::string::npos;
+            })) << c.logged;
         }
         EXPECT_TRUE(std::isfinite(m_stage->getProgressStep()));
         ASSERT_TRUE(playToTheEnd()) << "the round stalled";
