@@ -136,6 +136,10 @@ int ShellRunner::run() {
     } else {
         loopWindowed();
     }
+    if (!m_options.adjust.empty() && !m_adjustFound) {
+        std::fprintf(stderr, "vorlane: --adjust %s: no scene of this run had a node or actor of that name\n",
+                     m_options.adjust.c_str());
+    }
     finishRecording();
     shutdown();
     return m_screenshotFailed || m_autoPlayFailed ? 1 : 0;
@@ -441,8 +445,34 @@ vl::Node* findAdjustable(vl::Node* root, const std::string& name) {
     return nullptr;
 }
 
+// The names the position tool can be given in this scene: node names and
+// actor keys, depth first, each once.
+void collectAdjustable(const vl::Node* root, std::vector<std::string>& names) {
+    for (const vl::Node* child : root->getChildren()) {
+        const auto* actor = dynamic_cast<const Actor*>(child);
+        for (const std::string& name : {child->getName(), actor != nullptr ? actor->getKey() : std::string()}) {
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+        collectAdjustable(child, names);
+    }
+}
+
 }  // namespace
 #endif
+
+void ShellRunner::reportAdjustMiss(vl::Scene* scene) {
+#if VL_SHELL_HAS_GAME
+    std::vector<std::string> names;
+    collectAdjustable(scene, names);
+    std::string known;
+    for (std::size_t i = 0; i < names.size() && i < 30; ++i) known += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > 30) known += ", ...";
+    vlLog("shell: --adjust: %s has no node or actor \"%s\"; it has: %s", AutoPlayer::sceneName().c_str(),
+          m_options.adjust.c_str(), known.empty() ? "no named nodes" : known.c_str());
+#else
+    (void)scene;
+#endif
+}
 
 void ShellRunner::attachAdjustTool() {
 #if VL_SHELL_HAS_GAME
@@ -450,15 +480,18 @@ void ShellRunner::attachAdjustTool() {
     if (m_options.adjust.empty()) return;
     vl::Scene* running = vl::Director::getInstance()->getRunningScene();
     if (running == nullptr || running->isTransition() || running->getChildByName(kToolName) != nullptr) return;
+    if (running != m_adjustScene) {
+        m_adjustScene = running;
+        m_adjustSearchFrames = 0;
+    }
     vl::Node* node = findAdjustable(running, m_options.adjust);
     if (node == nullptr) {
         // Scenes build some nodes late (on entry, after an animation), so
-        // the search goes on; after two seconds it says it is still looking.
-        if (++m_adjustSearchFrames == 120) {
-            vlLog("shell: --adjust: no node \"%s\" in the running scene yet", m_options.adjust.c_str());
-        }
+        // the search goes on; after two seconds it says what the scene has.
+        if (++m_adjustSearchFrames == 120) reportAdjustMiss(running);
         return;
     }
+    m_adjustFound = true;
     adjustPosNode* tool = adjustPosNode::createWithNode(node);
     tool->setName(kToolName);
     running->addChild(tool, running->getHighestChildZOrder() + 1);

@@ -9,6 +9,7 @@
 
 namespace vl {
 class Application;
+class Scene;
 class GLRenderer;
 class OffscreenContext;
 }  // namespace vl
@@ -54,6 +55,8 @@ private:
     // --adjust: the position tool on the named node of the running scene,
     // once per scene, as soon as the node exists.
     void attachAdjustTool();
+    // The node wasn't found in `scene` after a while: says so, with the names it has.
+    void reportAdjustMiss(vl::Scene* scene);
     // Resident size and what the renderer holds, to the log.
     void logMemory(const char* where) const;
     // --autoplay: the player bot, made after the launch; false for a bad plan.
@@ -86,8 +89,10 @@ private:
     std::unique_ptr<AutoPlayer> m_autoPlayer;
     bool m_autoPlayReported = false;
     bool m_autoPlayFailed = false;
-    int m_adjustSearchFrames = 0;
-    std::optional<InputTape> m_tape;  // --record or --replay
-    bool m_gentleForThisRun = false;  // a replay's recorded gentle mode
-    std::uint32_t m_seed = 0;         // frames the running scene has been searched for the --adjust node
+    int m_adjustSearchFrames = 0;              // frames the running scene has been searched for the --adjust node
+    const vl::Scene* m_adjustScene = nullptr;  // the scene those frames are about (compared only)
+    bool m_adjustFound = false;                // the tool held the node in some scene of the run
+    std::optional<InputTape> m_tape;           // --record or --replay
+    bool m_gentleForThisRun = false;           // a replay's recorded gentle mode
+    std::uint32_t m_seed = 0;                  // the random seed of a recorded or replayed run
 };

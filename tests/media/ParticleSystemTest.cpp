@@ -5,7 +5,9 @@
 
 #include "MediaTestSupport.h"
 #include "RecordingRenderer.h"
+#include "vl/media/ParticleFileCache.h"
 #include "vl/media/ParticleSystem.h"
+#include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 
 namespace vl::test {
@@ -377,6 +379,35 @@ TEST_F(ParticleSystemTest, CreatesFromAPropertyListFile) {
     EXPECT_EQ(system->getBlendFunc(), BlendFunc::alphaNonPremultiplied());
 }
 
+// A round makes a system from one file at every step of a line: the file is
+// read once and what was read is shared, texture included.
+TEST_F(ParticleSystemTest, ReadsAFileOnceForEverySystemMadeFromIt) {
+    const auto write = [&](int particles) {
+        tempDir().write("again.plist", plist("<dict><key>maxParticles</key><integer>" + std::to_string(particles) +
+                                             "</integer><key>textureFileName</key><string>dot.png</string></dict>"));
+    };
+    write(20);
+    writePng("dot.png", 2, 2);
+    RefPtr<ParticleSystem> first = ParticleSystem::create("again.plist");
+    write(30);  // not read again
+    RefPtr<ParticleSystem> second = ParticleSystem::create("again.plist");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->getTotalParticles(), 20);
+    ASSERT_NE(first->getTexture(), nullptr);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    EXPECT_EQ(Director::getInstance()->getParticleFileCache().size(), 1u);
+
+    // A scene that released the texture gets it back from the cached path.
+    first.reset();
+    second.reset();
+    Director::getInstance()->getAutoreleasePool().drain();
+    TextureCache::getInstance()->removeAllTextures();
+    RefPtr<ParticleSystem> third = ParticleSystem::create("again.plist");
+    ASSERT_TRUE(third);
+    EXPECT_NE(third->getTexture(), nullptr);
+    EXPECT_TRUE(log().lines().empty()) << log().lines()[0];
+}
+
 struct BadParticleFile {
     const char* name;
     std::string body;  // "" = no file
@@ -391,6 +422,11 @@ TEST_P(ParticleBadInputTest, LogsOneLineNamingTheFile) {
     if (!c.body.empty()) tempDir().write("bad.plist", c.body);
     RefPtr<ParticleSystem> system = ParticleSystem::create("bad.plist");
     EXPECT_EQ(static_cast<bool>(system), c.created);
+    // Made again and again (as a round does), the file is still logged once.
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<ParticleSystem> again = ParticleSystem::create("bad.plist");
+        EXPECT_EQ(static_cast<bool>(again), c.created);
+    }
     ASSERT_EQ(log().lines().size(), 1u);
     EXPECT_NE(log().lines()[0].find("bad.plist"), std::string::npos) << log().lines()[0];
     EXPECT_NE(log().lines()[0].find(c.reason), std::string::npos) << log().lines()[0];

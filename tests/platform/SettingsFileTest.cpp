@@ -72,6 +72,43 @@ TEST_F(SettingsFileTest, AnUnwritableFolderFailsWithoutTouchingTheTarget) {
     EXPECT_TRUE(log().contains("cannot write " + target));
 }
 
+// A home folder that can't hold the writable folder (read-only, or a file in
+// its way) is named with the reason it fails, once, and so is each write; not
+// the "No such file or directory" of the folder that was never made.
+TEST_F(SettingsFileTest, AWritableFolderThatCannotBeMadeIsReportedWithItsReason) {
+    struct Case {
+        const char* name;
+        bool needsNonRoot;
+        std::string reason;
+    };
+    const std::string blocker = tempDir().path() + "home-file";
+    std::ofstream(blocker) << "x";
+    const std::string locked = tempDir().path() + "locked-home";
+    fs::create_directories(locked);
+    const Case cases[] = {
+        {"a file where the folder goes", false, std::make_error_code(std::errc::not_a_directory).message()},
+        {"a read-only home", true, std::make_error_code(std::errc::permission_denied).message()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0) continue;  // root writes into any folder
+        const std::string home = c.needsNonRoot ? locked : blocker;
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        log().clear();
+        FileUtils::getInstance()->setWritablePath(home + "/.local/share/vorlane/");
+        const std::string folder = FileUtils::getInstance()->getWritablePath();
+        (void)FileUtils::getInstance()->getWritablePath();
+        const bool written = FileUtils::getInstance()->writeStringToFile("A=1\n", folder + "UserDefault.txt");
+        fs::permissions(locked, fs::perms::owner_all);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(log().count("cannot make the writable folder " + folder + ": " + c.reason), 1u)
+            << ::testing::PrintToString(log().lines());
+        EXPECT_TRUE(log().contains("cannot make the folder " + folder.substr(0, folder.size() - 1) + ": " + c.reason))
+            << ::testing::PrintToString(log().lines());
+        EXPECT_FALSE(log().contains("No such file or directory")) << ::testing::PrintToString(log().lines());
+    }
+}
+
 TEST_F(SettingsFileTest, CrLfLinesAreRead) {
     const std::string path = UserDefault::getInstance()->getFilePath();
     std::ofstream(path, std::ios::binary) << "MAX_STAGE_INDEX=3\r\nname=Tomko\r\n";

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -58,6 +60,26 @@ class DirectorTest : public EngineFixture {
 protected:
     std::vector<std::string> trace;
 };
+
+// Frames stepped with a fixed dt (off screen, --frames) still show the frame
+// rate of the wall clock: 40 ms apart is about 25 a second, however long the
+// steps say the frames are. Loose bounds: a busy machine sleeps longer.
+TEST_F(DirectorTest, TheFrameRateIsTheWallClocksAlsoInFixedSteps) {
+    runScene(Scene::create());
+    const auto framesAt40ms = [](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            Director::getInstance()->mainLoop(1.f / 60.f);
+        }
+        return Director::getInstance()->getFrameRate();
+    };
+    // Before the first half second is over (a short run off screen), and after.
+    for (const int frames : {4, 16}) {
+        const float fps = framesAt40ms(frames);
+        EXPECT_GT(fps, 5.f) << "after " << frames << " more frames";
+        EXPECT_LT(fps, 26.f) << "after " << frames << " more frames";
+    }
+}
 
 TEST_F(DirectorTest, ReplaceSwapsAtTheStartOfTheNextFrame) {
     Director* director = Director::getInstance();

@@ -1,106 +1,38 @@
 #include "vl/media/ParticleSystem.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "vl/base/Log.h"
-#include "vl/data/PlistReader.h"
+#include "vl/media/ParticleDefinition.h"
+#include "vl/media/ParticleFileCache.h"
 #include "vl/media/Texture2D.h"
 #include "vl/media/TextureCache.h"
-#include "vl/platform/FileUtils.h"
 #include "vl/render/Renderer.h"
+#include "vl/scene/Director.h"
 
 namespace vl {
 
 namespace {
 
 constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.f;
-// Embedded textures are small images; anything inflating past this is refused.
-constexpr std::size_t MAX_INFLATED_BYTES = 64u * 1024u * 1024u;
-
-const Value* find(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
-
-float number(const ValueMap& map, const char* key, float fallback = 0.f) {
-    const Value* v = find(map, key);
-    if (!v) return fallback;
-    const float f = v->asFloat();
-    return std::isfinite(f) ? f : fallback;
-}
-
-Color4F color(const ValueMap& map, const char* prefix) {
-    const std::string p(prefix);
-    return {number(map, (p + "Red").c_str()), number(map, (p + "Green").c_str()), number(map, (p + "Blue").c_str()),
-            number(map, (p + "Alpha").c_str())};
-}
-
-bool knownBlendFactor(int f) {
-    return f == 0 || f == 1 || (f >= static_cast<int>(BlendFunc::SRC_COLOR) && f <= static_cast<int>(BlendFunc::ONE_MINUS_DST_COLOR));
-}
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// gzip or zlib streams (auto-detected); the bytes as they are otherwise.
-std::optional<std::string> inflateIfCompressed(const std::string& data, std::string& error) {
-    const bool gzip = data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0x1f &&
-                      static_cast<unsigned char>(data[1]) == 0x8b;
-    const bool zlib = data.size() >= 2 && (static_cast<unsigned char>(data[0]) & 0x0f) == 8 &&
-                      ((static_cast<unsigned char>(data[0]) << 8) | static_cast<unsigned char>(data[1])) % 31 == 0;
-    if (!gzip && !zlib) return data;
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
-        error = "cannot start zlib";
-        return std::nullopt;
-    }
-    std::string out;
-    std::string chunk(64 * 1024, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-        stream.avail_out = static_cast<uInt>(chunk.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) break;
-        out.append(chunk.data(), chunk.size() - stream.avail_out);
-        if (out.size() > MAX_INFLATED_BYTES) {
-            inflateEnd(&stream);
-            error = "embedded texture inflates past 64 MiB";
-            return std::nullopt;
-        }
-        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
-            status = Z_BUF_ERROR;  // input ended before the stream did
-            break;
-        }
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        error = "truncated or corrupt compressed texture data";
-        return std::nullopt;
-    }
-    return out;
-}
 
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(plistFile);
-    if (path.empty()) {
-        vlLog("ParticleSystem: %s: file not found", plistFile.c_str());
+    const ParticleDefinition* def = Director::getInstance()->getParticleFileCache().get(plistFile);
+    return def ? createWithDefinition(*def) : nullptr;
+}
+
+ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& definition) {
+    auto* system = new ParticleSystem();
+    if (!system->initWithDefinition(definition)) {
+        delete system;
         return nullptr;
     }
-    const std::string text = FileUtils::getInstance()->getStringFromFile(path);
-    auto dictionary = PlistReader::readFromData(text.data(), text.size(), path);
-    if (!dictionary) return nullptr;
-    return createWithDictionary(*dictionary, directoryOf(path), path);
+    system->autorelease();
+    return system;
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
@@ -139,127 +71,60 @@ bool ParticleSystem::initWithTotalParticles(int count) {
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& textureDirectory,
                                         const std::string& nameForLog) {
-    const char* name = nameForLog.c_str();
-    const Value* maxValue = find(d, "maxParticles");
-    const double maxParticles = maxValue ? maxValue->asDouble() : 0.0;
-    if (!(maxParticles >= 1.0) || maxParticles > MAX_PARTICLES_LIMIT) {
-        vlLog("ParticleSystem: %s: maxParticles %s (1 to %d expected)", name,
-              maxValue ? maxValue->asString().c_str() : "missing", MAX_PARTICLES_LIMIT);
-        return false;
-    }
-    const int emitterType = find(d, "emitterType") ? find(d, "emitterType")->asInt() : 0;
-    if (emitterType != 0 && emitterType != 1) {
-        vlLog("ParticleSystem: %s: unknown emitterType %d (0 gravity, 1 radial)", name, emitterType);
-        return false;
-    }
-    if (!Node::init()) return false;
-    setTotalParticles(static_cast<int>(maxParticles));
-    m_mode = emitterType == 0 ? Mode::GRAVITY : Mode::RADIUS;
-
-    m_duration = number(d, "duration", DURATION_INFINITY);
-    if (m_duration < 0.f) m_duration = DURATION_INFINITY;
-    m_life = std::max(0.f, number(d, "particleLifespan"));
-    m_lifeVar = number(d, "particleLifespanVariance");
-    m_angle = number(d, "angle");
-    m_angleVar = number(d, "angleVariance");
-    m_startColor = color(d, "startColor");
-    m_startColorVar = color(d, "startColorVariance");
-    m_endColor = color(d, "finishColor");
-    m_endColorVar = color(d, "finishColorVariance");
-    m_startSize = number(d, "startParticleSize");
-    m_startSizeVar = number(d, "startParticleSizeVariance");
-    m_endSize = number(d, "finishParticleSize", START_SIZE_EQUAL_TO_END_SIZE);
-    m_endSizeVar = number(d, "finishParticleSizeVariance");
-    m_startSpin = number(d, "rotationStart");
-    m_startSpinVar = number(d, "rotationStartVariance");
-    m_endSpin = number(d, "rotationEnd");
-    m_endSpinVar = number(d, "rotationEndVariance");
-    m_posVar = Vec2(number(d, "sourcePositionVariancex"), number(d, "sourcePositionVariancey"));
-    // The designer's emitter position; game code usually moves it anyway.
-    setPosition(number(d, "sourcePositionx"), number(d, "sourcePositiony"));
-
-    m_gravity = Vec2(number(d, "gravityx"), number(d, "gravityy"));
-    m_speed = number(d, "speed");
-    m_speedVar = number(d, "speedVariance");
-    m_radialAccel = number(d, "radialAcceleration");
-    m_radialAccelVar = number(d, "radialAccelVariance");
-    m_tangentialAccel = number(d, "tangentialAcceleration");
-    m_tangentialAccelVar = number(d, "tangentialAccelVariance");
-    if (const Value* v = find(d, "rotationIsDir")) m_rotationIsDir = v->asBool();
-    m_startRadius = number(d, "maxRadius");
-    m_startRadiusVar = number(d, "maxRadiusVariance");
-    m_endRadius = number(d, "minRadius", START_RADIUS_EQUAL_TO_END_RADIUS);
-    m_endRadiusVar = number(d, "minRadiusVariance");
-    m_rotatePerSecond = number(d, "rotatePerSecond");
-    m_rotatePerSecondVar = number(d, "rotatePerSecondVariance");
-
-    if (const Value* v = find(d, "positionType")) {
-        const int type = v->asInt();
-        if (type >= 0 && type <= 2) m_positionType = static_cast<PositionType>(type);
-    }
-    const float rate = number(d, "emissionRate", -1.f);
-    m_emissionRate = rate > 0.f ? rate : (m_life > 0.f ? static_cast<float>(m_totalParticles) / m_life : 0.f);
-
-    const int src = find(d, "blendFuncSource") ? find(d, "blendFuncSource")->asInt() : -1;
-    const int dst = find(d, "blendFuncDestination") ? find(d, "blendFuncDestination")->asInt() : -1;
-    if (knownBlendFactor(src) && knownBlendFactor(dst))
-        m_blend = BlendFunc{static_cast<std::uint32_t>(src), static_cast<std::uint32_t>(dst)};
-
-    loadTexture(d, textureDirectory, nameForLog);
-    scheduleUpdate();
-    return true;
+    const auto def = ParticleDefinition::fromDictionary(d, textureDirectory, nameForLog);
+    return def && initWithDefinition(*def);
 }
 
-bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& textureDirectory, const std::string& nameForLog) {
-    FileUtils* files = FileUtils::getInstance();
+bool ParticleSystem::initWithDefinition(const ParticleDefinition& def) {
+    if (!Node::init()) return false;
+    setTotalParticles(def.maxParticles);
+    m_mode = def.mode;
+    m_positionType = def.positionType;
+    m_duration = def.duration;
+    m_emissionRate = def.emissionRate;
+    m_life = def.life;
+    m_lifeVar = def.lifeVar;
+    m_angle = def.angle;
+    m_angleVar = def.angleVar;
+    m_speed = def.speed;
+    m_speedVar = def.speedVar;
+    m_gravity = def.gravity;
+    m_radialAccel = def.radialAccel;
+    m_radialAccelVar = def.radialAccelVar;
+    m_tangentialAccel = def.tangentialAccel;
+    m_tangentialAccelVar = def.tangentialAccelVar;
+    m_rotationIsDir = def.rotationIsDir;
+    m_startRadius = def.startRadius;
+    m_startRadiusVar = def.startRadiusVar;
+    m_endRadius = def.endRadius;
+    m_endRadiusVar = def.endRadiusVar;
+    m_rotatePerSecond = def.rotatePerSecond;
+    m_rotatePerSecondVar = def.rotatePerSecondVar;
+    m_startSize = def.startSize;
+    m_startSizeVar = def.startSizeVar;
+    m_endSize = def.endSize;
+    m_endSizeVar = def.endSizeVar;
+    m_startSpin = def.startSpin;
+    m_startSpinVar = def.startSpinVar;
+    m_endSpin = def.endSpin;
+    m_endSpinVar = def.endSpinVar;
+    m_startColor = def.startColor;
+    m_startColorVar = def.startColorVar;
+    m_endColor = def.endColor;
+    m_endColorVar = def.endColorVar;
+    m_posVar = def.posVar;
+    m_blend = def.blend;
+    // The designer's emitter position; game code usually moves it anyway.
+    setPosition(def.sourcePosition);
+
     TextureCache* cache = TextureCache::getInstance();
-    const std::string fileName = find(d, "textureFileName") ? find(d, "textureFileName")->asString() : std::string();
-    if (!fileName.empty()) {
-        std::string path;
-        if (fileName.front() != '/' && !textureDirectory.empty())
-            path = files->fullPathForFilename(textureDirectory + fileName);
-        if (path.empty()) path = files->fullPathForFilename(fileName);
-        if (!path.empty()) {
-            if (Texture2D* texture = cache->addImage(path)) {
-                m_texture = texture;
-                return true;
-            }
-            return false;  // the cache logged why
-        }
+    if (!def.texturePath.empty()) {
+        m_texture = cache->addImage(def.texturePath);  // null: the cache logged why
+    } else if (def.embeddedImage) {
+        m_texture = cache->getTextureForKey(def.embeddedKey);
+        if (!m_texture) m_texture = cache->addImage(Image(*def.embeddedImage), def.embeddedKey);
     }
-    const std::string data = find(d, "textureImageData") ? find(d, "textureImageData")->asString() : std::string();
-    if (data.empty()) {
-        if (!fileName.empty())
-            vlLog("ParticleSystem: %s: texture '%s' not found and no textureImageData", nameForLog.c_str(),
-                  fileName.c_str());
-        else
-            vlLog("ParticleSystem: %s: no texture (neither textureFileName nor textureImageData); particles draw "
-                  "as plain squares",
-                  nameForLog.c_str());
-        return false;
-    }
-    // Embedded images are cached under the file's name, so the many systems
-    // made from one file decode it once.
-    const std::string key = nameForLog + "#" + (fileName.empty() ? std::string("textureImageData") : fileName);
-    if (Texture2D* cached = cache->getTextureForKey(key)) {
-        m_texture = cached;
-        return true;
-    }
-    std::string error;
-    std::optional<std::string> bytes = PlistReader::decodeBase64(data);
-    if (!bytes) error = "textureImageData is not base64";
-    else bytes = inflateIfCompressed(*bytes, error);
-    std::optional<Image> image;
-    if (bytes) {
-        // Particle designers embed either a PNG or a TIFF.
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
-        image = Image::decodeImage(raw, bytes->size(), error);
-    }
-    if (!image) {
-        vlLog("ParticleSystem: %s: embedded texture unusable (%s)", nameForLog.c_str(), error.c_str());
-        return false;
-    }
-    m_texture = cache->addImage(std::move(*image), key);
+    scheduleUpdate();
     return true;
 }
 
@@ -270,7 +135,9 @@ void ParticleSystem::setTotalParticles(int count) {
     m_particles.reserve(static_cast<std::size_t>(m_totalParticles));
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) { m_texture = texture; }
+void ParticleSystem::setTexture(Texture2D* texture) {
+    m_texture = texture;
+}
 
 float ParticleSystem::randomMinus1To1() {
     // From the raw generator output, so the sequence is the same with every
@@ -303,9 +170,14 @@ void ParticleSystem::addParticle() {
     const Vec2 offset(offsetX, offsetY);
     p.position = offset;
     switch (m_positionType) {
-        case PositionType::FREE: p.startPosition = convertToWorldSpace(Vec2::ZERO); break;
-        case PositionType::RELATIVE: p.startPosition = getPosition(); break;
-        case PositionType::GROUPED: break;
+        case PositionType::FREE:
+            p.startPosition = convertToWorldSpace(Vec2::ZERO);
+            break;
+        case PositionType::RELATIVE:
+            p.startPosition = getPosition();
+            break;
+        case PositionType::GROUPED:
+            break;
     }
 
     auto channel = [this](float start, float var) { return std::clamp(start + var * randomMinus1To1(), 0.f, 1.f); };
@@ -381,8 +253,8 @@ void ParticleSystem::update(float dt) {
         m_emitTime += window;
         // The small slack keeps 30 steps of 1/60 s at 50 per second at 25, not 24.
         const double owedNow = std::floor(m_emitTime * m_emissionRate + 1e-6);
-        const std::uint64_t owed = owedNow >= 1e18 ? std::uint64_t{1000000000000000000u}
-                                                   : static_cast<std::uint64_t>(owedNow);
+        const std::uint64_t owed =
+            owedNow >= 1e18 ? std::uint64_t{1000000000000000000u} : static_cast<std::uint64_t>(owedNow);
         // One step emits at most maxParticles (more could not live together
         // anyway); a full system drops what it cannot hold rather than
         // bursting later. This bounds the work of absurd rates too.
@@ -431,8 +303,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     indices.clear();
     // Room for the most particles the system holds, once: a system filling
     // up does not reallocate frame after frame.
-    const std::size_t most = std::min(std::max(m_particles.size(), static_cast<std::size_t>(std::max(m_totalParticles, 0))),
-                                      PER_CALL);
+    const std::size_t most =
+        std::min(std::max(m_particles.size(), static_cast<std::size_t>(std::max(m_totalParticles, 0))), PER_CALL);
     if (vertices.capacity() < std::min(m_particles.size(), PER_CALL) * 4) {
         vertices.reserve(most * 4);
         indices.reserve(most * 6);

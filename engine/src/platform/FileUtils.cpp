@@ -144,7 +144,12 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 bool FileUtils::replaceFile(const void* data, std::size_t size, const std::string& fullPath, std::string& error) {
     std::error_code ec;
     const fs::path path(fullPath);
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    // The folder's own failure is the one to report ("Permission denied"), not
+    // the missing folder the file can't then be made in.
+    if (path.has_parent_path() && !fs::create_directories(path.parent_path(), ec) && ec) {
+        error = "cannot make the folder " + path.parent_path().string() + ": " + ec.message();
+        return false;
+    }
     // A unique name per write: two writers at once must not share (and
     // truncate) one temporary.
     std::string temp = fullPath + ".tmp.XXXXXX";
@@ -218,12 +223,17 @@ std::string FileUtils::getWritablePath() const {
     }
     if (path.back() != '/') path += '/';
     std::error_code ec;
-    fs::create_directories(path, ec);
+    if (!fs::create_directories(path, ec) && ec && !m_writableReported.exchange(true)) {
+        // Once: everything written later fails the same way.
+        vlLog("FileUtils: cannot make the writable folder %s: %s; settings and shares are not kept", path.c_str(),
+              ec.message().c_str());
+    }
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
     m_writablePath = path;
+    m_writableReported = false;
 }
 
 }  // namespace vl

@@ -8,6 +8,7 @@
 #include "vl/events/InputRouter.h"
 #include "vl/math/AffineTransform.h"
 #include "vl/math/Color4F.h"
+#include "vl/media/ParticleFileCache.h"
 #include "vl/media/SpriteFrameCache.h"
 #include "vl/media/TextureCache.h"
 #include "vl/platform/GLView.h"
@@ -47,7 +48,8 @@ Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()),
-      m_inputRouter(std::make_unique<InputRouter>()) {}
+      m_inputRouter(std::make_unique<InputRouter>()),
+      m_particleFiles(std::make_unique<ParticleFileCache>()) {}
 
 Director::~Director() {
     // Scenes first (their nodes unregister from the services), then whatever
@@ -143,17 +145,29 @@ void Director::mainLoop() {
     float dt = 0.f;
     if (m_lastWallTime >= 0.0) dt = static_cast<float>(now - m_lastWallTime);
     m_lastWallTime = now;
-    if (m_statsWallStart < 0.0) m_statsWallStart = now;
-    ++m_statsFrames;
-    if (now - m_statsWallStart >= 0.5) {
-        m_frameRate = static_cast<float>(m_statsFrames / (now - m_statsWallStart));
-        m_statsWallStart = now;
-        m_statsFrames = 0;
-    }
     mainLoop(dt);
 }
 
 void Director::mainLoop(float dt) {
+    // Frames per second of the wall clock, whatever the step: a run in fixed
+    // steps (off screen, or with a frame count) shows how fast it really goes.
+    const double now = wallSeconds();
+    // Frames ended since the window opened, so n frames over n intervals.
+    if (m_statsWallStart < 0.0) {
+        m_statsWallStart = now;
+    } else {
+        ++m_statsFrames;
+    }
+    if (now - m_statsWallStart >= 0.5) {
+        m_frameRate = static_cast<float>(m_statsFrames / (now - m_statsWallStart));
+        m_statsWallStart = now;
+        m_statsFrames = 0;
+        m_frameRateMeasured = true;
+    } else if (!m_frameRateMeasured && m_statsFrames > 0 && now > m_statsWallStart) {
+        // Until the first half second is over, the rate so far (a short
+        // headless run may not last that long).
+        m_frameRate = static_cast<float>(m_statsFrames / (now - m_statsWallStart));
+    }
     if (m_ending || m_animationStopped) {
         // No game time passes, but objects made meanwhile must not pile up.
         AutoreleasePool::getInstance().drain();

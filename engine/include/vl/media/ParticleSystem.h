@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "vl/render/Vertex.h"
 #include "vl/base/RefPtr.h"
 #include "vl/data/Value.h"
 #include "vl/math/Color4F.h"
 #include "vl/render/BlendFunc.h"
+#include "vl/render/Vertex.h"
 #include "vl/scene/Node.h"
 
 namespace vl {
 
 class Texture2D;
+struct ParticleDefinition;
 
 // A particle emitter configured from a particle-designer property list.
 //
@@ -66,7 +67,10 @@ public:
     };
 
     // Null, after one log line naming the file, when it is missing or malformed.
+    // The file is read once (the director's ParticleFileCache); later systems
+    // from it share what was read, and a bad file is not logged again.
     [[nodiscard]] static ParticleSystem* create(const std::string& plistFile);
+    [[nodiscard]] static ParticleSystem* createWithDefinition(const ParticleDefinition& definition);
     // An empty gravity system with room for `count` particles, configured in code.
     [[nodiscard]] static ParticleSystem* createWithTotalParticles(int count);
     // `textureDirectory` resolves textureFileName ("" = search paths only).
@@ -78,6 +82,7 @@ public:
     bool initWithTotalParticles(int count);
     bool initWithDictionary(const ValueMap& dictionary, const std::string& textureDirectory,
                             const std::string& nameForLog);
+    bool initWithDefinition(const ParticleDefinition& definition);
 
     // --- running ---------------------------------------------------------------
     void update(float dt) override;
@@ -163,7 +168,6 @@ private:
     void addParticle();
     void updateParticle(Particle& p, float dt) const;
     float randomMinus1To1();
-    bool loadTexture(const ValueMap& dictionary, const std::string& textureDirectory, const std::string& nameForLog);
 
     std::vector<Particle> m_particles;
     std::vector<Vertex> m_drawVertices;  // draw scratch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,6 +67,7 @@ private:
 
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
+    mutable std::atomic<bool> m_writableReported{false};  // the folder's failure was logged
 };
 
 }  // namespace vl

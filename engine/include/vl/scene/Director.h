@@ -17,6 +17,7 @@ class EventDispatcher;
 class GLView;
 class InputRouter;
 class Node;
+class ParticleFileCache;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -82,7 +83,8 @@ public:
     // Frame statistics overlay (drawn by the renderer when one is attached).
     void setDisplayStats(bool display) { m_displayStats = display; }
     [[nodiscard]] bool isDisplayStats() const { return m_displayStats; }
-    // Frames per second measured over the last half second of wall-clock frames.
+    // Frames per second of the wall clock over the last half second (over the
+    // frames so far during the first half second); 0 before the second frame.
     [[nodiscard]] float getFrameRate() const { return m_frameRate; }
 
     // --- view -------------------------------------------------------------------
@@ -105,6 +107,8 @@ public:
     [[nodiscard]] ActionManager& getActionManager() { return *m_actionManager; }
     [[nodiscard]] EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
     [[nodiscard]] InputRouter& getInputRouter() { return *m_inputRouter; }
+    // Particle files read so far (ParticleSystem::create).
+    [[nodiscard]] ParticleFileCache& getParticleFileCache() { return *m_particleFiles; }
     [[nodiscard]] AutoreleasePool& getAutoreleasePool() { return AutoreleasePool::getInstance(); }
 
     // A node is being destroyed: drop its event listeners (internal).
@@ -155,6 +159,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<InputRouter> m_inputRouter;
+    std::unique_ptr<ParticleFileCache> m_particleFiles;
     RefPtr<GLView> m_view;
     Renderer* m_renderer = nullptr;  // not owned
 
@@ -174,6 +179,7 @@ private:
     double m_lastWallTime = -1.0;
     double m_statsWallStart = -1.0;
     unsigned m_statsFrames = 0;
+    bool m_frameRateMeasured = false;  // a whole half second was measured
 
     std::vector<Node*> m_visitList;
     std::vector<Node*> m_releaseAfterVisit;  // each holds one reference
