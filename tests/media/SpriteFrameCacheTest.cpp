@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "MediaTestSupport.h"
+#include "RecordingRenderer.h"
 #include "vl/media/Sprite.h"
 
 namespace vl::test {
@@ -109,6 +113,56 @@ INSTANTIATE_TEST_SUITE_P(Formats, SpriteSheetFormatTest,
 
 class SpriteFrameCacheTest : public MediaFixture {};
 
+// A polygon-packed frame: a 16 x 16 image whose visible part is a triangle
+// (y down in the file), its texels at (30..40, 0..10) of the texture.
+std::string polygonFrame(const std::string& mesh) {
+    return "<key>poly.png</key><dict><key>textureRect</key><string>{{30,0},{10,10}}</string>"
+           "<key>spriteOffset</key><string>{0,0}</string><key>textureRotated</key><false/>"
+           "<key>spriteSourceSize</key><string>{16,16}</string>" +
+           mesh + "</dict>";
+}
+const std::string kTriangle =
+    "<key>triangles</key><string>0 1 2</string>"
+    "<key>vertices</key><string>0 16 16 16 8 0</string>"
+    "<key>verticesUV</key><string>30 10 40 10 35 0</string>";
+
+TEST_F(SpriteFrameCacheTest, PolygonPackedFramesAreDrawnAsTheirMesh) {
+    writePng("sheet.png", 64, 32);
+    tempDir().write("s.plist", plist(sheet(3, format3() + polygonFrame(kTriangle))));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("s.plist"));
+    EXPECT_TRUE(log().lines().empty()) << log().lines()[0];
+    RefPtr<Sprite> sprite(Sprite::createWithSpriteFrameName("poly.png"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    struct Case {
+        bool flipX;
+        std::vector<Vec2> positions;
+    };
+    for (const Case& c : {Case{false, {{0, 0}, {16, 0}, {8, 16}}}, Case{true, {{16, 0}, {0, 0}, {8, 16}}}}) {
+        SCOPED_TRACE(c.flipX ? "flipped" : "as packed");
+        sprite->setFlippedX(c.flipX);
+        RecordingRenderer renderer;
+        sprite->draw(renderer, AffineTransform{});
+        ASSERT_EQ(renderer.draws().size(), 1u);
+        const RecordingRenderer::Draw& draw = renderer.draws()[0];
+        EXPECT_EQ(draw.indices, (std::vector<std::uint16_t>{0, 1, 2}));
+        ASSERT_EQ(draw.vertices.size(), 3u);
+        const std::vector<std::pair<float, float>> uv = {
+            {30.f / 64, 10.f / 32}, {40.f / 64, 10.f / 32}, {35.f / 64, 0.f}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(draw.vertices[i].position, c.positions[i]) << i;
+            EXPECT_FLOAT_EQ(draw.vertices[i].u, uv[i].first) << i;
+            EXPECT_FLOAT_EQ(draw.vertices[i].v, uv[i].second) << i;
+        }
+    }
+    // A plain frame of the same sheet is still its rectangle.
+    RefPtr<Sprite> plain(Sprite::createWithSpriteFrameName("plain.png"));
+    RecordingRenderer renderer;
+    plain->draw(renderer, AffineTransform{});
+    ASSERT_EQ(renderer.draws().size(), 1u);
+    EXPECT_EQ(renderer.draws()[0].vertices.size(), 4u);
+}
+
 TEST_F(SpriteFrameCacheTest, RemovingASheetRemovesExactlyTheFramesItStillOwns) {
     writePng("a.png", 64, 32);
     writePng("b.png", 64, 32);
@@ -186,8 +240,10 @@ TEST_P(SpriteSheetBadInputTest, LogsOneLineNamingTheFile) {
     const BadSheet& c = GetParam();
     if (!c.plistText.empty()) tempDir().write("bad.plist", c.plistText);
     if (c.writeTexture) {
-        if (c.textureBytes.empty()) writePng("sheet.png", 64, 32);
-        else tempDir().write("sheet.png", c.textureBytes);
+        if (c.textureBytes.empty())
+            writePng("sheet.png", 64, 32);
+        else
+            tempDir().write("sheet.png", c.textureBytes);
     }
     EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bad.plist"), c.loads);
     ASSERT_EQ(log().lines().size(), 1u) << (log().lines().empty() ? "no line" : log().lines()[1]);
@@ -205,12 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSheet{"missingFile", "", false, "", "not found", false},
         BadSheet{"malformedXml", "<plist><dict><key>frames</key>", true, "", "malformed XML", false},
-        BadSheet{"noFrames", MediaFixture::plist("<dict><key>metadata</key><dict/></dict>"), true, "", "'frames'", false},
+        BadSheet{"noFrames", MediaFixture::plist("<dict><key>metadata</key><dict/></dict>"), true, "", "'frames'",
+                 false},
         BadSheet{"unknownFormat", MediaFixture::plist(sheet(7, format2())), true, "", "format 7", false},
         BadSheet{"missingTexture", MediaFixture::plist(sheet(2, format2())), false, "", "texture 'sheet.png' not found",
                  false},
-        BadSheet{"corruptTexture", MediaFixture::plist(sheet(2, format2())), true, "not a png at all",
-                 "not a PNG", false},
+        BadSheet{"corruptTexture", MediaFixture::plist(sheet(2, format2())), true, "not a png at all", "not a PNG",
+                 false},
         BadSheet{"frameOutsideTexture",
                  MediaFixture::plist(sheet(2, format2() + "<key>big.png</key><dict><key>frame</key>"
                                                           "<string>{{60,0},{10,10}}</string></dict>")),
@@ -220,6 +277,29 @@ INSTANTIATE_TEST_SUITE_P(
                                                           "<string>{{1,2},{3}}</string></dict>"
                                                           "<key>worse.png</key><string>x</string>")),
                  true, "", "skipped 2 malformed frame(s), first 'odd.png': bad or missing 'frame'", true},
+        BadSheet{"meshWithoutTexels",
+                 MediaFixture::plist(sheet(3, format3() +
+                                                  polygonFrame("<key>triangles</key><string>0 1 2</string>"
+                                                               "<key>vertices</key><string>0 16 16 16 8 0</string>"))),
+                 true, "", "'poly.png': a polygon mesh needs 'triangles', 'vertices' and 'verticesUV'", true},
+        BadSheet{"meshIndexPastItsVertices",
+                 MediaFixture::plist(
+                     sheet(3, format3() + polygonFrame("<key>triangles</key><string>0 1 3</string>"
+                                                       "<key>vertices</key><string>0 16 16 16 8 0</string>"
+                                                       "<key>verticesUV</key><string>30 10 40 10 35 0</string>"))),
+                 true, "", "'poly.png': a polygon mesh's triangle names a vertex it does not have", true},
+        BadSheet{"meshOddCount",
+                 MediaFixture::plist(
+                     sheet(3, format3() + polygonFrame("<key>triangles</key><string>0 1 2</string>"
+                                                       "<key>vertices</key><string>0 16 16 16 8</string>"
+                                                       "<key>verticesUV</key><string>30 10 40 10 35</string>"))),
+                 true, "", "as many 'verticesUV' as 'vertices' pairs", true},
+        BadSheet{"meshOutsideTexture",
+                 MediaFixture::plist(
+                     sheet(3, format3() + polygonFrame("<key>triangles</key><string>0 1 2</string>"
+                                                       "<key>vertices</key><string>0 16 16 16 8 0</string>"
+                                                       "<key>verticesUV</key><string>30 10 90 10 35 0</string>"))),
+                 true, "", "'poly.png': rectangle or mesh outside the 64x32 texture", true},
         BadSheet{"negativeRect",
                  MediaFixture::plist(sheet(3, format3() + "<key>neg.png</key><dict><key>textureRect</key>"
                                                           "<string>{{-5,0},{3,3}}</string></dict>")),

@@ -102,7 +102,9 @@ void Sprite::setTexture(const std::string& filename) {
     if (Texture2D* texture = TextureCache::getInstance()->addImage(filename)) setTexture(texture);
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     m_rect = rect;
@@ -203,11 +205,37 @@ std::array<Vertex, 4> Sprite::getQuad() const {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (m_texture && m_frame && m_frame->getMesh() != nullptr && m_frame->getTexture() == m_texture.get()) {
+        drawMesh(renderer, transform, *m_frame);
+        return;
+    }
     if (!m_texture || m_rect.size.width <= 0.f || m_rect.size.height <= 0.f) return;
     std::array<Vertex, 4> quad = getQuad();
     for (Vertex& v : quad) v.position = transform.apply(v.position);
     static constexpr std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
     renderer.drawTriangles(m_texture.get(), quad.data(), quad.size(), indices, 6, m_blend);
+}
+
+void Sprite::drawMesh(Renderer& renderer, const AffineTransform& transform, const SpriteFrame& frame) {
+    const SpriteFrame::Mesh& mesh = *frame.getMesh();
+    const float tw = static_cast<float>(m_texture->getPixelsWide());
+    const float th = static_cast<float>(m_texture->getPixelsHigh());
+    if (mesh.indices.empty() || tw <= 0.f || th <= 0.f) return;
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    const Size& content = m_untrimmedSize;
+    m_meshVertices.resize(mesh.positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        Vec2 p = mesh.positions[i];
+        if (m_flippedX) p.x = content.width - p.x;
+        if (m_flippedY) p.y = content.height - p.y;
+        Vertex& v = m_meshVertices[i];
+        v.position = transform.apply(p);
+        v.color = color;
+        v.u = mesh.texels[i].x / tw;
+        v.v = mesh.texels[i].y / th;
+    }
+    renderer.drawTriangles(m_texture.get(), m_meshVertices.data(), m_meshVertices.size(), mesh.indices.data(),
+                           mesh.indices.size(), m_blend);
 }
 
 }  // namespace vl

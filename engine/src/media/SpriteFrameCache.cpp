@@ -1,6 +1,7 @@
 #include "vl/media/SpriteFrameCache.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -36,7 +37,9 @@ const Value* find(const ValueMap& map, const char* key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 struct ParsedFrame {
     Rect rect;
@@ -44,7 +47,72 @@ struct ParsedFrame {
     Vec2 offset;
     Size originalSize;
     std::vector<std::string> aliases;
+    std::optional<SpriteFrame::Mesh> mesh;
 };
+
+// A string of numbers apart by white space ("254 133 131 256"), each finite.
+bool numberList(const Value& v, std::vector<double>& out) {
+    if (v.getType() != Value::Type::STRING) return false;
+    const std::string& text = v.asString();
+    const char* at = text.c_str();
+    out.clear();
+    for (;;) {
+        while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
+        if (*at == '\0') return at == text.c_str() + text.size();
+        char* end = nullptr;
+        const double number = std::strtod(at, &end);
+        if (end == at || !std::isfinite(number)) return false;
+        out.push_back(number);
+        at = end;
+    }
+}
+
+// A polygon-packed frame's mesh: "vertices" (x y pairs in the untrimmed
+// image, y down), "verticesUV" (x y texels in the texture) and "triangles"
+// (three vertex indices each). Absent: nothing, true. Broken: false.
+bool parseMesh(const ValueMap& entry, const Size& originalSize, std::optional<SpriteFrame::Mesh>& out,
+               std::string& reason) {
+    const Value* vertices = find(entry, "vertices");
+    const Value* texels = find(entry, "verticesUV");
+    const Value* triangles = find(entry, "triangles");
+    if (!vertices && !texels && !triangles) return true;
+    if (!vertices || !texels || !triangles) {
+        reason = "a polygon mesh needs 'triangles', 'vertices' and 'verticesUV'";
+        return false;
+    }
+    std::vector<double> xy, uv, indices;
+    if (!numberList(*vertices, xy) || !numberList(*texels, uv) || !numberList(*triangles, indices)) {
+        reason = "a polygon mesh's lists must be numbers apart by spaces";
+        return false;
+    }
+    const std::size_t count = xy.size() / 2;
+    if (xy.size() % 2 != 0 || uv.size() != xy.size() || count == 0 || count > 65536) {
+        reason = "a polygon mesh wants as many 'verticesUV' as 'vertices' pairs (1 to 65536)";
+        return false;
+    }
+    if (indices.empty() || indices.size() % 3 != 0) {
+        reason = "a polygon mesh's 'triangles' wants three indices each";
+        return false;
+    }
+    SpriteFrame::Mesh mesh;
+    mesh.positions.reserve(count);
+    mesh.texels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        mesh.positions.push_back(
+            {static_cast<float>(xy[2 * i]), static_cast<float>(originalSize.height - xy[2 * i + 1])});
+        mesh.texels.push_back({static_cast<float>(uv[2 * i]), static_cast<float>(uv[2 * i + 1])});
+    }
+    mesh.indices.reserve(indices.size());
+    for (const double index : indices) {
+        if (index < 0.0 || index >= static_cast<double>(count) || index != std::floor(index)) {
+            reason = "a polygon mesh's triangle names a vertex it does not have";
+            return false;
+        }
+        mesh.indices.push_back(static_cast<std::uint16_t>(index));
+    }
+    out = std::move(mesh);
+    return true;
+}
 
 // Reads one frame entry in the given format; the reason on failure.
 std::optional<ParsedFrame> parseFrame(const ValueMap& entry, int format, std::string& reason) {
@@ -122,11 +190,13 @@ std::optional<ParsedFrame> parseFrame(const ValueMap& entry, int format, std::st
             }
             break;
         }
-        default: reason = "unknown format"; return std::nullopt;
+        default:
+            reason = "unknown format";
+            return std::nullopt;
     }
     if (!finite(f.rect.origin.x) || !finite(f.rect.origin.y) || !finite(f.rect.size.width) ||
-        !finite(f.rect.size.height) || !finite(f.offset.x) || !finite(f.offset.y) ||
-        !finite(f.originalSize.width) || !finite(f.originalSize.height)) {
+        !finite(f.rect.size.height) || !finite(f.offset.x) || !finite(f.offset.y) || !finite(f.originalSize.width) ||
+        !finite(f.originalSize.height)) {
         reason = "non-finite number";
         return std::nullopt;
     }
@@ -136,6 +206,7 @@ std::optional<ParsedFrame> parseFrame(const ValueMap& entry, int format, std::st
     }
     // An untrimmed frame may leave its source size out.
     if (f.originalSize.width <= 0.f || f.originalSize.height <= 0.f) f.originalSize = f.rect.size;
+    if (format == 3 && !parseMesh(entry, f.originalSize, f.mesh, reason)) return std::nullopt;
     return f;
 }
 
@@ -161,7 +232,9 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return slot.get();
 }
 
-void SpriteFrameCache::destroyInstance() { instanceSlot().reset(); }
+void SpriteFrameCache::destroyInstance() {
+    instanceSlot().reset();
+}
 
 SpriteFrameCache::SpriteFrameCache() : m_impl(std::make_unique<Impl>()) {}
 SpriteFrameCache::~SpriteFrameCache() = default;
@@ -267,9 +340,15 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
             // The texels it covers must lie inside the texture (half a texel of slack for rounding).
             const float w = f->rotated ? f->rect.size.height : f->rect.size.width;
             const float h = f->rotated ? f->rect.size.width : f->rect.size.height;
-            if (f->rect.origin.x + w > texW + 0.5f || f->rect.origin.y + h > texH + 0.5f) {
-                reason = "rectangle outside the " + std::to_string(texture->getPixelsWide()) + "x" +
-                         std::to_string(texture->getPixelsHigh()) + " texture";
+            bool inside = f->rect.origin.x + w <= texW + 0.5f && f->rect.origin.y + h <= texH + 0.5f;
+            if (f->mesh) {
+                for (const Vec2& t : f->mesh->texels)
+                    inside = inside && t.x >= -0.5f && t.y >= -0.5f && t.x <= texW + 0.5f && t.y <= texH + 0.5f;
+            }
+            if (!inside) {
+                reason = std::string(f->mesh ? "rectangle or mesh" : "rectangle") + " outside the " +
+                         std::to_string(texture->getPixelsWide()) + "x" + std::to_string(texture->getPixelsHigh()) +
+                         " texture";
                 f.reset();
             }
         }
@@ -279,6 +358,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
         }
         const ParsedFrame& pf = f.value();
         RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, pf.rect, pf.rotated, pf.offset, pf.originalSize);
+        if (pf.mesh) frame->setMesh(*pf.mesh);
         parsed.emplace_back(name, frame);
         for (const std::string& alias : pf.aliases) parsed.emplace_back(alias, frame);
     }
@@ -299,13 +379,17 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     std::string key = Impl::sheetKeyFor(plist);
     if (!m_impl->sheets.count(key) && m_impl->sheets.count(plist)) key = plist;
     for (auto it = m_impl->frames.begin(); it != m_impl->frames.end();) {
-        if (it->second.sheet == key) it = m_impl->frames.erase(it);
-        else ++it;
+        if (it->second.sheet == key)
+            it = m_impl->frames.erase(it);
+        else
+            ++it;
     }
     m_impl->sheets.erase(key);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_impl->frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_impl->frames.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     m_impl->frames.clear();
@@ -318,8 +402,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (const auto& [name, entry] : m_impl->frames) ++cacheRefs[entry.frame.get()];
     for (auto it = m_impl->frames.begin(); it != m_impl->frames.end();) {
         const SpriteFrame* frame = it->second.frame.get();
-        if (frame->getReferenceCount() <= cacheRefs[frame]) it = m_impl->frames.erase(it);
-        else ++it;
+        if (frame->getReferenceCount() <= cacheRefs[frame])
+            it = m_impl->frames.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -332,6 +418,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return m_impl->sheets.count(Impl::sheetKeyFor(plist)) > 0 || m_impl->sheets.count(plist) > 0;
 }
 
-std::size_t SpriteFrameCache::getSpriteFrameCount() const { return m_impl->frames.size(); }
+std::size_t SpriteFrameCache::getSpriteFrameCount() const {
+    return m_impl->frames.size();
+}
 
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "vl/base/RefPtr.h"
 #include "vl/math/Rect.h"
@@ -16,7 +17,8 @@ class Texture2D;
 
 // A node showing a rectangle of a texture (a whole image file or a sprite
 // frame). Anchor (0.5, 0.5). Its content size is the untrimmed size of what it
-// shows; a trimmed frame's texels are drawn at their offset inside it.
+// shows; a trimmed frame's texels are drawn at their offset inside it, and a
+// frame with a polygon mesh is drawn as its triangles (flips mirror them too).
 //
 // The sprite holds references to its texture and frame. create...() returns
 // null, after one log line, when the file or frame does not exist.
@@ -86,6 +88,7 @@ private:
     // Corners and texture coordinates in node space, kept until the rectangle,
     // frame, flips or the texture's size change.
     void updateQuad() const;
+    void drawMesh(Renderer& renderer, const AffineTransform& transform, const SpriteFrame& frame);
 
     mutable std::array<Vertex, 4> m_quad{};
     mutable bool m_quadDirty = true;
@@ -93,13 +96,14 @@ private:
     mutable int m_quadTextureHeight = 0;
     RefPtr<Texture2D> m_texture;
     mutable RefPtr<SpriteFrame> m_frame;
-    Rect m_rect;              // texels, origin top-left, displayed (unrotated) size
+    Rect m_rect;  // texels, origin top-left, displayed (unrotated) size
     bool m_rectRotated = false;
-    Vec2 m_offset;            // trimmed centre relative to the untrimmed centre
+    Vec2 m_offset;  // trimmed centre relative to the untrimmed centre
     Size m_untrimmedSize;
     bool m_flippedX = false;
     bool m_flippedY = false;
     BlendFunc m_blend = BlendFunc::alphaNonPremultiplied();
+    std::vector<Vertex> m_meshVertices;  // reused from draw to draw
 };
 
 }  // namespace vl

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "vl/base/Ref.h"
 #include "vl/base/RefPtr.h"
 #include "vl/math/Rect.h"
@@ -19,9 +24,21 @@ namespace vl {
 // trimmed part lies from the centre of the untrimmed image (y up), so the
 // trimmed part sits at ((original - rect.size) / 2 + offset) in node space.
 //
+// A frame packed as a polygon carries a mesh: triangles covering only the
+// image's visible part, drawn instead of the rectangle.
+//
 // The frame holds a reference to its texture.
 class SpriteFrame : public Ref {
 public:
+    // Positions in node space of the untrimmed image (y up) and texels in the
+    // texture (origin top-left), one of each per vertex; three indices into
+    // them per triangle. Any rotation of the packing is in the texels.
+    struct Mesh {
+        std::vector<Vec2> positions;
+        std::vector<Vec2> texels;
+        std::vector<std::uint16_t> indices;
+    };
+
     // The whole rectangle, untrimmed and not rotated.
     [[nodiscard]] static SpriteFrame* create(Texture2D* texture, const Rect& rect);
     [[nodiscard]] static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
@@ -41,6 +58,12 @@ public:
     // Where the trimmed image sits inside the untrimmed one, node space (y up).
     [[nodiscard]] Rect getTrimmedRectInNode() const;
 
+    // Null when the frame is drawn as its rectangle.
+    [[nodiscard]] const Mesh* getMesh() const { return m_mesh ? &*m_mesh : nullptr; }
+    // The caller checks it: as many texels as positions, whole triangles of
+    // indices below the vertex count.
+    void setMesh(Mesh mesh) { m_mesh = std::move(mesh); }
+
 private:
     SpriteFrame() = default;
 
@@ -49,6 +72,7 @@ private:
     bool m_rotated = false;
     Vec2 m_offset;
     Size m_originalSize;
+    std::optional<Mesh> m_mesh;
 };
 
 }  // namespace vl

@@ -17,7 +17,10 @@ class Texture2D;
 //   0: x, y, width, height, offsetX, offsetY, originalWidth, originalHeight
 //   1, 2: frame "{{x,y},{w,h}}", offset "{x,y}", sourceSize "{w,h}",
 //         rotated (2 only); sourceColorRect is accepted and not needed
-//   3: textureRect, textureRotated, spriteOffset, spriteSourceSize, aliases
+//   3: textureRect, textureRotated, spriteOffset, spriteSourceSize, aliases,
+//      and for polygon packing "vertices" (x y pairs in the untrimmed image,
+//      y down), "verticesUV" (texels) and "triangles" (vertex indices), all
+//      strings of numbers: the frame is then drawn as that mesh
 // The texture is metadata/textureFileName (or realTextureFileName), looked up
 // next to the sheet first, else the sheet's name with ".png".
 //
