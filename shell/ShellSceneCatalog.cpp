@@ -80,8 +80,9 @@ vl::Scene* makeStage(const std::string& arg, std::string& error) {
     const std::string how = fields == 3 ? answer : "";
     if (fields < 2 || type < 0 || type > 2 || stage < 0 || stage >= StageDataManager::getTypeStageNumber(type) ||
         (how != "" && how != "right" && how != "wrong")) {
-        error = "stage wants TYPE:STAGE[:right|wrong] with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" +
-                arg + "'";
+        error =
+            "stage wants TYPE:STAGE[:right|wrong] with TYPE 0-2 and STAGE from 0 below the type's stage count, not '" +
+            arg + "'";
         return nullptr;
     }
     AppData::getInstance()->setCurrentGameType(type);
@@ -234,7 +235,9 @@ vl::Scene* makeLineStage(const std::string& arg, std::string& error) {
                 }
                 if (group == nullptr) return;
                 if (mode == "wrong" && other == nullptr) {
-                    vlLog("shell: one group left, nothing to go wrong on (a stage of three groups has two after the demonstration)");
+                    vlLog(
+                        "shell: one group left, nothing to go wrong on (a stage of three groups has two after the "
+                        "demonstration)");
                     finger->done = true;
                     return;
                 }
@@ -255,9 +258,9 @@ vl::Scene* makeLineStage(const std::string& arg, std::string& error) {
                 ++finger->frame;
                 const int leg = (finger->frame - 1) / kFramesPerLeg;
                 const float t = static_cast<float>(finger->frame - leg * kFramesPerLeg) / kFramesPerLeg;
-                const vl::Vec2 p = finger->path[static_cast<std::size_t>(leg)] +
-                                   (finger->path[static_cast<std::size_t>(leg) + 1] -
-                                    finger->path[static_cast<std::size_t>(leg)]) * t;
+                const vl::Vec2 p =
+                    finger->path[static_cast<std::size_t>(leg)] +
+                    (finger->path[static_cast<std::size_t>(leg) + 1] - finger->path[static_cast<std::size_t>(leg)]) * t;
                 input.touchesMoved({&id, 1}, {&p, 1});
                 return;
             }
@@ -289,15 +292,28 @@ bool setUpFinishedRun(const std::string& arg, std::string& error) {
     return true;
 }
 
-// "LEVEL:share" also opens the share panel once the buttons are up.
+// "LEVEL:share" also opens the share panel once the buttons are up;
+// "LEVEL:share:CHANNEL" then shares through that channel (0 to 3).
 vl::Scene* makeEnd(const std::string& arg, std::string& error) {
-    const std::string suffix = ":share";
-    const bool share = arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (!setUpFinishedRun(share ? arg.substr(0, arg.size() - suffix.size()) : arg, error)) return nullptr;
+    const std::size_t at = arg.find(":share");
+    const bool share = at != std::string::npos;
+    int channel = -1;
+    if (share && at + 6 < arg.size()) {
+        const std::string rest = arg.substr(at + 6);
+        if (rest.size() != 2 || rest[0] != ':' || rest[1] < '0' || rest[1] > '3') {
+            error = "the channel of end:LEVEL:share:CHANNEL is 0, 1, 2 or 3";
+            return nullptr;
+        }
+        channel = rest[1] - '0';
+    }
+    if (!setUpFinishedRun(share ? arg.substr(0, at) : arg, error)) return nullptr;
     vl::Scene* scene = EndScene::create();
     auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));
     if (share && result != nullptr) {
         scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, 8.f, "catalog:share");
+        if (channel >= 0) {
+            scene->scheduleOnce([result, channel](float) { result->share(channel); }, 10.f, "catalog:channel");
+        }
     }
     return scene;
 }
@@ -349,7 +365,7 @@ const std::vector<Entry>& entries() {
              return SelStageScene::createWithStageConfig("res/json/selStage/selStage00" + std::to_string(type + 1) +
                                                          ".json");
          }},
-        {"end", "LEVEL[:share]", makeEnd},
+        {"end", "LEVEL[:share[:CHANNEL]]", makeEnd},
         {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
         {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
         {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},

@@ -50,10 +50,11 @@ Canvas chest(bool open, int level) {
 }  // namespace
 
 void EndContent::characters(ContentContext& ctx) {
-    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::cheering(Character::Aimi, 480), "res/end/JS-aimi/JS-aimi.gaf",
-                                   "res/json/end/aimi.json", "Aimi", {2730, 1536});
+    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::cheering(Character::Aimi, 480),
+                                   "res/end/JS-aimi/JS-aimi.gaf", "res/json/end/aimi.json", "Aimi", {2730, 1536});
     ActorFileWriter::writeAnimated(ctx, CharacterAnimations::cheering(Character::Beibei, 2250),
-                                   "res/end/JS-beibei/JS-beibei.gaf", "res/json/end/beibei.json", "Beibei", {2730, 1536});
+                                   "res/end/JS-beibei/JS-beibei.gaf", "res/json/end/beibei.json", "Beibei",
+                                   {2730, 1536});
 
     // Jiqi, big, hanging from the top: the actor sits at the screen's centre
     // x and at y 0, and comes down by its height (600). Its screen, where the
@@ -80,7 +81,8 @@ void EndContent::characters(ContentContext& ctx) {
         p.armLeft = p.armRight = 100;
         return robot.place(p);
     });
-    ActorFileWriter::writeAnimated(ctx, jiqi, "res/end/JS-jiqi/JS-jiqi.gaf", "res/json/end/jiqi.json", "Jiqi", {1200, 600});
+    ActorFileWriter::writeAnimated(ctx, jiqi, "res/end/JS-jiqi/JS-jiqi.gaf", "res/json/end/jiqi.json", "Jiqi",
+                                   {1200, 600});
 
     // The reward chest in "bg": opens on the level's medal, then keeps shining.
     AnimationBuilder reward(24, 2730, 1536);
@@ -94,7 +96,8 @@ void EndContent::characters(ContentContext& ctx) {
     for (int level = 0; level < 3; ++level) {
         reward.addSequence(names[level], 24, [&](int i, double t) {
             const double s = 1.0 + 0.15 * std::sin(t * kPi);
-            return std::vector<Placement>{{i < 12 ? closed : opened[level], 1365, 120, 4 * std::sin(t * 6 * kPi), s, s, 1}};
+            return std::vector<Placement>{
+                {i < 12 ? closed : opened[level], 1365, 120, 4 * std::sin(t * 6 * kPi), s, s, 1}};
         });
         reward.addSequence(std::string(names[level]) + "2", 24, [&](int, double t) {
             std::vector<Placement> parts{{opened[level], 1365, 120, 0, 1, 1, 1}};
@@ -109,7 +112,8 @@ void EndContent::characters(ContentContext& ctx) {
         const double s = 1.0 + 0.1 * std::sin(t * 2 * kPi);
         return std::vector<Placement>{{opened[2], 1365, 120 + 30 * std::sin(t * kPi), 0, s, s, 1}};
     });
-    ActorFileWriter::writeAnimated(ctx, reward, "res/end/JS-jiangli/JS-jiangli.gaf", "res/json/end/jiangli.json", "Jiangli", {420, 380});
+    ActorFileWriter::writeAnimated(ctx, reward, "res/end/JS-jiangli/JS-jiangli.gaf", "res/json/end/jiangli.json",
+                                   "Jiangli", {420, 380});
 }
 
 void EndContent::screen(ContentContext& ctx) {
@@ -162,7 +166,9 @@ void EndContent::screen(ContentContext& ctx) {
     gafs.push(Value::object().set("key", "Jiqi").set("json", "res/json/end/jiqi.json").set("initAnim", "standby"));
     gafs.push(Value::object().set("key", "Jiangli").set("json", "res/json/end/jiangli.json"));
     for (int k = 1; k <= 3; ++k) {
-        gafs.push(Value::object().set("key", "Bomp" + std::to_string(k)).set("gaf", "res/end/Bomp/Bomp" + std::to_string(k) + ".gaf"));
+        gafs.push(Value::object()
+                      .set("key", "Bomp" + std::to_string(k))
+                      .set("gaf", "res/end/Bomp/Bomp" + std::to_string(k) + ".gaf"));
     }
     gafs.push(Value::object().set("key", "Xingxing").set("gaf", "res/end/Xingxing/Xingxing.gaf"));
     gafs.push(Value::object().set("key", "Number").set("gaf", "res/end/Number/Number.gaf"));
@@ -189,16 +195,20 @@ void EndContent::screen(ContentContext& ctx) {
                           .set("maxScore", s.maxScore));
     }
     Value textures = Value::array();
-    for (const char* t : {"res/end/end_bg.png", "res/end/end_star.png", "res/end/end_ok.png", "res/end/end_share.png"}) {
+    for (const char* t :
+         {"res/end/end_bg.png", "res/end/end_star.png", "res/end/end_ok.png", "res/end/end_share.png"}) {
         textures.push(Value::object().set("texture", t));
     }
     ctx.out.writeJson("res/json/end/endScene.json", Value::object()
-                                                         .set("csb", "res/end/EndScene.csb")
-                                                         .set("textures", textures)
-                                                         .set("gafs", gafs)
-                                                         .set("starData", starData));
+                                                        .set("csb", "res/end/EndScene.csb")
+                                                        .set("textures", textures)
+                                                        .set("gafs", gafs)
+                                                        .set("starData", starData));
 
-    // Share buttons: a round icon per target that hops in and then breathes.
+    // Share buttons: a round icon per target that hops in and then breathes,
+    // each with its own sign so that they are told apart without colour: QQ
+    // a penguin, WeChat Moments a shutter of six colours, WeChat two speech
+    // bubbles, Weibo an eye with its signal.
     const Rgb colours[] = {Rgb::hex(0x3d8bfd), Rgb::hex(0x2fbf4a), Rgb::hex(0x27a844), Rgb::hex(0xe8455b)};
     for (int b = 0; b < 4; ++b) {
         AnimationBuilder a(24, 220, 220);
@@ -208,13 +218,63 @@ void EndContent::screen(ContentContext& ctx) {
             p.circle(100, 100, 90);
             p.fillRadial(colours[b].lighter(0.35), colours[b], 70, 60, 140, true);
             p.stroke(Palette::ink(), 8);
-            p.ellipse(100, 95, 50, 40);
-            p.fill(Palette::white());
-            p.polygon({{70, 120}, {60, 150}, {95, 128}});
-            p.fill(Palette::white());
-            for (int k = 0; k <= b; ++k) {
-                p.circle(75 + k * 17.0, 95, 6);
-                p.fill(colours[b]);
+            switch (b) {
+                case 0:  // penguin
+                    p.ellipse(100, 104, 38, 50);
+                    p.fill(Palette::ink());
+                    p.ellipse(100, 116, 26, 34);
+                    p.fill(Palette::white());
+                    p.circle(88, 84, 6);
+                    p.fill(Palette::white());
+                    p.circle(112, 84, 6);
+                    p.fill(Palette::white());
+                    p.polygon({{92, 96}, {108, 96}, {100, 106}});
+                    p.fill(Palette::gold());
+                    p.ellipse(84, 154, 14, 7);
+                    p.fill(Palette::gold());
+                    p.ellipse(116, 154, 14, 7);
+                    p.fill(Palette::gold());
+                    break;
+                case 1: {  // shutter
+                    const Rgb petals[] = {Rgb::hex(0xff5a5a), Rgb::hex(0xffc83d), Rgb::hex(0x7ccb5b),
+                                          Rgb::hex(0x3fb6f0), Rgb::hex(0x6a6af0), Rgb::hex(0xd36ad6)};
+                    for (int k = 0; k < 6; ++k) {
+                        const double angle = k * kPi / 3.0;
+                        p.circle(100 + 30 * std::cos(angle), 100 + 30 * std::sin(angle), 24);
+                        p.fill(petals[k]);
+                    }
+                    p.circle(100, 100, 16);
+                    p.fill(Palette::white());
+                    break;
+                }
+                case 2:  // two speech bubbles
+                    p.ellipse(84, 88, 46, 36);
+                    p.fill(Palette::white());
+                    p.polygon({{62, 112}, {54, 136}, {84, 118}});
+                    p.fill(Palette::white());
+                    p.circle(70, 84, 6);
+                    p.fill(Palette::ink());
+                    p.circle(98, 84, 6);
+                    p.fill(Palette::ink());
+                    p.ellipse(124, 124, 38, 30);
+                    p.fillOutlined(Palette::white(), colours[b], 5);
+                    p.circle(112, 120, 5);
+                    p.fill(Palette::ink());
+                    p.circle(136, 120, 5);
+                    p.fill(Palette::ink());
+                    break;
+                default:  // eye and signal
+                    p.ellipse(92, 116, 50, 36);
+                    p.fill(Palette::white());
+                    p.circle(92, 116, 18);
+                    p.fill(Palette::ink());
+                    p.circle(98, 110, 6);
+                    p.fill(Palette::white());
+                    p.arcPath(112, 96, 42, -80, -10);
+                    p.stroke(Palette::gold(), 9);
+                    p.arcPath(112, 96, 62, -80, -10);
+                    p.stroke(Palette::gold(), 9);
+                    break;
             }
         }
         const int part = a.addPart("icon", std::move(icon));

@@ -18,7 +18,7 @@ struct Row {
 // English first: the fallback.
 constexpr std::array kRows = {
     Row{"en",
-        {"Press back again to quit", "Saved", "Shared", "Not available here", "Couldn't share", "QQ", "WeChat Moments",
+        {"Press back again to quit", "Saved", "Shared", "Not available here", "Couldn't share", "QQ", "Moments",
          "WeChat", "Weibo"}},
     Row{"zh",
         {"再次按下返回键退出程序", "已保存", "已分享", "此处无法使用", "分享失败", "QQ", "朋友圈", "微信好友", "微博"}},

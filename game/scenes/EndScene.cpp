@@ -42,6 +42,7 @@
 #include "scenes/WideScreenFill.h"
 #include "widgets/ParentalGate.h"
 #include "widgets/ScrollNumber.h"
+#include "widgets/ShareChannel.h"
 #include "widgets/ShareWidget.h"
 #include "widgets/SocialUtils.h"
 
@@ -557,21 +558,45 @@ void EndScene::openSharePanel() {
     vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     std::weak_ptr<bool> alive = m_alive;
-    ShareWidget* panel = ShareWidget::create([this, alive](int index) {
-        if (!alive.expired()) share(index);
-    });
+    ShareWidget* panel = ShareWidget::create(
+        [this, alive](int index) {
+            if (!alive.expired()) share(index);
+        },
+        ShareChannel::available());
     if (panel == nullptr) return;
     scene->addChild(panel, std::max(getHighestChildZOrder(), scene->getHighestChildZOrder()) + 1);
     m_pSharePanel = panel;
 }
 
 void EndScene::share(int index) {
+    if (!ShareChannel::isAvailable(index)) {
+        ShareChannel::reportOutcome(index, ShareOutcome::NOT_AVAILABLE);
+        return;
+    }
+    // The picture is of the settled screen: a score still rolling is waited
+    // for (the latest choice counts).
+    if (m_pNumber != nullptr && m_pNumber->isScrolling()) {
+        const bool waiting = m_pendingShare >= 0;
+        m_pendingShare = index;
+        if (!waiting) {
+            std::weak_ptr<bool> alive = m_alive;
+            m_pNumber->setEndFinishScrollCallback([this, alive] {
+                if (alive.expired()) return;
+                const int pending = m_pendingShare;
+                m_pendingShare = -1;
+                share(pending);
+            });
+        }
+        return;
+    }
+    vlLog("EndScene: taking the picture for channel %d", index);
     vl::Director* director = vl::Director::getInstance();
     const vl::Size visible = director->getVisibleSize();
     vl::RenderTexture* target =
         vl::RenderTexture::create(static_cast<int>(visible.width * 0.25f), static_cast<int>(visible.height * 0.25f));
     if (target == nullptr) {
         vlLog("EndScene: no screenshot target, nothing is shared");
+        ShareChannel::reportOutcome(index, ShareOutcome::FAILED);
         return;
     }
     const vl::Vec2 anchor = getAnchorPoint();
@@ -595,26 +620,30 @@ void EndScene::share(int index) {
         if (white) white->removeFromParent();
         if (fullPath.empty()) {
             vlLog("EndScene: the screenshot could not be saved, nothing is shared");
+            ShareChannel::reportOutcome(index, ShareOutcome::FAILED);
             return;
         }
         const std::string path = vl::FileUtils::getInstance()->getWritablePath() + SCREENSHOT_FILE;
         vlLog("EndScene: screenshot saved to %s", path.c_str());
+        // A call that reached its handler leaves the outcome to the handler.
+        bool reached = false;
         switch (index) {
             case 0:
                 SocialUtils::shareToQQ(SHARE_TITLE, SHARE_TITLE, path);
                 break;
             case 1:
-                SocialUtils::shareToWXTimeline(path);
+                reached = SocialUtils::shareToWXTimeline(path);
                 break;
             case 2:
-                SocialUtils::shareToWXSession(path);
+                reached = SocialUtils::shareToWXSession(path);
                 break;
             case 3:
-                SocialUtils::shareToWeibo(SHARE_TITLE, SHARE_TITLE, path);
+                reached = SocialUtils::shareToWeibo(SHARE_TITLE, SHARE_TITLE, path);
                 break;
             default:
                 break;
         }
+        if (!reached) ShareChannel::reportOutcome(index, ShareOutcome::FAILED);
     });
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <vl/base/RefPtr.h>
+#include <vl/math/Vec2.h>
+#include <vl/scene/Layer.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <vl/base/RefPtr.h>
-#include <vl/math/Vec2.h>
-#include <vl/scene/Layer.h>
 
 class Actor;
 class ScrollNumber;
@@ -141,6 +141,7 @@ private:
 
     vl::Node* m_pRoot = nullptr;  // the loaded scene file's tree, a child
     ScrollNumber* m_pNumber = nullptr;
+    int m_pendingShare = -1;  // a channel waiting for the score to settle
     std::vector<vl::Node*> m_stars;
     vl::ui::Button* m_pOkButton = nullptr;
     vl::ui::Button* m_pShareButton = nullptr;

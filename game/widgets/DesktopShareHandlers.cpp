@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "widgets/ShareChannel.h"
 #include "widgets/SocialUtils.h"
 
 namespace {
@@ -87,23 +88,26 @@ void DesktopShareHandlers::install() {
     using vl::JniHelper;
     using vl::JniObject;
     const std::string activity = SocialUtils::ACTIVITY_CLASS;
-    JniHelper::registerStaticMethod(activity, "sendMsgToWxTimeLine", kStringArgVoid,
-                                    [](const JniObject&, const std::vector<std::string>& args) {
-                                        saveImage("timeline", args.at(0));
-                                        return JniObject{};
-                                    });
-    JniHelper::registerStaticMethod(activity, "sendMsgToWxSession", kStringArgVoid,
-                                    [](const JniObject&, const std::vector<std::string>& args) {
-                                        saveImage("session", args.at(0));
-                                        return JniObject{};
-                                    });
+    JniHelper::registerStaticMethod(
+        activity, "sendMsgToWxTimeLine", kStringArgVoid, [](const JniObject&, const std::vector<std::string>& args) {
+            const bool saved = !saveImage("timeline", args.at(0)).empty();
+            ShareChannel::reportOutcome(ShareChannel::WX_TIMELINE, saved ? ShareOutcome::SAVED : ShareOutcome::FAILED);
+            return JniObject{};
+        });
+    JniHelper::registerStaticMethod(
+        activity, "sendMsgToWxSession", kStringArgVoid, [](const JniObject&, const std::vector<std::string>& args) {
+            const bool saved = !saveImage("session", args.at(0)).empty();
+            ShareChannel::reportOutcome(ShareChannel::WX_SESSION, saved ? ShareOutcome::SAVED : ShareOutcome::FAILED);
+            return JniObject{};
+        });
     // One activity object for the process, as the Java side has.
     const JniObject self = JniHelper::newObject(activity);
     JniHelper::registerStaticMethod(activity, "cppCall_logsth", "()Ljava/lang/Object;",
                                     [self](const JniObject&, const std::vector<std::string>&) { return self; });
-    JniHelper::registerMethod(activity, "sendMsgToWeibo", kStringArgVoid,
-                              [](const JniObject&, const std::vector<std::string>& args) {
-                                  saveText("weibo", args.at(0));
-                                  return JniObject{};
-                              });
+    JniHelper::registerMethod(
+        activity, "sendMsgToWeibo", kStringArgVoid, [](const JniObject&, const std::vector<std::string>& args) {
+            const bool saved = !saveText("weibo", args.at(0)).empty();
+            ShareChannel::reportOutcome(ShareChannel::WEIBO, saved ? ShareOutcome::SAVED : ShareOutcome::FAILED);
+            return JniObject{};
+        });
 }

@@ -9,7 +9,8 @@
 // image ("timeline-001.png", "session-001.png", ...), Weibo the text
 // ("weibo-001.txt", ...); earlier shares are never overwritten. A name taken
 // by anything, a link included (dangling or not), is skipped, never followed.
-// Each share is logged as "share saved: <file>".
+// Each share is logged as "share saved: <file>" and its outcome reported to
+// the share panel (ShareChannel::reportOutcome).
 class DesktopShareHandlers {
 public:
     // Registers the handlers under SocialUtils::ACTIVITY_CLASS. Only useful

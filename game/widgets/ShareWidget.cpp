@@ -1,11 +1,11 @@
 #include "widgets/ShareWidget.h"
 
-#include <cstdio>
-
 #include <vl/actions/CallFunc.h>
 #include <vl/actions/DelayTime.h>
 #include <vl/actions/EaseBackIn.h>
 #include <vl/actions/EaseBackOut.h>
+#include <vl/actions/FadeIn.h>
+#include <vl/actions/FadeOut.h>
 #include <vl/actions/RemoveSelf.h>
 #include <vl/actions/ScaleTo.h>
 #include <vl/actions/Sequence.h>
@@ -13,25 +13,49 @@
 #include <vl/events/EventDispatcher.h>
 #include <vl/events/Touch.h>
 #include <vl/math/Rect.h>
+#include <vl/media/Label.h>
 #include <vl/media/Sprite.h>
 #include <vl/media/TextureCache.h>
 #include <vl/scene/Director.h>
 #include <vl/ui/Button.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
+#include "core/GameTexts.h"
+#include "widgets/ShareChannel.h"
 
 namespace {
 
 const std::string kRoot = "res";
-constexpr int kButtonCount = 4;
 constexpr float kButtonGap = 80.f;
+constexpr float kNameGap = 24.f;          // between a button's foot and its name
+constexpr float kNameSpacing = 30.f;      // at least between two names
+constexpr float kOutcomeHeight = 0.74f;   // of the panel's height, above the buttons
+const vl::Color4B kInk{60, 48, 40, 255};  // the panel's dark text
+
+GameTexts::Id outcomeText(ShareOutcome outcome) {
+    switch (outcome) {
+        case ShareOutcome::SAVED:
+            return GameTexts::Id::SHARE_SAVED;
+        case ShareOutcome::SENT:
+            return GameTexts::Id::SHARE_SENT;
+        case ShareOutcome::NOT_AVAILABLE:
+            return GameTexts::Id::SHARE_NOT_AVAILABLE;
+        case ShareOutcome::FAILED:
+            return GameTexts::Id::SHARE_FAILED;
+    }
+    return GameTexts::Id::SHARE_FAILED;
+}
 
 }  // namespace
 
-ShareWidget* ShareWidget::create(ShareCallback callback) {
+ShareWidget* ShareWidget::create(ShareCallback callback, std::vector<int> channels) {
     auto* panel = new ShareWidget();
     panel->m_shareCallback = std::move(callback);
+    panel->m_channels = std::move(channels);
     if (!panel->init()) {
         delete panel;
         return nullptr;
@@ -75,11 +99,11 @@ void ShareWidget::onEnterCallback() {
         return;
     }
     initCloseBtn();
-    m_pBackground->runAction(vl::Sequence::create(vl::EaseBackOut::create(vl::ScaleTo::create(0.5f, 1.f)),
-                                                  vl::CallFunc::create([this] {
-                                                      initShareBtn();
-                                                      initTouch();
-                                                  })));
+    m_pBackground->runAction(
+        vl::Sequence::create(vl::EaseBackOut::create(vl::ScaleTo::create(0.5f, 1.f)), vl::CallFunc::create([this] {
+                                 initShareBtn();
+                                 initTouch();
+                             })));
 }
 
 bool ShareWidget::initBackground() {
@@ -121,30 +145,78 @@ void ShareWidget::close() {
 void ShareWidget::initShareBtn() {
     if (m_pBackground == nullptr) return;
     const vl::Size size = m_pBackground->getContentSize();
-    for (int b = 0; b < kButtonCount; ++b) {
+    if (m_channels.empty()) {
+        // Nothing this platform can share to: say so rather than show an empty frame.
+        showOutcome(-1, ShareOutcome::NOT_AVAILABLE);
+        return;
+    }
+    // The names first: the row spreads out for a long one, as far as the panel allows.
+    std::vector<vl::Label*> names;
+    float widestName = 0.f;
+    for (const int channel : m_channels) {
+        vl::Label* name = vl::Label::createWithSystemFont(ShareChannel::name(channel), "Arial", NAME_FONT_SIZE);
+        (void)name->getTexture();  // measured now
+        widestName = std::max(widestName, name->getContentSize().width);
+        names.push_back(name);
+    }
+    const float count = static_cast<float>(m_channels.size());
+    for (std::size_t k = 0; k < m_channels.size(); ++k) {
+        const int channel = m_channels[k];
         char path[64];
-        std::snprintf(path, sizeof path, "/json/end/fengxiang%02d-C+D.json", b + 1);
+        std::snprintf(path, sizeof path, "/json/end/fengxiang%02d-C+D.json", channel + 1);
         Actor* button = Actor::createWithGafConfigFile(kRoot + path);
         if (button == nullptr) continue;
         if (!button->getGafFile().empty()) m_gafFiles.insert(button->getGafFile());
-        const float w = button->getActorSize().width;
-        button->setPosition(size.width / 2.f + (static_cast<float>(b) + 0.5f - 2.f) * (w + kButtonGap),
-                            0.4f * size.height);
-        button->setTag(b);
+        const vl::Size buttonSize = button->getActorSize();
+        // Centred on the panel, kButtonGap apart edge to edge, or the names' width apart.
+        const float pitch =
+            std::min(std::max(buttonSize.width + kButtonGap, widestName + kNameSpacing), 0.9f * size.width / count);
+        const vl::Vec2 at{size.width / 2.f + (static_cast<float>(k) + 0.5f - count / 2.f) * pitch, 0.4f * size.height};
+        button->setPosition(at);
+        button->setTag(channel);
         button->setAnchorPoint(vl::Vec2{0.5f, 0.5f});
         m_pBackground->addChild(button);
         m_shareBtns.push_back(button);
-        button->runAction(vl::Sequence::create(
-            vl::DelayTime::create(static_cast<float>(b) * 0.25f), vl::CallFunc::create([this, button] {
-                button->setAnimationFinishedPlayDelegate(
-                    [this] {
-                        ++m_enteredCount;
-                        if (m_enteredCount == static_cast<int>(m_shareBtns.size())) initShareBtnAction();
-                    },
-                    true);
-                button->playWithSequenceAliasName("enterScene", false);
-            })));
+        const float delay = static_cast<float>(k) * 0.25f;
+        button->runAction(vl::Sequence::create(vl::DelayTime::create(delay), vl::CallFunc::create([this, button] {
+                                                   button->setAnimationFinishedPlayDelegate(
+                                                       [this] {
+                                                           ++m_enteredCount;
+                                                           if (m_enteredCount == static_cast<int>(m_shareBtns.size()))
+                                                               initShareBtnAction();
+                                                       },
+                                                       true);
+                                                   button->playWithSequenceAliasName("enterScene", false);
+                                               })));
+
+        vl::Label* name = names[k];
+        name->setTextColor(kInk);
+        name->setAnchorPoint({0.5f, 1.f});
+        name->setPosition({at.x, at.y - buttonSize.height / 2.f - kNameGap});
+        // It comes in with its button.
+        name->setOpacity(0);
+        name->runAction(vl::Sequence::create(vl::DelayTime::create(delay), vl::FadeIn::create(0.25f)));
+        m_pBackground->addChild(name);
+        m_nameLabels.push_back(name);
     }
+}
+
+void ShareWidget::showOutcome(int channel, ShareOutcome outcome) {
+    if (m_pBackground == nullptr) return;
+    if (m_pOutcome != nullptr) m_pOutcome->removeFromParent();
+    const vl::Size size = m_pBackground->getContentSize();
+    vl::Label* label =
+        vl::Label::createWithSystemFont(GameTexts::get(outcomeText(outcome)), "Arial", OUTCOME_FONT_SIZE);
+    label->setTextColor(kInk);
+    label->setPosition({size.width / 2.f, kOutcomeHeight * size.height});
+    label->setTag(channel);
+    m_pBackground->addChild(label, 1);
+    m_pOutcome = label;
+    label->runAction(vl::Sequence::create(vl::DelayTime::create(OUTCOME_SECONDS), vl::FadeOut::create(0.3f),
+                                          vl::CallFunc::create([this, label] {
+                                              if (m_pOutcome == label) m_pOutcome = nullptr;
+                                              label->removeFromParent();
+                                          })));
 }
 
 void ShareWidget::initShareBtnAction() {
@@ -189,7 +261,9 @@ void ShareWidget::initTouch() {
     });
 }
 
-void ShareWidget::removeTouch() { getEventDispatcher().removeEventListenersForTarget(this); }
+void ShareWidget::removeTouch() {
+    getEventDispatcher().removeEventListenersForTarget(this);
+}
 
 void ShareWidget::shareBtnCallback(vl::Node* node) {
     if (node == nullptr) return;

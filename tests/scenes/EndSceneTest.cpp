@@ -13,12 +13,14 @@
 
 #include "ContentPack.h"
 #include "EngineFixture.h"
+#include "ScopedLocale.h"
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "core/AppData.h"
 #include "scenes/EndScene.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/media/Image.h"
+#include "vl/media/Label.h"
 #include "vl/media/SpriteFrameCache.h"
 #include "vl/media/TextureCache.h"
 #include "vl/platform/FileUtils.h"
@@ -476,6 +478,7 @@ TEST_F(EndSceneTest, HeadlessScreenshotFailsWithoutAShareAndTheLayerStaysWhole) 
     EXPECT_FLOAT_EQ(scene->getScale(), 1.f);
     advance(0.5f);
     EXPECT_TRUE(log().contains("the screenshot could not be saved, nothing is shared"));
+    EXPECT_TRUE(log().contains("share outcome: channel 1 failed"));
     EXPECT_TRUE(vl::JniHelper::getRecordedCalls().empty());
     EXPECT_FLOAT_EQ(scene->getScale(), 1.f);
     EXPECT_EQ(vl::Director::getInstance()->getRunningScene()->getChildrenCount(), 1u) << "the white layer went";
@@ -507,10 +510,11 @@ TEST_F(EndSceneTest, ShareSavesAQuarterScreenshotAndHandsItOver) {
         EXPECT_EQ(call.methodName, c.method);
         EXPECT_EQ(call.args, c.args);
     }
+    // QQ has no call on any platform: no picture is taken for it.
     log().clear();
     scene->share(0);
-    stepUntil([this] { return log().contains("screenshot saved"); });
-    EXPECT_TRUE(log().contains("QQ is not available"));
+    EXPECT_TRUE(log().contains("share outcome: channel 0 not available"));
+    EXPECT_FALSE(log().contains("taking the picture"));
 
     const auto image = vl::Image::fromPngFile(path);
     ASSERT_TRUE(image.has_value());
@@ -555,6 +559,51 @@ TEST_F(EndSceneTest, ShareButtonOpensThePanel) {
     EXPECT_GT(panel->getLocalZOrder(), scene->getLocalZOrder());
     tap(share->convertToWorldSpaceAR(vl::Vec2::ZERO));
     EXPECT_EQ(log().count("EndScene::shareBtnClickCallback()"), 1u) << "the panel takes the touch";
+}
+
+TEST_F(EndSceneTest, ASharedPictureIsTakenOnceTheScoreHasSettled) {
+    attachRenderer();
+    EndScene* scene = open(3);
+    ASSERT_NE(scene, nullptr);
+    stepUntil([scene] { return scene->getShareButton()->isEnabled(); });
+    ScrollNumber* number = scene->getNumber();
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(number->isScrolling()) << "the share button is up while the score still rolls";
+    scene->share(2);
+    scene->share(1);  // the latest choice counts
+    EXPECT_FALSE(log().contains("taking the picture"));
+    bool settledAtPicture = false;
+    for (int frame = 0; frame < 600 && !log().contains("taking the picture"); ++frame) {
+        step();
+        if (log().contains("taking the picture")) {
+            settledAtPicture = !number->isScrolling() && number->getCurDigits() == number->getTargetDigits();
+        }
+    }
+    EXPECT_TRUE(settledAtPicture) << "the picture shows the whole thousand the score settled on";
+    EXPECT_EQ(log().count("taking the picture"), 1u);
+    EXPECT_TRUE(log().contains("taking the picture for channel 1"));
+    stepUntil([this] { return log().contains("share outcome"); });
+    EXPECT_TRUE(log().contains("share outcome: channel 1 saved"));
+}
+
+TEST_F(EndSceneTest, ThePanelOffersWhatThisPlatformReachesAndShowsTheOutcome) {
+    vl::test::ScopedLocale locale("en_US.UTF-8");
+    attachRenderer();
+    EndScene* scene = open(1);
+    ASSERT_NE(scene, nullptr);
+    advance(9.f);
+    scene->shareBtnClickCallback();
+    advance(2.f);
+    ShareWidget* panel = scene->getSharePanel();
+    ASSERT_NE(panel, nullptr);
+    std::vector<int> offered;
+    for (const Actor* button : panel->getShareButtons()) offered.push_back(button->getTag());
+    EXPECT_EQ(offered, (std::vector<int>{1, 2, 3})) << "the desktop keeps three kinds of share, QQ none";
+    tap(panel->getShareButtons()[0]->convertToWorldSpaceAR(vl::Vec2::ZERO));
+    stepUntil([panel] { return panel->getOutcomeLabel() != nullptr; });
+    ASSERT_NE(panel->getOutcomeLabel(), nullptr);
+    EXPECT_EQ(panel->getOutcomeLabel()->getString(), "Saved");
+    EXPECT_TRUE(std::filesystem::exists(DesktopShareHandlers::sharesFolder() + "timeline-001.png"));
 }
 
 }  // namespace

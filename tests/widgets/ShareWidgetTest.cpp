@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "ScopedLocale.h"
 #include "WidgetTestFiles.h"
-
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "vl/events/EventDispatcher.h"
 #include "vl/events/EventListenerTouchOneByOne.h"
+#include "vl/media/Label.h"
 #include "vl/media/Sprite.h"
 #include "vl/media/TextureCache.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 #include "vl/ui/Button.h"
+#include "widgets/ShareChannel.h"
 #include "widgets/ShareWidget.h"
 #include "widgets/SwallowTouchLayer.h"
 
@@ -24,7 +26,9 @@ namespace {
 
 // The panel (1500 x 860) sits at the screen's centre (1365, 768); its buttons'
 // centres are 300 apart (220 wide + 80) on the line 0.4 x 860 above its bottom.
-vl::Vec2 buttonCentre(int b) { return {615.f + 300.f + 300.f * static_cast<float>(b), 338.f + 344.f}; }
+vl::Vec2 buttonCentre(int b) {
+    return {615.f + 300.f + 300.f * static_cast<float>(b), 338.f + 344.f};
+}
 const vl::Vec2 kCloseButton{615.f + 1350.f, 338.f + 774.f};
 const vl::Vec2 kOffPanel{100.f, 100.f};
 
@@ -51,9 +55,9 @@ protected:
         EngineFixture::TearDown();
     }
 
-    ShareWidget* open(bool withPanelImage = true) {
+    ShareWidget* open(bool withPanelImage = true, std::vector<int> channels = {0, 1, 2, 3}) {
         widgettest::writeSharePanel(tempDir(), withPanelImage);
-        ShareWidget* panel = ShareWidget::create([this](int index) { m_chosen.push_back(index); });
+        ShareWidget* panel = ShareWidget::create([this](int index) { m_chosen.push_back(index); }, std::move(channels));
         EXPECT_NE(panel, nullptr);
         m_scene->addChild(panel, 10);
         return panel;
@@ -214,6 +218,74 @@ TEST_F(ShareWidgetTest, WithoutThePanelImageTheOverlayGoesAway) {
     tap(kOffPanel);
     EXPECT_EQ(m_touchesBelow, 1);
     panel->release();
+}
+
+TEST_F(ShareWidgetTest, OffersTheGivenChannelsEachNamedUnderItsButton) {
+    vl::test::ScopedLocale locale("en_US.UTF-8");
+    ShareWidget* panel = open(true, {1, 2, 3});
+    waitForButtons();
+    ASSERT_EQ(panel->getShareButtons().size(), 3u);
+    ASSERT_EQ(panel->getNameLabels().size(), 3u);
+    const char* names[] = {"Moments", "WeChat", "Weibo"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        Actor* button = panel->getShareButtons()[k];
+        vl::Label* name = panel->getNameLabels()[k];
+        EXPECT_EQ(button->getTag(), static_cast<int>(k) + 1) << "a button's tag is its channel";
+        EXPECT_EQ(name->getString(), names[k]);
+        EXPECT_EQ(name->getDisplayedOpacity(), 255);
+        const vl::Vec2 centre = button->convertToWorldSpaceAR(vl::Vec2::ZERO);
+        const vl::Vec2 nameTop =
+            name->convertToWorldSpace({name->getContentSize().width / 2.f, name->getContentSize().height});
+        EXPECT_NEAR(nameTop.x, centre.x, 1.f);
+        EXPECT_LT(nameTop.y, centre.y - 110.f) << "under its button";
+        EXPECT_GT(name->convertToWorldSpace({0.f, 0.f}).y, 338.f) << "on the panel";
+        EXPECT_GE(name->getContentSize().height, 1536.f / 30.f) << "legible";
+        if (k > 0) {
+            const vl::Label* left = panel->getNameLabels()[k - 1];
+            EXPECT_LT(left->convertToWorldSpace({left->getContentSize().width, 0.f}).x,
+                      name->convertToWorldSpace({0.f, 0.f}).x)
+                << "names side by side, not over each other";
+        }
+    }
+    // Three buttons, centred on the panel.
+    EXPECT_NEAR(panel->getShareButtons()[1]->convertToWorldSpaceAR(vl::Vec2::ZERO).x, 1365.f, 0.5f);
+    tap(panel->getShareButtons()[2]->convertToWorldSpaceAR(vl::Vec2::ZERO));
+    EXPECT_EQ(m_chosen, std::vector<int>{3});
+}
+
+TEST_F(ShareWidgetTest, WithNothingToOfferThePanelSaysSo) {
+    vl::test::ScopedLocale locale("zh_CN.UTF-8");
+    ShareWidget* panel = open(true, {});
+    waitForButtons();
+    EXPECT_TRUE(panel->getShareButtons().empty());
+    ASSERT_NE(panel->getOutcomeLabel(), nullptr);
+    EXPECT_EQ(panel->getOutcomeLabel()->getString(), "此处无法使用");
+}
+
+TEST_F(ShareWidgetTest, AReportedOutcomeShowsForAMomentAndANewerOneReplacesIt) {
+    vl::test::ScopedLocale locale("C");
+    ShareWidget* panel = open();
+    waitForButtons();
+    EXPECT_EQ(panel->getOutcomeLabel(), nullptr);
+    ShareChannel::reportOutcome(1, ShareOutcome::SAVED);
+    ASSERT_NE(panel->getOutcomeLabel(), nullptr);
+    EXPECT_EQ(panel->getOutcomeLabel()->getString(), "Saved");
+    const vl::Vec2 at = panel->getOutcomeLabel()->convertToWorldSpaceAR(vl::Vec2::ZERO);
+    EXPECT_NEAR(at.x, 1365.f, 0.5f) << "centred on the panel";
+    EXPECT_GT(at.y, buttonCentre(0).y + 110.f) << "above the buttons";
+    advance(1.f);
+    ShareChannel::reportOutcome(2, ShareOutcome::FAILED);
+    EXPECT_EQ(panel->getOutcomeLabel()->getString(), "Couldn't share");
+    EXPECT_EQ(panel->getBackground()->getChildrenCount(), 1u + 4u + 4u + 1u) << "close, buttons, names, one outcome";
+    advance(ShareWidget::OUTCOME_SECONDS + 0.5f);
+    EXPECT_EQ(panel->getOutcomeLabel(), nullptr) << "gone after a moment";
+
+    // Closed: an outcome arriving late goes to the log only.
+    panel->close();
+    advance(0.5f);
+    ShareChannel::reportOutcome(3, ShareOutcome::SENT);
+    EXPECT_TRUE(log().contains("share outcome: channel 3 sent"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/JniHelper.h"
 #include "widgets/DesktopShareHandlers.h"
+#include "widgets/ShareChannel.h"
 #include "widgets/SocialUtils.h"
 
 namespace {
@@ -101,6 +102,24 @@ TEST_F(SocialUtilsDesktopTest, QqLogsAndDoesNothing) {
     SocialUtils::shareToQQ("Vorlane", "Vorlane", m_image);
     EXPECT_TRUE(log().contains("QQ is not available"));
     EXPECT_TRUE(vl::JniHelper::getRecordedCalls().empty());
+}
+
+TEST_F(SocialUtilsDesktopTest, ChannelsAreOfferedOnlyWhereAHandlerTakesThem) {
+    EXPECT_TRUE(ShareChannel::available().empty()) << "nothing registered, nothing to offer";
+    DesktopShareHandlers::install();
+    EXPECT_EQ(ShareChannel::available(),
+              (std::vector<int>{ShareChannel::WX_TIMELINE, ShareChannel::WX_SESSION, ShareChannel::WEIBO}))
+        << "QQ has no call anywhere";
+    EXPECT_FALSE(ShareChannel::isAvailable(-1));
+    EXPECT_FALSE(ShareChannel::isAvailable(ShareChannel::COUNT));
+}
+
+TEST_F(SocialUtilsDesktopTest, HandlersReportWhatBecameOfEachShare) {
+    DesktopShareHandlers::install();
+    EXPECT_TRUE(SocialUtils::shareToWXSession(m_image));
+    EXPECT_TRUE(log().contains("share outcome: channel 2 saved"));
+    EXPECT_TRUE(SocialUtils::shareToWXTimeline(tempDir().path() + "writable/missing.png"));
+    EXPECT_TRUE(log().contains("share outcome: channel 1 failed")) << "reached, but nothing to keep";
 }
 
 }  // namespace
