@@ -7,5 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "${VL_JOBS:-$(nproc)}"
+# Only what playing needs: the shell and the content pack (no tests, no
+# benchmarks).
+cmake --build --preset release -j "${VL_JOBS:-$(nproc)}" --target vorlane vl_content
 exec build/release/shell/vorlane "$@"

@@ -214,6 +214,10 @@ void SdlWindowView::handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateLetterbox();
+                    m_redrawWanted = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    m_redrawWanted = true;
                     break;
                 default:
                     break;

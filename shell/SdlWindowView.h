@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <utility>
 
 #include "WindowLetterbox.h"
 #include "vl/platform/Application.h"
@@ -23,9 +25,9 @@
 class SdlWindowView : public vl::GLView {
 public:
     struct Hooks {
-        std::function<void()> onBackground;  // minimised or lost focus
-        std::function<void()> onForeground;  // back from that
-        std::function<void()> onToggleStats; // F3 or F
+        std::function<void()> onBackground;   // minimised or lost focus
+        std::function<void()> onForeground;   // back from that
+        std::function<void()> onToggleStats;  // F3 or F
         // The drawable's new size and where the picture goes in it.
         std::function<void(int widthPx, int heightPx, const WindowLetterbox& letterbox)> onResize;
     };
@@ -46,11 +48,17 @@ public:
     [[nodiscard]] bool isOpenGLReady() const override { return m_context != nullptr; }
     void swapBuffers() override;
     void pollEvents() override;
-    [[nodiscard]] bool windowShouldClose() const override { return m_closeRequested || vl::GLView::windowShouldClose(); }
+    [[nodiscard]] bool windowShouldClose() const override {
+        return m_closeRequested || vl::GLView::windowShouldClose();
+    }
     void end() override;
 
     // Visible and focused: the application is in the foreground.
     [[nodiscard]] bool isActive() const { return m_focused && !m_minimised; }
+    // True once after the window was resized or uncovered: while the game is
+    // away (no frames) the shell draws the picture again, or the new area
+    // stays as the window system left it.
+    [[nodiscard]] bool takeRedrawRequest() { return std::exchange(m_redrawWanted, false); }
     // Sleeps until an event arrives or `ms` pass (used while in the background).
     void waitForEvents(int ms);
     void makeCurrent();
@@ -82,5 +90,6 @@ private:
     int m_drawableHeight = 0;
     bool m_focused = true;
     bool m_minimised = false;
+    bool m_redrawWanted = false;
     bool m_closeRequested = false;
 };

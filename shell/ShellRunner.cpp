@@ -601,11 +601,17 @@ void ShellRunner::loopWindowed() {
             break;
         }
         if (m_background) {
-            // No drawing between background and foreground.
+            // No frames between background and foreground; a window resized
+            // or uncovered meanwhile shows the picture as it stands.
+            if (m_window->takeRedrawRequest() && m_renderer) {
+                director->redraw();
+                m_window->swapBuffers();
+            }
             m_window->waitForEvents(100);
             next = Clock::now();
             continue;
         }
+        (void)m_window->takeRedrawRequest();  // the frame draws anyway
         const bool more = frame(i++);
         m_window->swapBuffers();
         if (!more) {

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "RecordingRenderer.h"
 #include "WatchedNode.h"
+#include "vl/actions/MoveBy.h"
 #include "vl/base/RefPtr.h"
 #include "vl/events/EventDispatcher.h"
 #include "vl/events/EventListenerTouchOneByOne.h"
 #include "vl/scene/Director.h"
+#include "vl/scene/LayerColor.h"
 #include "vl/scene/Scene.h"
 #include "vl/scene/TransitionCrossFade.h"
 #include "vl/scene/TransitionFade.h"
@@ -79,6 +82,33 @@ TEST_F(DirectorTest, TheFrameRateIsTheWallClocksAlsoInFixedSteps) {
         EXPECT_GT(fps, 5.f) << "after " << frames << " more frames";
         EXPECT_LT(fps, 26.f) << "after " << frames << " more frames";
     }
+}
+
+// A stopped director (the app in the background) draws nothing by itself;
+// redraw() draws the scene as it stands, so a window resized meanwhile shows
+// the picture and not an empty area, and no game time passes.
+TEST_F(DirectorTest, RedrawDrawsTheStoppedSceneAsItStands) {
+    test::RecordingRenderer renderer;
+    Director* director = Director::getInstance();
+    director->setRenderer(&renderer);
+    Scene* scene = Scene::create();
+    LayerColor* layer = LayerColor::create(Color4B{200, 40, 40, 255}, 100.f, 100.f);
+    scene->addChild(layer);
+    runScene(scene);
+    layer->runAction(MoveBy::create(1.f, Vec2{300.f, 0.f}));
+    step(6);
+    const Vec2 before = layer->getPosition();
+    director->stopAnimation();
+    const int frames = renderer.frames();
+    step(30);
+    EXPECT_EQ(renderer.frames(), frames) << "stopped: no frames";
+
+    director->redraw();
+    EXPECT_EQ(renderer.frames(), frames + 1);
+    EXPECT_EQ(std::count(renderer.calls().begin(), renderer.calls().end(), "draw"), 1) << "the layer";
+    EXPECT_EQ(layer->getPosition(), before) << "no time passed";
+    director->setRenderer(nullptr);
+    director->redraw();  // without a renderer: nothing to draw on, and no crash
 }
 
 TEST_F(DirectorTest, ReplaceSwapsAtTheStartOfTheNextFrame) {

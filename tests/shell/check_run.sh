@@ -2,7 +2,8 @@
 # Runs the shell as a user would and checks how it ended:
 #   check_run.sh zero|nonzero PATTERN PROGRAM ARGS...
 # passes when the exit status is as said and the output (stdout and stderr
-# together) has a line matching the extended regular expression PATTERN.
+# together) has a line matching the extended regular expression PATTERN, or,
+# for "!PATTERN", has none.
 want="$1"; pattern="$2"; shift 2
 out=$("$@" 2>&1)
 rc=$?
@@ -13,4 +14,7 @@ case "$want" in
   nonzero) [ "$rc" -ne 0 ] || { echo "FAIL: wanted a non-zero exit status"; exit 1; } ;;
   *) echo "FAIL: unknown status '$want'"; exit 1 ;;
 esac
-printf '%s\n' "$out" | grep -Eq -- "$pattern" || { echo "FAIL: no line matches: $pattern"; exit 1; }
+case "$pattern" in
+  !*) ! printf '%s\n' "$out" | grep -Eq -- "${pattern#!}" || { echo "FAIL: a line matches: ${pattern#!}"; exit 1; } ;;
+  *) printf '%s\n' "$out" | grep -Eq -- "$pattern" || { echo "FAIL: no line matches: $pattern"; exit 1; } ;;
+esac

@@ -1,9 +1,13 @@
 #include "vl/physics/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <numbers>
 
 #include "vl/base/Log.h"
@@ -26,9 +30,35 @@ AffineTransform parentToWorld(const Node& node) {
     return parent != nullptr ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY;
 }
 
+// Debian builds Chipmunk with its debug checks on, and the library's first
+// cpSpaceInit prints a two-line "(Debug Enabled)" banner to stdout. A release
+// build keeps stdout for the program's own output: its first space is made
+// with stdout pointed at /dev/null (on the main thread, where worlds are
+// made; anything another thread printed to stdout in that moment would be
+// lost too). Builds with assertions keep the banner.
+cpSpace* newSpace() {
+#ifdef NDEBUG
+    static std::once_flag first;
+    cpSpace* space = nullptr;
+    std::call_once(first, [&space] {
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const bool quiet = saved >= 0 && devNull >= 0 && ::dup2(devNull, STDOUT_FILENO) >= 0;
+        space = cpSpaceNew();
+        std::fflush(stdout);
+        if (quiet) (void)::dup2(saved, STDOUT_FILENO);
+        if (devNull >= 0) ::close(devNull);
+        if (saved >= 0) ::close(saved);
+    });
+    if (space != nullptr) return space;
+#endif
+    return cpSpaceNew();
+}
+
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_space(cpSpaceNew()) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_space(newSpace()) {
     cpSpaceSetGravity(m_space, cpv(0.0, -98.0));
 }
 
@@ -39,7 +69,9 @@ PhysicsWorld::~PhysicsWorld() {
     cpSpaceFree(m_space);
 }
 
-void PhysicsWorld::setGravity(const Vec2& gravity) { cpSpaceSetGravity(m_space, cpv(gravity.x, gravity.y)); }
+void PhysicsWorld::setGravity(const Vec2& gravity) {
+    cpSpaceSetGravity(m_space, cpv(gravity.x, gravity.y));
+}
 
 Vec2 PhysicsWorld::getGravity() const {
     const cpVect g = cpSpaceGetGravity(m_space);

@@ -209,6 +209,12 @@ void Director::releaseVisited() {
     }
 }
 
+void Director::redraw() {
+    if (m_renderer == nullptr || m_ending) return;
+    drawScene();
+    AutoreleasePool::getInstance().drain();
+}
+
 void Director::stopAnimation() {
     m_animationStopped = true;
 }

@@ -71,6 +71,10 @@ public:
     void mainLoop();
     void stopAnimation();
     void startAnimation();
+    // Draws the running scene again as it stands, without any time passing
+    // (a window resized or uncovered while the animation is stopped). Does
+    // nothing without a renderer or while ending.
+    void redraw();
     [[nodiscard]] bool isAnimationStopped() const { return m_animationStopped; }
     // Seconds per frame the shell aims at (1/60 by default).
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
