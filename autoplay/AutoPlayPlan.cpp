@@ -1,20 +1,28 @@
 #include "AutoPlayPlan.h"
 
+#include <charconv>
+
 int AutoPlayPlan::mistakesForStage(int stage) const {
     return strategy == Strategy::Mistakes && stage >= 0 ? stage % 3 : 0;
 }
 
 const char* AutoPlayPlan::nameOf(Strategy strategy) {
     switch (strategy) {
-        case Strategy::Clean: return "clean";
-        case Strategy::Mistakes: return "mistakes";
-        case Strategy::TimeOuts: return "timeouts";
+        case Strategy::Clean:
+            return "clean";
+        case Strategy::Mistakes:
+            return "mistakes";
+        case Strategy::TimeOuts:
+            return "timeouts";
+        case Strategy::Child:
+            return "child";
     }
     return "?";
 }
 
 std::string AutoPlayPlan::describe() const {
-    return "mode " + std::to_string(mode) + ":" + nameOf(strategy) + (share ? " (shares)" : "");
+    return "mode " + std::to_string(mode) + ":" + nameOf(strategy) +
+           (strategy == Strategy::Child ? ":" + std::to_string(seed) : "") + (share ? " (shares)" : "");
 }
 
 std::optional<AutoPlayPlan> AutoPlayPlan::parse(const std::string& text, std::string& error) {
@@ -39,8 +47,20 @@ std::optional<AutoPlayPlan> AutoPlayPlan::parse(const std::string& text, std::st
         plan.strategy = Strategy::Mistakes;
     } else if (strategy == "timeouts") {
         plan.strategy = Strategy::TimeOuts;
+    } else if (strategy == "child" || strategy.rfind("child:", 0) == 0) {
+        plan.strategy = Strategy::Child;
+        if (strategy != "child") {
+            const std::string digits = strategy.substr(6);
+            std::uint32_t seed = 0;
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+            if (ec != std::errc() || end != digits.data() + digits.size()) {
+                error = "autoplay child wants a seed of digits, not '" + digits + "'";
+                return std::nullopt;
+            }
+            plan.seed = seed;
+        }
     } else {
-        error = "autoplay strategy is clean, mistakes or timeouts, not '" + strategy + "'";
+        error = "autoplay strategy is clean, mistakes, timeouts or child[:SEED], not '" + strategy + "'";
         return std::nullopt;
     }
     return plan;

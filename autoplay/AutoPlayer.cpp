@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 #include <vl/base/Log.h>
+#include <vl/events/InputRouter.h>
+#include <vl/events/KeyCode.h>
 #include <vl/media/Sprite.h>
 #include <vl/physics/PhysicsBody.h>
 #include <vl/platform/JniHelper.h>
@@ -10,7 +12,9 @@
 #include <vl/ui/Button.h>
 #include <vl/ui/Helper.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -36,6 +40,7 @@
 #include "scenes/SelStageScene.h"
 #include "scenes/TitlesScene.h"
 #include "stage/StageScene.h"
+#include "widgets/CornerButtons.h"
 #include "widgets/ShareWidget.h"
 
 namespace {
@@ -84,7 +89,12 @@ bool readyButton(const vl::ui::Button* button) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(AutoPlayPlan plan) : m_plan(plan) {}
+AutoPlayer::AutoPlayer(AutoPlayPlan plan) : m_plan(plan) {
+    if (m_plan.strategy == AutoPlayPlan::Strategy::Child) {
+        m_child.emplace(m_plan.seed);
+        m_waitFrames = m_child->thinkFrames();
+    }
+}
 
 std::string AutoPlayer::sceneName() {
     vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
@@ -135,19 +145,40 @@ void AutoPlayer::countMistake(int stage) {
 }
 
 void AutoPlayer::update() {
-    if (m_phase == Phase::Done || m_phase == Phase::Failed) return;
+    if (m_phase == Phase::Done || m_phase == Phase::Failed || m_phase == Phase::Relaunch) return;
     ++m_frame;
+    if (vl::Director::getInstance()->isEnding()) {
+        // Quitting is the home's two back presses, and only those.
+        if (m_child && m_lastBackAtHome && m_frame - m_lastBackAt < 180) {
+            ++m_record.quits;
+            m_phase = Phase::Relaunch;
+            trace("quit", {});
+            vlLog("autoplay: frame %ld: the app quit by two back presses at the home (%d so far)", m_frame,
+                  m_record.quits);
+            return;
+        }
+        fail("the app quit");
+        return;
+    }
     m_finger.update();
+    m_secondFinger.update();
     vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
     if (scene != m_scene) {
         m_scene = scene;
         m_round = nullptr;  // a new stage scene may sit where the last one was
+        m_watchedStage = nullptr;
+        m_repeatTaps.clear();  // the child's repeated taps were meant for the last screen
         m_sceneSince = m_frame;
         progress();
         if (scene != nullptr && !scene->isTransition()) vlLog("autoplay: frame %ld: %s", m_frame, sceneName().c_str());
     }
+    watchStage(scene);
     if (m_frame - m_lastProgress > m_stuckFrames) {
         fail("nothing moved on");
+        return;
+    }
+    if (m_child) {
+        playChild(scene);
         return;
     }
     if (scene == nullptr || scene->isTransition() || m_finger.isBusy()) return;
@@ -426,4 +457,292 @@ void AutoPlayer::playResult(vl::Scene* scene) {
     if (panel != nullptr || !readyButton(ok)) return;
     tapNode(ok);
     progress();
+}
+
+// --- what became of the rounds ---------------------------------------------------------------
+
+void AutoPlayer::watchStage(vl::Scene* scene) {
+    StageScene* stage = scene != nullptr && !scene->isTransition() ? shown<StageScene>(scene) : nullptr;
+    if (stage == nullptr) return;
+    if (stage != m_watchedStage) {
+        m_watchedStage = stage;
+        m_watchedRound = stage->getRoundIndex();
+        m_watchedErrors = stage->getErrorTimes();
+        m_watchedTimeOut = false;
+    }
+    if (stage->isOverTime()) m_watchedTimeOut = true;
+    // The stage counts a round up as it moves on from it, the last one too
+    // (just before it ends the stage).
+    while (m_watchedRound < stage->getRoundIndex()) {
+        finishWatchedRound(stage);
+        ++m_watchedRound;
+        progress();
+    }
+}
+
+void AutoPlayer::finishWatchedRound(const StageScene* stage) {
+    const int type = stage->getTypeIndex();
+    if (type < 0 || type > 2) return;
+    const auto t = static_cast<std::size_t>(type);
+    const bool mistaken = stage->getErrorTimes() > m_watchedErrors;
+    ++m_record.roundsFinished[t];
+    if (mistaken) ++m_record.roundsWithMistakes[t];
+    if (m_watchedTimeOut) ++m_record.roundsTimedOut[t];
+    if (!mistaken && !m_watchedTimeOut) ++m_record.roundsClean[t];
+    m_watchedErrors = stage->getErrorTimes();
+    m_watchedTimeOut = false;
+}
+
+// --- the child -----------------------------------------------------------------------------------
+
+void AutoPlayer::relaunched() {
+    if (m_phase != Phase::Relaunch) return;
+    m_phase = Phase::Launch;
+    m_scene = nullptr;
+    m_round = nullptr;
+    m_watchedStage = nullptr;
+    m_finger = BotFinger(1);
+    m_secondFinger = BotFinger(2);
+    m_repeatTaps.clear();
+    m_secondBackIn = -1;
+    m_lastBackAtHome = false;
+    m_waitFrames = m_child ? m_child->thinkFrames() : 0;
+    progress();
+    look("the title to end");
+}
+
+void AutoPlayer::trace(const std::string& what, const vl::Vec2& at) {
+    m_trace.push_back(sceneName() + " +" + std::to_string(m_frame - m_sceneSince) + " " + what + " " +
+                      std::to_string(static_cast<int>(std::lround(at.x))) + "," +
+                      std::to_string(static_cast<int>(std::lround(at.y))));
+}
+
+void AutoPlayer::playChild(vl::Scene* scene) {
+    if (scene == nullptr || scene->isTransition()) return;
+    if (shown<EndScene>(scene) || shown<EndSceneBg>(scene) || shown<EndSceneYm>(scene)) {
+        if (!m_sawResult) ++m_record.results;
+        m_sawResult = true;
+        if (m_onResult) {
+            auto callback = std::move(m_onResult);
+            m_onResult = nullptr;
+            callback();
+        }
+    }
+    if (shown<ChooseScene>(scene) != nullptr && m_sawResult) {
+        m_phase = Phase::Done;
+        look("nothing: the run is over");
+        vlLog("autoplay: %s done after %ld frames", m_plan.describe().c_str(), m_frame);
+        return;
+    }
+    // The child's waits count only the frames it could touch something:
+    // not the title, not a loading scene (whose length in frames depends on
+    // its worker threads), not a transition; so a seed plays one run.
+    if (shown<TitlesScene>(scene) != nullptr || shown<LoadingScene>(scene) != nullptr) {
+        look("the title or the loading to end");
+        return;
+    }
+    if (m_secondBackIn >= 0 && m_secondBackIn-- == 0) {
+        childBack(scene);
+        return;
+    }
+    if (m_finger.isBusy()) return;
+    if (!m_repeatTaps.empty()) {
+        if (m_repeatTaps.front().first-- > 0) return;
+        const vl::Vec2 at = m_repeatTaps.front().second;
+        m_repeatTaps.erase(m_repeatTaps.begin());
+        m_finger.tap(at);
+        ++m_record.touches;
+        trace("tap again", at);
+        return;
+    }
+    look("the next touch (in " + std::to_string(m_waitFrames) + " frames)");
+    if (m_waitFrames-- > 0) return;
+    m_waitFrames = m_child->thinkFrames();
+    m_lastGesture = m_frame;
+    switch (m_child->nextAct()) {
+        case ChildHand::Act::Back:
+            childBack(scene);
+            if (m_lastBackAtHome && m_child->pressesAgain()) m_secondBackIn = 20;
+            return;
+        case ChildHand::Act::Music:
+            if (childMusic(scene)) return;
+            break;
+        case ChildHand::Act::Stray:
+            childStray();
+            return;
+        case ChildHand::Act::TwoFingers: {
+            auto* director = vl::Director::getInstance();
+            const vl::Size size = director->getVisibleSize();
+            const vl::Vec2 at = m_child->anywhere(director->getVisibleOrigin(), {size.width, size.height});
+            m_secondFinger.drag({at, at}, 20 + m_child->below(40));
+            ++m_record.touches;
+            trace("second finger", at);
+            break;
+        }
+        case ChildHand::Act::Aim:
+            break;
+    }
+    childAim(scene);
+}
+
+void AutoPlayer::childTap(const vl::Vec2& target, float reach) {
+    const vl::Vec2 at = m_child->land(target, reach);
+    m_finger.tap(at);
+    ++m_record.touches;
+    trace("tap", at);
+    const int taps = m_child->taps();
+    for (int k = 1; k < taps; ++k) m_repeatTaps.emplace_back(8, m_child->land(at, reach * 0.2f));
+}
+
+void AutoPlayer::childDrag(const std::vector<vl::Vec2>& points, float reach, int framesPerLeg) {
+    const std::vector<vl::Vec2> path = m_child->drag(points, reach);
+    if (path.empty()) return;
+    m_finger.drag(path, framesPerLeg);
+    ++m_record.touches;
+    trace("drag " + std::to_string(path.size()), path.back());
+}
+
+void AutoPlayer::childStray() {
+    auto* director = vl::Director::getInstance();
+    const vl::Size size = director->getVisibleSize();
+    const vl::Vec2 at = m_child->anywhere(director->getVisibleOrigin(), {size.width, size.height});
+    m_finger.tap(at);
+    ++m_record.touches;
+    trace("stray", at);
+}
+
+void AutoPlayer::childBack(vl::Scene* scene) {
+    m_lastBackAtHome = shown<MainScene>(scene) || shown<MainSceneBg>(scene) || shown<MainSceneYm>(scene);
+    m_lastBackAt = m_frame;
+    ++m_record.backPresses;
+    trace("back", {});
+    vl::InputRouter& input = vl::Director::getInstance()->getInputRouter();
+    input.keyPressed(vl::KeyCode::BACK);
+    input.keyReleased(vl::KeyCode::BACK);
+}
+
+bool AutoPlayer::childMusic(vl::Scene* scene) {
+    // The note at the top right of the mode choice, the stage maps and the stages.
+    const vl::Node* music = scene->getChildByName(CornerButtons::kMusicButtonName);
+    if (music == nullptr || !music->isVisible()) return false;
+    ++m_record.musicPresses;
+    const vl::Size size = music->getContentSize();
+    childTap(middleOf(music), std::min(size.width, size.height) * 0.5f);
+    return true;
+}
+
+void AutoPlayer::childAim(vl::Scene* scene) {
+    if (MainScene* home = shown<MainScene>(scene)) {
+        if (const Actor* tomko = home->getTomko()) childTap(middleOf(tomko), 90.f);
+    } else if (MainSceneBg* biscuitHome = shown<MainSceneBg>(scene)) {
+        if (const Actor* biscuit = biscuitHome->getBinggan()) childTap(middleOf(biscuit), 90.f);
+    } else if (MainSceneYm* cornHome = shown<MainSceneYm>(scene)) {
+        if (const vl::Node* start = cornHome->getStartButton()) childTap(middleOf(start), 80.f);
+    } else if (ChooseScene* choose = shown<ChooseScene>(scene)) {
+        for (vl::Node* node : choose->getTouchActors()) {
+            auto* actor = dynamic_cast<Actor*>(node);
+            if (actor == nullptr || actor->getTag() != m_plan.mode || actor->getParent() == nullptr) continue;
+            // Someone shows the child which one; it still lands anywhere on
+            // the middle of it (its touch area is its size from its position).
+            const vl::Size size = actor->getActorSize();
+            const vl::Vec2 local = m_child->anywhere(actor->getPosition() + vl::Vec2{size.width, size.height} * 0.3f,
+                                                     vl::Vec2{size.width, size.height} * 0.4f);
+            const vl::Vec2 at = actor->getParent()->convertToWorldSpace(local);
+            m_finger.tap(at);
+            ++m_record.touches;
+            trace("tap", at);
+            return;
+        }
+        childStray();
+    } else if (StageScene* stage = shown<StageScene>(scene)) {
+        childRound(stage);
+    } else if (shown<EndScene>(scene) || shown<EndSceneBg>(scene) || shown<EndSceneYm>(scene)) {
+        vl::Node* root = scene;
+        if (EndSceneBg* bg = shown<EndSceneBg>(scene)) root = bg->getRoot();
+        if (EndSceneYm* ym = shown<EndSceneYm>(scene)) root = ym->getRoot();
+        ShareWidget* panel = nullptr;
+        for (vl::Node* child : scene->getChildren()) {
+            if (auto* p = dynamic_cast<ShareWidget*>(child)) panel = p;
+        }
+        const char* name = panel != nullptr ? "closeButton" : m_child->chance(0.25) ? "ShareButton" : "OkButton";
+        const vl::Node* button = vl::ui::Helper::seekWidgetByName(panel != nullptr ? panel : root, name);
+        if (button == nullptr || !button->isVisible()) {
+            childStray();
+            return;
+        }
+        const vl::Size size = button->getContentSize();
+        childTap(middleOf(button), std::min(size.width, size.height) * 0.5f);
+    } else {
+        childStray();
+    }
+}
+
+void AutoPlayer::childRound(StageScene* stage) {
+    RoundBase* round = stage->getCurRound();
+    // Before the round opens (the figures coming in) a child touches anyway.
+    if (round == nullptr || !stage->isRoundOpen()) {
+        childStray();
+        return;
+    }
+    const auto reachOf = [](const vl::Node* image) {
+        const vl::Size size = image->getContentSize();
+        return std::min(size.width, size.height) * 0.5f * std::fabs(image->getScaleX());
+    };
+    if (auto* dif = dynamic_cast<RoundDif*>(round)) {
+        // Mostly the one unlike the others; sometimes any of them.
+        std::map<Look, int> looks;
+        std::vector<const _ElementUnit*> shownElements;
+        for (const auto& e : dif->getElements()) {
+            if (!onScreen(e.get())) continue;
+            ++looks[lookOf(e.get())];
+            shownElements.push_back(e.get());
+        }
+        if (shownElements.empty()) return childStray();
+        const _ElementUnit* pick =
+            shownElements[static_cast<std::size_t>(m_child->below(static_cast<int>(shownElements.size())))];
+        if (m_child->chance(0.7)) {
+            for (const _ElementUnit* e : shownElements) {
+                if (looks[lookOf(e)] == 1) pick = e;
+            }
+        }
+        childTap(middleOf(pick->getImage()), reachOf(pick->getImage()));
+    } else if (auto* line = dynamic_cast<RoundLine*>(round)) {
+        // A group of look-alikes, usually the first: a drag through them.
+        std::map<Look, std::vector<const _ElementUnit*>> groups;
+        std::vector<Look> order;
+        for (const auto& e : line->getElements()) {
+            if (!onScreen(e.get())) continue;
+            const Look key = lookOf(e.get());
+            if (groups[key].empty()) order.push_back(key);
+            groups[key].push_back(e.get());
+        }
+        if (order.empty()) return childStray();
+        const Look key = m_child->chance(0.6)
+                             ? order.front()
+                             : order[static_cast<std::size_t>(m_child->below(static_cast<int>(order.size())))];
+        std::vector<vl::Vec2> points;
+        for (const _ElementUnit* e : groups[key]) points.push_back(middleOf(e->getImage()));
+        if (points.size() == 1) points.push_back(points.front());
+        childDrag(points, reachOf(groups[key].front()->getImage()), 25 + m_child->below(20));
+    } else if (auto* sort = dynamic_cast<RoundSort*>(round)) {
+        // Any floating element, mostly to its own bottle.
+        std::vector<const _ElementSortUnit*> free;
+        for (const _ElementSortUnit* e : sort->getLiveElements()) {
+            const vl::PhysicsBody* body = e->getImage() != nullptr ? e->getImage()->getPhysicsBody() : nullptr;
+            if (body != nullptr && body->isEnabled() && !e->getIsOpenBack()) free.push_back(e);
+        }
+        const std::vector<Actor*>& bottles = sort->getBottles();
+        if (free.empty() || bottles.empty()) return childStray();
+        const _ElementSortUnit* element = free[static_cast<std::size_t>(m_child->below(static_cast<int>(free.size())))];
+        const Actor* target = bottles[static_cast<std::size_t>(m_child->below(static_cast<int>(bottles.size())))];
+        if (m_child->chance(0.7)) {
+            for (const Actor* bottle : bottles) {
+                if (bottle->getUserData() == element->getImage()->getUserData()) target = bottle;
+            }
+        }
+        const auto world = [](const vl::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+        childDrag({world(element->getImage()), world(target)}, reachOf(element->getImage()), 30 + m_child->below(30));
+    } else {
+        childStray();
+    }
 }

@@ -2,18 +2,22 @@
 
 #include <vl/math/Vec2.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AutoPlayPlan.h"
 #include "BotFinger.h"
+#include "ChildHand.h"
 
 class RoundBase;
 class RoundDif;
 class RoundLine;
 class RoundSort;
+class StageScene;
 class _ElementUnit;
 namespace vl {
 class Node;
@@ -32,9 +36,34 @@ class Scene;
 // director itself, so the tests, the soak tool and the shell drive it the
 // same way. When nothing moves on for `stuckSeconds` of frames in one scene
 // the bot gives up and says where it was and what it was looking for.
+//
+// The child strategy plays as a young child does (ChildHand): it waits
+// seconds before each touch, lands beside what it aims at, repeats taps,
+// puts two fingers down, drags short or off the way, presses the music
+// button and now and then the back key. Pressing the back key twice at the
+// home quits the app: the bot counts that and asks its caller for a fresh
+// launch (wantsRelaunch, then relaunched); any other end of the app is a
+// failure. Everything it does goes into a trace, so that two runs of one
+// seed can be compared.
 class AutoPlayer {
 public:
-    enum class Phase { Launch, Home, ModeChoice, Stages, Result, Done, Failed };
+    enum class Phase { Launch, Home, ModeChoice, Stages, Result, Relaunch, Done, Failed };
+
+    // What became of the rounds the bot saw, by game type, and the child's
+    // mischief. A round is finished when its stage moved on from it (not
+    // when it was left by the back key); clean ones had no wrong answer and
+    // did not run out of time.
+    struct Record {
+        std::array<int, 3> roundsFinished{};
+        std::array<int, 3> roundsClean{};
+        std::array<int, 3> roundsWithMistakes{};
+        std::array<int, 3> roundsTimedOut{};
+        int results = 0;  // result scenes reached
+        int quits = 0;    // the home's two back presses
+        int backPresses = 0;
+        int musicPresses = 0;
+        int touches = 0;  // taps and drags, second fingers included
+    };
 
     explicit AutoPlayer(AutoPlayPlan plan);
 
@@ -54,6 +83,15 @@ public:
     [[nodiscard]] const std::vector<int>& getMistakesMade() const { return m_mistakesMade; }
     [[nodiscard]] int getSharesSent() const { return m_sharesSent; }
     [[nodiscard]] int getAnswers() const { return m_answers; }
+    [[nodiscard]] const Record& getRecord() const { return m_record; }
+    // The child's touches and key presses, one line each: the scene, the
+    // frame since it showed, what and where.
+    [[nodiscard]] const std::vector<std::string>& getTrace() const { return m_trace; }
+
+    // The app was quit by the home's two back presses: the caller destroys it
+    // and launches it anew, then calls relaunched().
+    [[nodiscard]] bool wantsRelaunch() const { return m_phase == Phase::Relaunch; }
+    void relaunched();
 
     // The run's result as the result scene first showed it: the stars of every
     // stage of the mode (by stage index) and the star level. Empty stars and
@@ -95,6 +133,19 @@ private:
     void dragThrough(const std::vector<vl::Vec2>& points, int framesPerLeg);
     [[nodiscard]] bool wantsMistake(int stage) const;
     void countMistake(int stage);
+    void watchStage(vl::Scene* scene);
+    void finishWatchedRound(const StageScene* stage);
+
+    // The child strategy.
+    void playChild(vl::Scene* scene);
+    void childAim(vl::Scene* scene);
+    void childRound(StageScene* stage);
+    void childTap(const vl::Vec2& target, float reach);
+    void childDrag(const std::vector<vl::Vec2>& points, float reach, int framesPerLeg);
+    void childStray();
+    void childBack(vl::Scene* scene);
+    [[nodiscard]] bool childMusic(vl::Scene* scene);
+    void trace(const std::string& what, const vl::Vec2& at);
 
     AutoPlayPlan m_plan;
     BotFinger m_finger;
@@ -128,4 +179,21 @@ private:
     Share m_share = Share::NotYet;
     std::size_t m_callsBeforeShare = 0;
     int m_sharesSent = 0;
+
+    // What the bot saw of the stage being played (see Record).
+    const StageScene* m_watchedStage = nullptr;  // compared, never used
+    unsigned m_watchedRound = 0;
+    int m_watchedErrors = 0;
+    bool m_watchedTimeOut = false;
+    Record m_record;
+
+    // The child.
+    std::optional<ChildHand> m_child;
+    BotFinger m_secondFinger{2};
+    int m_waitFrames = 0;                                // until the next touch, counted while it could touch
+    std::vector<std::pair<int, vl::Vec2>> m_repeatTaps;  // frames to wait, point
+    int m_secondBackIn = -1;                             // frames to a second back press at the home
+    long m_lastBackAt = -100000;
+    bool m_lastBackAtHome = false;
+    std::vector<std::string> m_trace;
 };

@@ -5,7 +5,9 @@
 
 namespace {
 
-vl::InputRouter& input() { return vl::Director::getInstance()->getInputRouter(); }
+vl::InputRouter& input() {
+    return vl::Director::getInstance()->getInputRouter();
+}
 
 }  // namespace
 

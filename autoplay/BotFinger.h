@@ -1,14 +1,17 @@
 #pragma once
 
+#include <vl/math/Vec2.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <vl/math/Vec2.h>
 
 // The bot's one finger: taps and drags posted to the director's input router
 // in design points, one event a frame, as a child's finger would move.
 class BotFinger {
 public:
+    // The touch identifier the finger posts (a second finger needs its own).
+    explicit BotFinger(std::intptr_t id = 1) : m_id(id) {}
+
     // Down and up at the point in the same frame.
     void tap(const vl::Vec2& point);
     // Down at the first point, `framesPerLeg` moves along each leg to the

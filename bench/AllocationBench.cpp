@@ -4,7 +4,6 @@
 // binary counts what the main thread allocates; the counters report the
 // allocations per frame over a window of frames after the screen settled.
 #include <benchmark/benchmark.h>
-
 #include <execinfo.h>
 
 #include <atomic>
@@ -14,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "DemoScene.h"
 #include "vl/platform/GLView.h"
 #include "vl/render/GLRenderer.h"
@@ -59,12 +59,31 @@ void* countedAllocate(std::size_t size, std::size_t alignment) {
         }
     }
     if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                                                     : std::malloc(size);
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                  : std::malloc(size);
     return p;
 }
 
 }  // namespace
+
+namespace vlbench {
+
+namespace {
+long t_startedAt = 0;
+}  // namespace
+
+void startCountingAllocations() {
+    t_startedAt = g_allocations.load();
+    t_counting = true;
+}
+
+long stopCountingAllocations() {
+    t_counting = false;
+    return g_allocations.load() - t_startedAt;
+}
+
+}  // namespace vlbench
 
 // These are the replacement allocation functions themselves: free() is the
 // matching call for what countedAllocate returned.
@@ -80,8 +99,12 @@ void* operator new[](std::size_t size) {
     if (void* p = countedAllocate(size, 0)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocate(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocate(size, 0); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocate(size, 0);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocate(size, 0);
+}
 void* operator new(std::size_t size, std::align_val_t a) {
     if (void* p = countedAllocate(size, static_cast<std::size_t>(a))) return p;
     throw std::bad_alloc();
@@ -90,14 +113,30 @@ void* operator new[](std::size_t size, std::align_val_t a) {
     if (void* p = countedAllocate(size, static_cast<std::size_t>(a))) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -202,7 +241,10 @@ void BM_AllocationsDemoTransition(benchmark::State& state) {
     report(state, c);
     state.SetLabel(DemoScene::transitionName(variant));
 }
-BENCHMARK(BM_AllocationsDemoTransition)->DenseRange(0, DemoScene::VARIANT_COUNT - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllocationsDemoTransition)
+    ->DenseRange(0, DemoScene::VARIANT_COUNT - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef VL_CONTENT_DIR
 

@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "NullRenderer.h"
-
+#include "vl/actions/MoveBy.h"
+#include "vl/actions/RepeatForever.h"
+#include "vl/actions/Sequence.h"
 #include "vl/media/ParticleSystem.h"
 #include "vl/media/Sprite.h"
 #include "vl/media/SpriteFrame.h"
@@ -141,7 +143,6 @@ void BM_BusyScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyScreenFrame)->Args({320, 180})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
-
 // Many small sprites: 20,000 sprites of 4 x 4 pixels from one texture, in a
 // 1280 x 720 picture, where the cost per sprite decides rather than the fill.
 vl::Scene* makeSmallSprites(int count) {
@@ -195,6 +196,90 @@ void BM_SmallSpritesFrame(benchmark::State& state) {
     renderer.reset();
 }
 BENCHMARK(BM_SmallSpritesFrame)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A director drawing the given scene into a 1280 x 720 OSMesa surface, one
+// design unit per pixel; frame() runs one frame and waits for its pixels.
+struct GLFrame {
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+    explicit GLFrame(vl::Scene* (*make)(int), int count) {
+        vl::Director::destroyInstance();
+        context = vl::OffscreenContext::create(kWidth, kHeight);
+        if (!context) return;
+        renderer = vl::GLRenderer::create(&vl::OffscreenContext::getProcAddress);
+        if (!renderer) return;
+        renderer->setSurfaceSize(kWidth, kHeight);
+        vl::Director* director = vl::Director::getInstance();
+        vl::GLView* view = director->getOpenGLView();
+        view->setFrameSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
+        view->setDesignResolutionSize(static_cast<float>(kWidth), static_cast<float>(kHeight),
+                                      vl::ResolutionPolicy::FIXED_HEIGHT);
+        director->setRenderer(renderer.get());
+        director->runWithScene(make(count));
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    ~GLFrame() {
+        vl::Director::destroyInstance();
+        renderer.reset();
+    }
+    void frame() {
+        vl::Director::getInstance()->mainLoop(1.f / 60.f);
+        renderer->finish();
+    }
+    std::unique_ptr<vl::OffscreenContext> context;
+    std::unique_ptr<vl::GLRenderer> renderer;
+};
+
+vl::Scene* makeEmpty(int) {
+    return vl::Scene::create();
+}
+
+// Sprites of 64 x 64 pixels from one texture, each moving across the picture
+// (an action per sprite), the fixed cost of a frame against the fill.
+vl::Scene* makeMovingSprites(int count) {
+    vl::Scene* scene = vl::Scene::create();
+    vl::Image image(64, 64);
+    for (std::size_t i = 0; i < image.getData().size(); i += 4) {
+        image.getData()[i] = 90;
+        image.getData()[i + 1] = 160;
+        image.getData()[i + 2] = 250;
+        image.getData()[i + 3] = (i / 4) % 64 < 4 ? 0 : 255;  // a transparent edge: blending matters
+    }
+    vl::Texture2D* texture = vl::Texture2D::create(std::move(image), "bench/moving");
+    for (int i = 0; i < count; ++i) {
+        vl::Sprite* sprite = vl::Sprite::createWithTexture(texture);
+        const float x = 32.f + static_cast<float>((i * 37) % 1216);
+        const float y = 32.f + static_cast<float>((i * 53) % 656);
+        sprite->setPosition(x, y);
+        sprite->runAction(vl::RepeatForever::create(vl::Sequence::create(
+            vl::MoveBy::create(1.f, vl::Vec2(40.f, 20.f)), vl::MoveBy::create(1.f, vl::Vec2(-40.f, -20.f)))));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+// A frame with nothing to draw: the clear and the frame's fixed cost.
+void BM_EmptyFrame(benchmark::State& state) {
+    GLFrame run(&makeEmpty, 0);
+    if (!run.renderer) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    for (auto _ : state) run.frame();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MovingSpritesFrame(benchmark::State& state) {
+    GLFrame run(&makeMovingSprites, static_cast<int>(state.range(0)));
+    if (!run.renderer) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    for (auto _ : state) run.frame();
+    state.counters["draw_calls"] = run.renderer->getLastFrameStats().drawCalls;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MovingSpritesFrame)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The same scene's traversal alone, handed to a renderer that only counts:
 // what each sprite costs the engine before any GL call.

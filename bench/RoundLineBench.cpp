@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "NullRenderer.h"
 #include "core/AppData.h"
 #include "core/StageData.h"
@@ -82,6 +83,7 @@ void BM_RoundLineHeaviestFrame(benchmark::State& state) {
     std::size_t particles = 0;
     std::size_t submissions = 0;  // of the last measured frame
     std::size_t triangles = 0;
+    long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         round->resetLineData();
@@ -91,7 +93,9 @@ void BM_RoundLineHeaviestFrame(benchmark::State& state) {
         const std::size_t drawsBefore = renderer.draws;
         const std::size_t trianglesBefore = renderer.triangles;
         state.ResumeTiming();
+        vlbench::startCountingAllocations();
         director->mainLoop(1.f / 60.f);  // steps 39 and 40
+        allocations = vlbench::stopCountingAllocations();
         state.PauseTiming();
         particles = round->getLineParticles().size();
         submissions = renderer.draws - drawsBefore;
@@ -101,11 +105,10 @@ void BM_RoundLineHeaviestFrame(benchmark::State& state) {
     state.counters["particle_systems"] = static_cast<double>(particles);
     state.counters["submissions"] = static_cast<double>(submissions);
     state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["allocations"] = static_cast<double>(allocations);
     director->setRenderer(nullptr);
     vl::Director::destroyInstance();
 }
-BENCHMARK(BM_RoundLineHeaviestFrame)
-    ->Iterations(200)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundLineHeaviestFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,7 +8,11 @@
 //      random moments (transitions included), with the sound checked: paused
 //      in the background, resumed after unless muted;
 //   3. random touches (several fingers, some off the screen, during
-//      transitions too) for a number of frames on every scene.
+//      transitions too) for a number of frames on every scene;
+//   4. the child strategy from many seeds, every mode, with and without
+//      gentle mode, each from a fresh launch (and again after the home's two
+//      back presses quit it): no failure, a gentle run always reaches the
+//      result; the rounds such a child finishes, by mode.
 // Exit code 0 when every run finished and every check held.
 #include <unistd.h>
 
@@ -31,6 +35,7 @@
 #include "app/AppDelegate.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/AppData.h"
+#include "core/GameOptions.h"
 #include "core/MyAudioEngine.h"
 #include "stage/StageScene.h"
 #include "vl/audio/AudioEngine.h"
@@ -41,6 +46,7 @@
 #include "vl/media/TextureCache.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/UserDefault.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 
@@ -107,13 +113,12 @@ class Soak {
 public:
     Soak(std::string assets, std::string writable) : m_assets(std::move(assets)), m_writable(std::move(writable)) {}
 
-    int run(int runs, int switches, int monkeyRuns, int monkeyFrames) {
+    int run(int runs, int switches, int monkeyRuns, int monkeyFrames, int childSeeds) {
         boot();
         const auto started = std::chrono::steady_clock::now();
         std::vector<Figures> perRun;
-        static const AutoPlayPlan::Strategy kStrategies[] = {AutoPlayPlan::Strategy::Clean,
-                                                             AutoPlayPlan::Strategy::Mistakes,
-                                                             AutoPlayPlan::Strategy::TimeOuts};
+        static const AutoPlayPlan::Strategy kStrategies[] = {
+            AutoPlayPlan::Strategy::Clean, AutoPlayPlan::Strategy::Mistakes, AutoPlayPlan::Strategy::TimeOuts};
         // 1. back to back.
         for (int i = 0; i < runs; ++i) {
             AutoPlayPlan plan = planFor(i, kStrategies[(i / 3) % 3]);
@@ -137,8 +142,15 @@ public:
             if (!playRun(planFor(i, kStrategies[i % 3]), Extra::Monkey, monkeyFrames)) return finish(1);
         }
 
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        // 4. the child.
+        for (int seed = 1; seed <= childSeeds; ++seed) {
+            for (int mode = 0; mode < 3; ++mode) {
+                for (const bool gentle : {false, true}) playChild(mode, gentle, static_cast<std::uint32_t>(seed));
+            }
+        }
+        vl::UserDefault::getInstance()->setIntegerForKey(GameOptions::GENTLE_MODE_KEY, 0);
+
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("\nsoak figures\n");
         if (perRun.size() >= 10) {
             const Figures& a = perRun[9];
@@ -157,7 +169,8 @@ public:
             // is noisy; the highest of the first and of the last ten are not.
             long firstPeak = 0, lastPeak = 0;
             for (std::size_t i = 0; i < 10; ++i) firstPeak = std::max(firstPeak, perRun[i].rssKb);
-            for (std::size_t i = perRun.size() - 10; i < perRun.size(); ++i) lastPeak = std::max(lastPeak, perRun[i].rssKb);
+            for (std::size_t i = perRun.size() - 10; i < perRun.size(); ++i)
+                lastPeak = std::max(lastPeak, perRun[i].rssKb);
             std::printf("  rss peak of runs 1-10 %ld KB, of the last ten %ld KB: %+ld KB\n", firstPeak, lastPeak,
                         lastPeak - firstPeak);
         }
@@ -167,6 +180,18 @@ public:
                     m_resumeChecks, m_soundFailures);
         std::printf("  random touches: %d runs, %ld touches on %d scenes\n", monkeyRuns, m_monkeyTouches,
                     m_monkeyScenes);
+        static const char* const kModeNames[] = {"spot the difference", "connect the dots", "shape sorting"};
+        for (int mode = 0; mode < 3 && childSeeds > 0; ++mode) {
+            for (const bool gentle : {false, true}) {
+                const ChildTotals& t = m_child[mode][gentle ? 1 : 0];
+                std::printf(
+                    "  child, %s, %s: %d runs, %d reached the result; rounds finished %d (%.1f a run): %d clean, "
+                    "%d with mistakes, %d out of time; %d quits\n",
+                    kModeNames[mode], gentle ? "gentle" : "normal", t.runs, t.results, t.rounds,
+                    t.runs > 0 ? static_cast<double>(t.rounds) / t.runs : 0.0, t.clean, t.mistaken, t.timedOut,
+                    t.quits);
+            }
+        }
         std::printf("  runs finished: %d, failed: %d, frames: %ld, %.0f s\n", m_finished, m_failed, m_totalFrames,
                     seconds);
         return finish(m_failed == 0 && m_soundFailures == 0 ? 0 : 1);
@@ -185,16 +210,76 @@ private:
     void boot() {
         vl::FileUtils::getInstance()->setSearchPaths({m_assets});
         vl::FileUtils::getInstance()->setWritablePath(m_writable);
-        vl::GLView* view = vl::Director::getInstance()->getOpenGLView();
-        view->setFrameSize(2730.f, 1536.f);
-        view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
         auto backend = std::make_unique<vl::HeadlessAudioBackend>();
         m_backend = backend.get();
         vl::AudioEngine::getInstance()->setBackend(std::move(backend));
         m_voices = std::make_unique<VoiceTracker>(m_backend);
         vl::RandomEngine::seed(20261224u);
+        launch();
+    }
+
+    void launch() {
+        vl::GLView* view = vl::Director::getInstance()->getOpenGLView();
+        view->setFrameSize(2730.f, 1536.f);
+        view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
         m_app = std::make_unique<AppDelegate>();
         if (!m_app->applicationDidFinishLaunching()) std::printf("soak: the application did not launch\n");
+    }
+
+    // What a new process starts from (the settings file stays), launched.
+    void relaunch() {
+        m_app.reset();
+        vl::Director::destroyInstance();
+        GafAssetCache::destroyInstance();
+        vl::SpriteFrameCache::destroyInstance();
+        vl::TextureCache::destroyInstance();
+        AppData* data = AppData::getInstance();
+        data->setCurrentGameType(-1);
+        data->clearTypeStarNum();
+        data->setBackMenuClicked(false);
+        data->setGameStarLevel(0);
+        data->resetShowOperate();
+        data->setMute(false);
+        MyAudioPlayer::destroyInstance();
+        MyAudioEngine::destroyInstance();
+        launch();
+    }
+
+    void playChild(int mode, bool gentle, std::uint32_t seed) {
+        vl::UserDefault::getInstance()->setIntegerForKey(GameOptions::GENTLE_MODE_KEY, gentle ? 1 : 0);
+        relaunch();
+        AutoPlayPlan plan;
+        plan.mode = mode;
+        plan.strategy = AutoPlayPlan::Strategy::Child;
+        plan.seed = seed;
+        AutoPlayer bot(plan);
+        for (long i = 0; i < 60L * 60 * 40 && !bot.isDone() && !bot.hasFailed(); ++i) {
+            frame();
+            bot.update();
+            if (bot.wantsRelaunch()) {
+                relaunch();
+                bot.relaunched();
+            }
+        }
+        ChildTotals& t = m_child[mode][gentle ? 1 : 0];
+        const AutoPlayer::Record& r = bot.getRecord();
+        ++t.runs;
+        t.results += bot.isDone() ? 1 : 0;
+        t.rounds += r.roundsFinished[static_cast<std::size_t>(mode)];
+        t.clean += r.roundsClean[static_cast<std::size_t>(mode)];
+        t.mistaken += r.roundsWithMistakes[static_cast<std::size_t>(mode)];
+        t.timedOut += r.roundsTimedOut[static_cast<std::size_t>(mode)];
+        t.quits += r.quits;
+        const bool ok = !bot.hasFailed() && (bot.isDone() || !gentle);
+        ok ? ++m_finished : ++m_failed;
+        if (!ok) {
+            std::printf("soak: child %s seed %u: %s, %d rounds, %d quits, %ld frames\n", gentle ? "gentle" : "normal",
+                        seed,
+                        bot.hasFailed() ? bot.getFailure().c_str()
+                        : bot.isDone()  ? "done"
+                                        : "no result in 40 min",
+                        r.roundsFinished[static_cast<std::size_t>(mode)], r.quits, bot.getFrame());
+        }
     }
 
     int finish(int code) {
@@ -340,6 +425,10 @@ private:
     int m_finished = 0;
     int m_failed = 0;
     long m_totalFrames = 0;
+    struct ChildTotals {
+        int runs = 0, results = 0, rounds = 0, clean = 0, mistaken = 0, timedOut = 0, quits = 0;
+    };
+    ChildTotals m_child[3][2];  // by mode, normal / gentle
 };
 
 }  // namespace
@@ -350,6 +439,7 @@ int main(int argc, char** argv) {
     int switches = 1000;
     int monkeyRuns = 6;
     int monkeyFrames = 120;
+    int childSeeds = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const std::string value = argv[i + 1];
@@ -363,8 +453,12 @@ int main(int argc, char** argv) {
             monkeyRuns = std::atoi(value.c_str());
         } else if (arg == "--monkey-frames") {
             monkeyFrames = std::atoi(value.c_str());
+        } else if (arg == "--child-seeds") {
+            childSeeds = std::atoi(value.c_str());
         } else {
-            std::fprintf(stderr, "usage: %s [--assets DIR] [--runs N] [--switches N] [--monkey-runs N] [--monkey-frames N]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--assets DIR] [--runs N] [--switches N] [--monkey-runs N] [--monkey-frames N] "
+                         "[--child-seeds N]\n",
                          argv[0]);
             return 2;
         }
@@ -372,7 +466,7 @@ int main(int argc, char** argv) {
     const std::string writable =
         (std::filesystem::temp_directory_path() / ("vorlane-soak-" + std::to_string(getpid()))).string() + "/";
     std::filesystem::create_directories(writable);
-    const int code = Soak(assets, writable).run(runs, switches, monkeyRuns, monkeyFrames);
+    const int code = Soak(assets, writable).run(runs, switches, monkeyRuns, monkeyFrames, childSeeds);
     std::error_code ec;
     std::filesystem::remove_all(writable, ec);
     return code;

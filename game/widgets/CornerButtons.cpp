@@ -17,7 +17,9 @@ const std::string kMusicOn = kRes + "/common/music_on.png";
 
 }  // namespace
 
-const char* CornerButtons::musicImageFor(bool muted) { return muted ? kMusicOff.c_str() : kMusicOn.c_str(); }
+const char* CornerButtons::musicImageFor(bool muted) {
+    return muted ? kMusicOff.c_str() : kMusicOn.c_str();
+}
 
 CornerButtons CornerButtons::addTo(vl::Node* layer, BackCallback onBack) {
     CornerButtons buttons;
@@ -39,6 +41,7 @@ CornerButtons CornerButtons::addTo(vl::Node* layer, BackCallback onBack) {
                 onBack();
             }
         });
+        back->setName(kBackButtonName);
         layer->addChild(back);
         buttons.m_back = back;
     }
@@ -54,6 +57,7 @@ CornerButtons CornerButtons::addTo(vl::Node* layer, BackCallback onBack) {
             const std::string image = musicImageFor(data->getMuteState());
             music->loadTextures(image, image, "", vl::ui::TextureResType::LOCAL);
         });
+        music->setName(kMusicButtonName);
         layer->addChild(music, layer->getHighestChildZOrder());
         buttons.m_music = music;
     }

@@ -21,6 +21,9 @@ public:
     using BackCallback = std::function<void()>;
 
     static constexpr float kMargin = 50.f;
+    // The buttons' node names, for what looks for them in a scene.
+    static constexpr const char* kBackButtonName = "backButton";
+    static constexpr const char* kMusicButtonName = "musicButton";
 
     // Adds both buttons to `layer`. The back button swallows its touches and
     // calls `onBack` when clicked (play the click sound there if the scene

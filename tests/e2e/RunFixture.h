@@ -117,6 +117,33 @@ protected:
         ASSERT_TRUE(m_app->applicationDidFinishLaunching());
     }
 
+    // What a new process starts from: the app, the director and the caches
+    // gone, the game's state cleared (the settings file stays, as on a device).
+    void resetApp() {
+        m_app.reset();
+        Director::destroyInstance();
+        GafAssetCache::destroyInstance();
+        SpriteFrameCache::destroyInstance();
+        TextureCache::destroyInstance();
+        AppData* data = AppData::getInstance();
+        data->setCurrentGameType(-1);
+        data->clearTypeStarNum();
+        data->setBackMenuClicked(false);
+        data->setGameStarLevel(0);
+        data->resetShowOperate();
+        Player::getInstance()->setCurrentGameType(0);
+        Player::getInstance()->setCurrentStageIndex(0);
+        Player::getInstance()->attachStageScene(nullptr);
+        MyAudioPlayer::destroyInstance();
+        MyAudioEngine::destroyInstance();
+        setFrameSize(2730.f, 1536.f);
+    }
+    // After the app quit: it is started again, as a child's parent would.
+    void relaunch() {
+        resetApp();
+        launch();
+    }
+
     // One frame, then the bot's move. While asynchronous loads are pending
     // their workers get a moment of real time, as on a device.
     void frame(AutoPlayer& bot) {

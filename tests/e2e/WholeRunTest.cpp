@@ -54,6 +54,8 @@ int levelFor(Strategy strategy) {
             return 2;
         case Strategy::TimeOuts:
             return 1;
+        case Strategy::Child:
+            break;  // not played here (ChildRunTest)
     }
     return 0;
 }

@@ -184,6 +184,28 @@ TEST_F(GLRendererTest, UploadsOncePerGenerationAndForgetsTextures) {
     EXPECT_EQ(renderer().getTextureCount(), held - 1);
 }
 
+// A picture read from a file lets go of its CPU pixels once uploaded, so it
+// costs its pixels once; it still draws, and other textures keep theirs.
+TEST_F(GLRendererTest, ATextureThatReleasesItsPixelsOnUploadStillDraws) {
+    RefPtr<Texture2D> released = solidTexture(0, 0, 255);
+    released->setReleasesImageOnUpload(true);
+    RefPtr<Texture2D> kept = solidTexture(0, 255, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        begin();
+        quad(released.get(), 0.f, 0.f, 50.f, 50.f, {255, 255, 255, 255});
+        quad(kept.get(), 60.f, 0.f, 50.f, 50.f, {255, 255, 255, 255});
+        const Image image = end();
+        expectColor(image, 25, 25, {0, 0, 255, 255});
+        expectColor(image, 85, 25, {0, 255, 0, 255});
+        EXPECT_EQ(renderer().getLastFrameStats().textureUploads, frame == 0 ? 2u : 0u);
+    }
+    EXPECT_FALSE(released->hasImage());
+    EXPECT_EQ(released->getPixelsWide(), 2);
+    EXPECT_TRUE(kept->hasImage());
+    EXPECT_TRUE(log().lines().empty()) << log().lines()[0];
+}
+
 // Bytes the C heap has handed out and not had back (every thread's arenas
 // and the large blocks it maps): where Mesa keeps texture storage.
 std::size_t heapInUse() {

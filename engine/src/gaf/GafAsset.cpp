@@ -73,8 +73,10 @@ Rect GafAsset::getFrameBounds(std::uint32_t frame) const {
 void GafAsset::prepareTextures() {
     if (!m_textures.empty() || m_images.empty()) return;
     m_textures.reserve(m_images.size());
-    for (std::size_t i = 0; i < m_images.size(); ++i)
+    for (std::size_t i = 0; i < m_images.size(); ++i) {
         m_textures.emplace_back(Texture2D::create(std::move(m_images[i]), m_path + "#atlas" + std::to_string(i)));
+        m_textures.back()->setReleasesImageOnUpload(true);
+    }
     m_images.clear();
 }
 

@@ -32,6 +32,10 @@ Texture2D::~Texture2D() {
     }
 }
 
+void Texture2D::releaseUploadedImage() const {
+    if (m_releasesImageOnUpload) m_image = Image();
+}
+
 void Texture2D::setImage(Image image) {
     m_width = image.getWidth();
     m_height = image.getHeight();

@@ -170,6 +170,7 @@ struct TextureCache::Impl {
             job.texture = cached->second;
         } else {
             job.texture = Texture2D::create(std::move(*job.image), job.path);
+            job.texture->setReleasesImageOnUpload(true);
             textures[job.path] = job.texture;
         }
         job.image.reset();
@@ -214,7 +215,9 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         vlLog("TextureCache: %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    return addImage(std::move(*image), path);
+    Texture2D* texture = addImage(std::move(*image), path);
+    texture->setReleasesImageOnUpload(true);  // the file can be read again
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {

@@ -329,6 +329,7 @@ ResolvedTexture GLRenderer::Impl::textureFor(const Texture2D* texture) {
     it->second.bytes = image.getData().size();
     it->second.premultiplied = false;
     ++stats.textureUploads;
+    texture->releaseUploadedImage();
     return {it->second.texture.get(), false};
 }
 
