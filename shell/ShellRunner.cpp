@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -105,7 +106,10 @@ int ShellRunner::run() {
     const std::string root = ShellAssets::searchRoot(assets);
     const bool wantsPack = !m_options.demo && (m_options.game || VL_SHELL_GAME_DEFAULT);
     if (!m_options.assets.empty() && root.empty()) {
-        std::fprintf(stderr, "vorlane: --assets %s: no such folder\n", m_options.assets.c_str());
+        std::error_code error;
+        const bool exists = std::filesystem::exists(m_options.assets, error);
+        std::fprintf(stderr, "vorlane: --assets %s: %s\n", m_options.assets.c_str(),
+                     exists ? "not a folder" : "no such folder");
         return 2;
     }
     if (wantsPack && !ShellAssets::holdsContentPack(root)) {
