@@ -197,7 +197,7 @@ void Actor::playWithSequenceAliasName(const std::vector<std::string>& aliases, b
     beginEntry(aliases[0], false);
 
     schedule(
-        [this, aliases, loopLast, repeatTimes, loopList, onDone, beginEntry](float) {
+        [this, aliases, loopLast, repeatTimes, loopList, onDone = std::move(onDone), beginEntry](float) {
             if (!m_pGafObject) return;
             // Reached once its last frame is showing: after length - 1 frames
             // played (at least one, so a one-frame entry is seen), or at once

@@ -71,7 +71,7 @@ bool RoundBase::initRoundWithIndex(unsigned roundIndex, RoundHost* scene) {
     return true;
 }
 
-void RoundBase::cleanUp() {
+void RoundBase::cleanUp() {  // NOLINT(bugprone-virtual-near-miss): not Node::cleanup, see the header
     m_answerErrorCallback = nullptr;
     m_stageScene = nullptr;
     m_elements.clear();

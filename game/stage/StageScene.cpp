@@ -102,6 +102,9 @@ bool StageScene::initWithStageData(const StageData* data) {
         m_roundsPlayable = false;
     }
     if (m_roundsPlayable) {
+        // Whole units on purpose: the gauge climbs by the truncated quotient, so
+        // Tomko stops short of the top by the remainder after the last round.
+        // NOLINTNEXTLINE(bugprone-integer-division)
         m_progressStep = static_cast<float>(static_cast<unsigned>(kGaugeHeight) / static_cast<unsigned>(rounds));
         const float limit = data->getPassStageLimitTime();
         if (!(limit > 0.f) || !std::isfinite(limit)) {
