@@ -36,6 +36,7 @@
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/JsonReader.h"
 #include "core/SceneFlow.h"
@@ -48,7 +49,6 @@
 
 namespace {
 
-const std::string kRoot = "res";
 const char* kStarImage = "res/end/end_star.png";
 const char* kStarSparkle = "res/end/JS-TX-xingxing.gaf";
 const char* kFallbackOkImage = "res/end/end_ok.png";
@@ -474,7 +474,7 @@ void EndScene::playNumberAnim(const std::string& levelName) {
     MyAudioPlayer::getInstance()->play_fenxiang_effect();
     const int target = 1000 * vl::RandomEngine::uniformInt(min / 1000, max / 1000);
     const int start = vl::RandomEngine::uniformInt(min, max);
-    ScrollNumber* number = ScrollNumber::create(start, target, kRoot + "/common/number.plist");
+    ScrollNumber* number = ScrollNumber::create(start, target, AppConfig::resPath("/common/number.plist"));
     if (number == nullptr) return;
     m_pJiqi->addChild(number, m_pJiqi->getHighestChildZOrder() + 2);
     number->setPosition(kNumberPosition);
