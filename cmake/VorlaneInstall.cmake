@@ -64,8 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vorlane)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# The labels' fonts are opened by path (engine/CMakeLists.txt).
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback")
+# The labels' fonts are opened by path (engine/CMakeLists.txt), and SDL loads
+# the window's OpenGL library at run time: neither shows in the binary's links.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback, libgl1")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "Vorlane is a puzzle game for children of three to six: spot the figure that differs, connect the dots that are alike with one line, and sort falling shapes into bottles by colour or shape. Played stage by stage, with animated characters, stars and a result screen.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME vorlane-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
