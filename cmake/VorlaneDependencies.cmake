@@ -1,4 +1,9 @@
-# Every dependency comes from Debian's packages (scripts/setup.sh installs them).
+# Every dependency comes from Debian's packages (scripts/setup.sh installs them);
+# the browser build's from their sources, built for WebAssembly.
+if(EMSCRIPTEN)
+  include(VorlaneWebDependencies)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(PNG REQUIRED)

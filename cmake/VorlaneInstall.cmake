@@ -64,12 +64,20 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vorlane)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# The labels' fonts are opened by path (engine/CMakeLists.txt).
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback")
+# The labels' fonts are opened by path (engine/CMakeLists.txt), and SDL loads
+# the window's OpenGL library at run time: neither shows in the binary's links.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback, libgl1")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "Vorlane is a puzzle game for children of three to six: spot the figure that differs, connect the dots that are alike with one line, and sort falling shapes into bottles by colour or shape. Played stage by stage, with animated characters, stars and a result screen.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME vorlane-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# What a program linking the static libraries needs to build.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-  "libsdl2-dev, libsdl2-mixer-dev, libsdl2-ttf-dev, libmpg123-dev, libpng-dev, zlib1g-dev, libtinyxml2-dev, libchipmunk-dev, rapidjson-dev, libosmesa6-dev, libtiff-dev")
+  "libsdl2-dev, libsdl2-mixer-dev, libsdl2-ttf-dev, libmpg123-dev, libpng-dev, zlib1g-dev, libtinyxml2-dev, libchipmunk-dev, rapidjson-dev")
+if(VL_HAVE_OSMESA)
+  string(APPEND CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ", libosmesa6-dev")
+endif()
+if(VL_HAVE_TIFF)
+  string(APPEND CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ", libtiff-dev")
+endif()
 set(CPACK_COMPONENT_DEV_DESCRIPTION "The engine layer and the game of Vorlane as static C++20 libraries, with headers, a CMake package (find_package(Vorlane CONFIG)) and pkg-config files (vorlane-engine, vorlane-game).")
 include(CPack)

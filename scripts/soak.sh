@@ -3,8 +3,9 @@
 # 100 runs back to back by the player bot, every mode and strategy mixed, 9 more
 # drawn by the real OpenGL renderer (OSMesa; --gl-runs N), then
 # 1,000 background/foreground switches and touch cancellations, then random
-# touches on every scene. Its figures are printed at the end; the log of the
-# game goes to /tmp/vl-soak.log.
+# touches on every scene, then the child strategy from ten seeds in every mode
+# with and without gentle mode (--child-seeds N). Its figures are printed at
+# the end; the log of the game goes to /tmp/vl-soak.log.
 #   bash scripts/soak.sh [extra options of vorlane_soak, e.g. --runs 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."

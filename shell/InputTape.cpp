@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "vl/base/DecimalChars.h"
 #include "vl/base/Log.h"
 
 namespace {
@@ -94,7 +95,7 @@ bool readInteger(const std::string& text, T& out) {
 }
 
 bool readFloat(const std::string& text, float& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = vl::decimalFromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

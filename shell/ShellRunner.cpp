@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -93,10 +94,21 @@ void ShellRunner::reportAutoPlay() {
 #endif
 
 int ShellRunner::run() {
+    if (!start()) return finish();
+    if (m_options.headless) {
+        loopHeadless();
+    } else {
+        loopWindowed();
+    }
+    return finish();
+}
+
+bool ShellRunner::start() {
     if (m_options.scene == "list") {
         // A list to read: no window, no game.
         for (const std::string& name : ShellSceneCatalog::names()) std::printf("%s\n", name.c_str());
-        return 0;
+        m_exitCode = 0;
+        return false;
     }
     // An installed shell finds the pack beside it; one in a build folder, the build's.
     std::string assets = m_options.assets;
@@ -105,44 +117,51 @@ int ShellRunner::run() {
     const std::string root = ShellAssets::searchRoot(assets);
     const bool wantsPack = !m_options.demo && (m_options.game || VL_SHELL_GAME_DEFAULT);
     if (!m_options.assets.empty() && root.empty()) {
-        std::fprintf(stderr, "vorlane: --assets %s: no such folder\n", m_options.assets.c_str());
-        return 2;
+        std::error_code error;
+        const bool exists = std::filesystem::exists(m_options.assets, error);
+        std::fprintf(stderr, "vorlane: --assets %s: %s\n", m_options.assets.c_str(),
+                     exists ? "not a folder" : "no such folder");
+        m_exitCode = 2;
+        return false;
     }
     if (wantsPack && !ShellAssets::holdsContentPack(root)) {
         std::fprintf(stderr, "vorlane: %s holds no content pack (a \"res\" folder)%s\n", assets.c_str(),
                      m_options.assets.empty() ? "; build it (scripts/play.sh) or pass --assets DIR" : "");
-        return 2;
+        m_exitCode = 2;
+        return false;
     }
     if (!root.empty()) {
         vl::FileUtils::getInstance()->addSearchPath(root);
         vlLog("shell: assets from %s", root.c_str());
     }
+    m_exitCode = 2;
     if (!prepareTape()) {
-        return 2;
+        return false;
     }
+    m_exitCode = 1;
     storeRequestedSettings();
     if (!createApplication()) {
-        return 1;
+        return false;
     }
     applyGameOptions();
     if (!launch()) {
-        return 1;
+        return false;
     }
     if (!m_options.record.empty() && !startRecording()) {
-        return 1;
+        return false;
     }
-    if (m_options.headless) {
-        loopHeadless();
-    } else {
-        loopWindowed();
-    }
+    m_exitCode = 0;
+    return true;
+}
+
+int ShellRunner::finish() {
     if (!m_options.adjust.empty() && !m_adjustFound) {
         std::fprintf(stderr, "vorlane: --adjust %s: no scene of this run had a node or actor of that name\n",
                      m_options.adjust.c_str());
     }
     finishRecording();
     shutdown();
-    return m_screenshotFailed || m_autoPlayFailed ? 1 : 0;
+    return m_screenshotFailed || m_autoPlayFailed ? 1 : m_exitCode;
 }
 
 bool ShellRunner::createApplication() {
@@ -526,7 +545,7 @@ bool ShellRunner::frame(int index) {
     // run of the same count show the same picture; so do a recording and its replay.
     if (replaying) {
         director->mainLoop(static_cast<float>(m_tape->getHeader().interval));
-    } else if (m_options.frames > 0 || m_tape || m_options.headless) {
+    } else if (m_options.frames > 0 || m_tape || m_options.headless || m_framesPerTick > 1) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     } else {
         director->mainLoop();
@@ -591,31 +610,41 @@ void ShellRunner::loopHeadless() {
     }
 }
 
+ShellRunner::Tick ShellRunner::tickWindowed() {
+    vl::Director* director = vl::Director::getInstance();
+    m_window->pollEvents();
+    if (m_window->windowShouldClose() || director->isEnding()) {
+        return Tick::End;
+    }
+    if (m_background) {
+        // No frames between background and foreground; a window resized
+        // or uncovered meanwhile shows the picture as it stands.
+        if (m_window->takeRedrawRequest() && m_renderer) {
+            director->redraw();
+            m_window->swapBuffers();
+        }
+        return Tick::Idle;
+    }
+    (void)m_window->takeRedrawRequest();  // the frame draws anyway
+    bool more = true;
+    for (int i = 0; i < m_framesPerTick && more; ++i) more = frame(m_frameIndex++);
+    m_window->swapBuffers();
+    return more ? Tick::Drawn : Tick::End;
+}
+
 void ShellRunner::loopWindowed() {
     using Clock = std::chrono::steady_clock;
     vl::Director* director = vl::Director::getInstance();
     auto next = Clock::now();
-    for (int i = 0;;) {
-        m_window->pollEvents();
-        if (m_window->windowShouldClose() || director->isEnding()) {
+    for (;;) {
+        const Tick tick = tickWindowed();
+        if (tick == Tick::End) {
             break;
         }
-        if (m_background) {
-            // No frames between background and foreground; a window resized
-            // or uncovered meanwhile shows the picture as it stands.
-            if (m_window->takeRedrawRequest() && m_renderer) {
-                director->redraw();
-                m_window->swapBuffers();
-            }
+        if (tick == Tick::Idle) {
             m_window->waitForEvents(100);
             next = Clock::now();
             continue;
-        }
-        (void)m_window->takeRedrawRequest();  // the frame draws anyway
-        const bool more = frame(i++);
-        m_window->swapBuffers();
-        if (!more) {
-            break;
         }
         const auto interval = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));

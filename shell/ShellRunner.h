@@ -35,6 +35,17 @@ public:
     // Process exit code.
     [[nodiscard]] int run();
 
+    // The same run in steps, for a host that owns the frame loop (a browser):
+    // start() launches (false after saying why: finish() gives the exit
+    // code), tickWindowed() plays one frame of the window, finish() ends.
+    enum class Tick { Drawn, Idle, End };
+    [[nodiscard]] bool start();
+    [[nodiscard]] Tick tickWindowed();
+    [[nodiscard]] int finish();
+    // Game frames played per tickWindowed(), each a fixed step of the
+    // animation interval when more than one (a fast-forward for tests).
+    void setFramesPerTick(int frames) { m_framesPerTick = frames < 1 ? 1 : frames; }
+
 private:
     [[nodiscard]] bool createApplication();
     [[nodiscard]] bool launch();
@@ -86,6 +97,9 @@ private:
     std::unique_ptr<vl::GLRenderer> m_renderer;
     bool m_background = false;
     bool m_screenshotFailed = false;
+    int m_exitCode = 0;
+    int m_frameIndex = 0;
+    int m_framesPerTick = 1;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
     bool m_autoPlayReported = false;
     bool m_autoPlayFailed = false;

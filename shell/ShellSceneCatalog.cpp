@@ -1,9 +1,9 @@
 #include "ShellSceneCatalog.h"
 
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -36,20 +36,19 @@
 
 namespace {
 
+// A whole decimal integer. (Not std::stoi: the browser build has no exceptions.)
+bool parseWhole(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && !text.empty();
+}
+
 // "TYPE" or "TYPE:STAGE" with TYPE 0..2 and STAGE within the mode.
 bool parseTypeStage(const std::string& arg, bool wantStage, int& type, int& stage, std::string& error) {
     const std::size_t colon = arg.find(':');
-    try {
-        std::size_t used = 0;
-        type = std::stoi(arg.substr(0, colon), &used);
-        if (used != arg.substr(0, colon).size()) throw std::invalid_argument(arg);
-        stage = 0;
-        if (wantStage && colon != std::string::npos) {
-            const std::string s = arg.substr(colon + 1);
-            stage = std::stoi(s, &used);
-            if (used != s.size()) throw std::invalid_argument(arg);
-        }
-    } catch (const std::exception&) {
+    stage = 0;
+    if (!parseWhole(arg.substr(0, colon), type) ||
+        (wantStage && colon != std::string::npos && !parseWhole(arg.substr(colon + 1), stage))) {
         error = "expected TYPE" + std::string(wantStage ? "[:STAGE]" : "") + ", got '" + arg + "'";
         return false;
     }

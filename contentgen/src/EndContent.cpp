@@ -195,8 +195,9 @@ void EndContent::screen(ContentContext& ctx) {
                           .set("maxScore", s.maxScore));
     }
     Value textures = Value::array();
-    for (const char* t :
-         {"res/end/end_bg.png", "res/end/end_star.png", "res/end/end_ok.png", "res/end/end_share.png"}) {
+    // The reward number's digits too: the result is the last scene of a run to show them.
+    for (const char* t : {"res/end/end_bg.png", "res/end/end_star.png", "res/end/end_ok.png", "res/end/end_share.png",
+                          "res/common/number.png"}) {
         textures.push(Value::object().set("texture", t));
     }
     ctx.out.writeJson("res/json/end/endScene.json", Value::object()

@@ -77,12 +77,8 @@ std::vector<StageDesign> spotTheDifference() {
         double seconds;
         Variant variant;
     } plan[] = {
-        {3, 20, {{3, 1}, {4}, {}, {}, {}}},
-        {3, 20, {{4}, {3, 1}, {}, {}, {}}},
-        {4, 18, {{4, 1}, {5}, {}, {}, {}}},
-        {4, 18, {{5}, {5}, {4, 1}, {}, {}}},
-        {4, 16, {{5}, {5}, {}, {4, 1}, {}}},
-        {5, 16, {{5, 1}, {6}, {6}, {6}, {}}},
+        {3, 20, {{3, 1}, {4}, {}, {}, {}}},  {3, 20, {{4}, {3, 1}, {}, {}, {}}},  {4, 18, {{4, 1}, {5}, {}, {}, {}}},
+        {4, 18, {{5}, {5}, {4, 1}, {}, {}}}, {4, 16, {{5}, {5}, {}, {4, 1}, {}}}, {5, 16, {{5, 1}, {6}, {6}, {6}, {}}},
         {5, 15, {{7}, {6, 1}, {7}, {}, {}}},
     };
     std::vector<StageDesign> out;
@@ -102,18 +98,16 @@ std::vector<StageDesign> connectTheDots() {
         double seconds;
         Variant variant;
     } plan[] = {
-        {3, 40, {{2, 2}, {4}, {}, {}, {}}},
-        {3, 40, {{3, 3}, {6}, {}, {}, {}}},
-        {3, 45, {{2, 2, 2}, {6}, {}, {}, {}}},
-        {3, 45, {{3, 3}, {2, 4}, {}, {}, {}}},
+        {3, 40, {{2, 2}, {4}, {}, {}, {}}},    {3, 40, {{3, 3}, {6}, {}, {}, {}}},
+        {3, 45, {{2, 2, 2}, {6}, {}, {}, {}}}, {3, 45, {{3, 3}, {2, 4}, {}, {}, {}}},
         {3, 50, {{3, 3, 2}, {8}, {}, {}, {}}},
     };
     // Scattered spots over the sky, enough for the biggest round. They keep
     // clear of the gauge on the left even on a 4:3 screen (2048 wide, so the
     // design's left 341 units are cut off).
     const std::vector<Point> spotsA{{817, 1080}, {1235, 1180}, {1715, 1120}, {2124, 1050}, {992, 620},
-                                    {1462, 760}, {1932, 600}, {1279, 360}, {1688, 380}, {2150, 380}};
-    const std::vector<Point> spotsB{{887, 420}, {1323, 560}, {1758, 420}, {2150, 620}, {800, 900},
+                                    {1462, 760}, {1932, 600},  {1279, 360},  {1688, 380},  {2150, 380}};
+    const std::vector<Point> spotsB{{887, 420},   {1323, 560},  {1758, 420},  {2150, 620}, {800, 900},
                                     {1235, 1000}, {1671, 1150}, {2106, 1100}, {1479, 320}, {1000, 1230}};
     std::vector<StageDesign> out;
     int stage = 0;
@@ -169,9 +163,12 @@ const char* kFolders[] = {"stage_01", "stage_02", "stage_03"};
 
 std::vector<StageDesign> StageDataWriter::designs(int type) {
     switch (type) {
-    case 0: return spotTheDifference();
-    case 1: return connectTheDots();
-    default: return shapeSorting();
+        case 0:
+            return spotTheDifference();
+        case 1:
+            return connectTheDots();
+        default:
+            return shapeSorting();
     }
 }
 
@@ -249,7 +246,9 @@ void StageDataWriter::write(ContentContext& ctx) {
             gafs.push_back("res/stage/stage_03/SP-boliping/SP-boliping.gaf");
         }
         const std::string folder = std::string("res/stage/") + kFolders[type] + "/";
-        std::vector<std::string> imgs{folder + "bg.png", "res/stage/common/yuansu.png"};
+        // The stage scene's own element sheet too, so that a finished stage lets it go.
+        std::vector<std::string> imgs{folder + "bg.png", "res/stage/common/yuansu.png",
+                                      "res/stage/common/GD-ZJM-yuansu.png"};
         // The rounds' own effect pictures, so that the stage releases them too.
         if (type == 0) {
             imgs.push_back("res/stage/stage_01/yellowStar.png");
@@ -264,8 +263,8 @@ void StageDataWriter::write(ContentContext& ctx) {
         }
         char name[64];
         std::snprintf(name, sizeof name, "res/json/load/type_%02d.json", type + 1);
-        ctx.out.writeJson(name, Value::object().set("preloadImgs", Value::strings(imgs)).set("preloadGafs",
-                                                                                          Value::strings(gafs)));
+        ctx.out.writeJson(
+            name, Value::object().set("preloadImgs", Value::strings(imgs)).set("preloadGafs", Value::strings(gafs)));
     }
 }
 

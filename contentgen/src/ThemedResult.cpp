@@ -68,6 +68,9 @@ Value ThemedResult::textures(std::initializer_list<std::string> paths) {
     for (const auto& t : paths) {
         list.push(Value::object().set("texture", t));
     }
+    // The reward number's digits, shared with the stages: the result is the
+    // last scene of a run to show them.
+    list.push(Value::object().set("texture", "res/common/number.png"));
     return list;
 }
 

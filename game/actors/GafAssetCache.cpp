@@ -1,19 +1,22 @@
 #include "actors/GafAssetCache.h"
 
-#include <cstdio>
-#include <vector>
-
 #include <vl/base/Log.h>
+#include <vl/base/WorkerThreads.h>
 #include <vl/gaf/GafShaderManager.h>
 #include <vl/platform/FileUtils.h>
 #include <vl/scene/Director.h>
 #include <vl/scene/Scheduler.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 const std::string DELIVERY_KEY = "GafAssetCache::addGafAssetAsyncCallBack";
 
-std::string fullPathOf(const std::string& path) { return vl::FileUtils::getInstance()->fullPathForFilename(path); }
+std::string fullPathOf(const std::string& path) {
+    return vl::FileUtils::getInstance()->fullPathForFilename(path);
+}
 
 }  // namespace
 
@@ -36,7 +39,9 @@ void GafAssetCache::destroyInstance() {
     cache->release();
 }
 
-GafAssetCache::GafAssetCache() { vl::GafShaderManager::initialize(false); }
+GafAssetCache::GafAssetCache() {
+    vl::GafShaderManager::initialize(false);
+}
 
 GafAssetCache::~GafAssetCache() {
     // destroyInstance() has joined the loader; this only guards a direct release.
@@ -80,15 +85,16 @@ void GafAssetCache::addGafAssetAsync(const std::string& path, AssetCallback call
             std::lock_guard lock(m_sleepMutex);
             m_needQuit = false;
         }
-        m_pLoadingThread = std::make_unique<std::thread>(&GafAssetCache::loadGafAssetThread, this);
+        if constexpr (vl::kHasWorkerThreads)
+            m_pLoadingThread = std::make_unique<std::thread>(&GafAssetCache::loadGafAssetThread, this);
     }
 
     // Also when the timer is gone with pending loads: a new launch tears the
     // director and its scheduler down, and the pending count alone would
     // never schedule the delivery again.
     if (m_asyncRefCount == 0 || !isDeliveryScheduled()) {
-        vl::Director::getInstance()->getScheduler().schedule(
-            [this](float dt) { addGafAssetAsyncCallBack(dt); }, this, 0.f, false, DELIVERY_KEY);
+        vl::Director::getInstance()->getScheduler().schedule([this](float dt) { addGafAssetAsyncCallBack(dt); }, this,
+                                                             0.f, false, DELIVERY_KEY);
     }
     ++m_asyncRefCount;
 
@@ -142,7 +148,33 @@ void GafAssetCache::loadGafAssetThread() {
     m_pAsyncStructQueue.reset();
 }
 
+bool GafAssetCache::loadNextOnMainThread() {
+    std::unique_ptr<AsyncStruct> request;
+    {
+        std::lock_guard lock(m_asyncStructQueueMutex);
+        if (!m_pAsyncStructQueue || m_pAsyncStructQueue->empty()) return false;
+        request = std::move(m_pAsyncStructQueue->front());
+        m_pAsyncStructQueue->pop();
+    }
+    auto info = std::make_unique<GafInfo>();
+    info->asset = vl::GafAsset::load(request->filename);
+    info->asyncStruct = std::move(request);
+    std::lock_guard lock(m_gafInfoMutex);
+    m_pGafInfoQueue->push(std::move(info));
+    return true;
+}
+
 void GafAssetCache::addGafAssetAsyncCallBack(float /*dt*/) {
+    // Without a loader thread, one file a frame loads here, as the thread
+    // would have delivered it.
+    if constexpr (!vl::kHasWorkerThreads) {
+        bool idle = false;
+        {
+            std::lock_guard lock(m_gafInfoMutex);
+            idle = !m_pGafInfoQueue || m_pGafInfoQueue->empty();
+        }
+        if (idle) loadNextOnMainThread();
+    }
     std::unique_ptr<GafInfo> info;
     {
         std::lock_guard lock(m_gafInfoMutex);
@@ -206,7 +238,8 @@ std::string GafAssetCache::getGafMemoryInfo() const {
         totalKb += static_cast<double>(static_cast<float>(bytes) * (1.f / 1024.f));
         ++count;
     }
-    std::snprintf(buffer, sizeof buffer, "%d gafs, for %d KB (%f MB)", count, static_cast<int>(totalKb), totalKb / 1024.0);
+    std::snprintf(buffer, sizeof buffer, "%d gafs, for %d KB (%f MB)", count, static_cast<int>(totalKb),
+                  totalKb / 1024.0);
     report += std::string("GafAssetCache getGafMemoryInfo:  ") + buffer + "\n";
     return report;
 }
@@ -220,6 +253,11 @@ void GafAssetCache::waitForQuit() {
     if (m_pLoadingThread) {
         if (m_pLoadingThread->joinable()) m_pLoadingThread->join();
         m_pLoadingThread.reset();
+    }
+    // Without a thread, what it would have loaded before ending loads now.
+    if constexpr (!vl::kHasWorkerThreads) {
+        while (loadNextOnMainThread()) {
+        }
     }
 }
 

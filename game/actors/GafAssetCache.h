@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vl/base/Ref.h>
+#include <vl/base/RefPtr.h>
+#include <vl/gaf/GafAsset.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -9,10 +13,6 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-
-#include <vl/base/Ref.h>
-#include <vl/base/RefPtr.h>
-#include <vl/gaf/GafAsset.h>
 
 // Every loaded animation asset of the game, keyed by the file's full path, so
 // that all actors of one .gaf file share one asset.
@@ -58,6 +58,9 @@ public:
     void addGafAssetAsyncCallBack(float dt);
     // Body of the loader thread.
     void loadGafAssetThread();
+    // Where there are no threads: loads the first queued request into the
+    // delivery queue; false when none was queued.
+    bool loadNextOnMainThread();
 
     // --- for tools and tests --------------------------------------------------------
     [[nodiscard]] std::size_t getCachedAssetCount() const { return m_gafAssets.size(); }

@@ -41,7 +41,7 @@ std::vector<int> drawClassList(RoundBase& round, const std::vector<unsigned>& co
     for (unsigned count : counts) {
         const int kind = round.getRandomNumber(used, 0, 2);
         if (kind < 0) {
-            vlLog("RoundBase: more than 3 %s classes, the rest are left out", what);
+            vlLog("RoundBase: %s: more than 3 %s classes, the rest are left out", round.stageFile().c_str(), what);
             break;
         }
         const unsigned room = static_cast<unsigned>(RoundBase::kMaxElements) - static_cast<unsigned>(list.size());
@@ -138,6 +138,11 @@ const StageData* RoundBase::stageData() const {
     return m_stageScene ? m_stageScene->getStageData() : nullptr;
 }
 
+std::string RoundBase::stageFile() const {
+    const StageData* data = stageData();
+    return data != nullptr && !data->getFile().empty() ? data->getFile() : std::string("no stage file");
+}
+
 int RoundBase::randomIndex(int a, int b) {
     return vl::RandomEngine::uniformInt(a, b);
 }
@@ -177,8 +182,7 @@ void RoundBase::createElementBGAndFace() {
     }
     const unsigned variants = data->getFactorInfoNum();
     if (variants == 0) {
-        vlLog("RoundBase: stage %d of type %d has no layout variant, the round has no elements", data->getStageIndex(),
-              data->getTypeIndex());
+        vlLog("RoundBase: %s has no layout variant, the round has no elements", stageFile().c_str());
         return;
     }
     m_layoutIndex = randomIndex(0, static_cast<int>(variants) - 1);
@@ -193,12 +197,12 @@ void RoundBase::createElementBGAndFace() {
     m_shapeList = drawClassList(*this, *shapes, "shape");
     std::size_t count = std::min(m_colorList.size(), m_shapeList.size());
     if (m_colorList.size() != m_shapeList.size()) {
-        vlLog("RoundBase: variant %d lists %zu colours but %zu shapes, %zu elements made", m_layoutIndex,
-              m_colorList.size(), m_shapeList.size(), count);
+        vlLog("RoundBase: %s: variant %d lists %zu colours but %zu shapes, %zu elements made", stageFile().c_str(),
+              m_layoutIndex, m_colorList.size(), m_shapeList.size(), count);
     }
     if (count > m_positions.size()) {
-        vlLog("RoundBase: variant %d has %zu positions for %zu elements, %zu elements made", m_layoutIndex,
-              m_positions.size(), count, m_positions.size());
+        vlLog("RoundBase: %s: variant %d has %zu positions for %zu elements, %zu elements made", stageFile().c_str(),
+              m_layoutIndex, m_positions.size(), count, m_positions.size());
         count = m_positions.size();
     }
 
@@ -253,8 +257,8 @@ void RoundBase::setElementSize() {
         scales.insert(scales.end(), std::min((*sizes)[c], room), kScales[c]);
     }
     if (!scales.empty() && scales.size() < m_elements.size()) {
-        vlLog("RoundBase: variant %d sizes only %zu of %zu elements, the rest keep 1.0", m_layoutIndex, scales.size(),
-              m_elements.size());
+        vlLog("RoundBase: %s: variant %d sizes only %zu of %zu elements, the rest keep 1.0", stageFile().c_str(),
+              m_layoutIndex, scales.size(), m_elements.size());
     }
     for (std::size_t j = 0; j < m_elements.size() && j < scales.size(); ++j) {
         m_elements[j]->getImage()->setScale(scales[j]);
@@ -269,8 +273,8 @@ void RoundBase::addElementDecotate() {
     if (counts == nullptr) return;
     m_decotateList = drawClassList(*this, *counts, "decoration");
     if (!m_decotateList.empty() && m_decotateList.size() < m_elements.size()) {
-        vlLog("RoundBase: variant %d decorates only %zu of %zu elements", m_layoutIndex, m_decotateList.size(),
-              m_elements.size());
+        vlLog("RoundBase: %s: variant %d decorates only %zu of %zu elements", stageFile().c_str(), m_layoutIndex,
+              m_decotateList.size(), m_elements.size());
     }
     for (std::size_t b = 0; b < m_elements.size() && b < m_decotateList.size(); ++b) {
         const int kind = m_decotateList[b];

@@ -81,6 +81,8 @@ public:
         return i < m_elements.size() ? m_elements[i].get() : nullptr;
     }
     [[nodiscard]] const std::vector<std::unique_ptr<_ElementUnit>>& getElements() const { return m_elements; }
+    // The stage record's file, for log lines about its content ("no stage file" without one).
+    [[nodiscard]] std::string stageFile() const;
     [[nodiscard]] const std::vector<int>& getColorList() const { return m_colorList; }
     [[nodiscard]] const std::vector<int>& getShapeList() const { return m_shapeList; }
     [[nodiscard]] const std::vector<int>& getDecotateList() const { return m_decotateList; }

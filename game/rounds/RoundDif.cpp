@@ -97,7 +97,7 @@ float RoundDif::sequenceSeconds(const Actor* actor, const std::string& alias) {
 void RoundDif::reveal() {
     if (m_elementCount == 0) {
         // Nothing to touch: the round is over as soon as it is shown.
-        vlLog("RoundDif: round without elements, it completes on the next frame");
+        vlLog("RoundDif: %s: round without elements, it completes on the next frame", stageFile().c_str());
         scheduleOnce([this](float) { endRoundComplete(); }, 0.f, "emptyRound");
         return;
     }

@@ -166,7 +166,7 @@ void RoundSort::createElementBGAndFace() {
     const std::vector<unsigned>* colours = data->getRoundElementColorInfoes(v);
     const std::vector<unsigned>* shapes = data->getRoundElementShapeInfoes(v);
     if (colours == nullptr || shapes == nullptr) {
-        vlLog("RoundSort: variant %u has no colours or shapes; the round has no elements", v);
+        vlLog("RoundSort: %s: variant %u has no colours or shapes; the round has no elements", stageFile().c_str(), v);
         return;
     }
     std::vector<int> usedColours, usedShapes;
@@ -184,8 +184,8 @@ void RoundSort::createElementBGAndFace() {
     const std::size_t wanted = std::min(m_colorList.size(), m_shapeList.size());
     const std::size_t count = std::min<std::size_t>({wanted, kStartCount, m_positions.size()});
     if (wanted != kStartCount || count != wanted) {
-        vlLog("RoundSort: stage gives %zu starting elements and %zu positions; playing %zu", wanted, m_positions.size(),
-              count);
+        vlLog("RoundSort: %s gives %zu starting elements and %zu positions; playing %zu", stageFile().c_str(), wanted,
+              m_positions.size(), count);
     }
     std::vector<int> usedSlots;
     for (std::size_t i = 0; i < count; ++i) {
@@ -257,13 +257,13 @@ void RoundSort::createElementBeganRound() {
     const int passFactor = data != nullptr ? data->getPassFactor() : -1;
     m_sortKind = passType;
     if (passType != 1 && passType != 2 && passType != 4) {
-        vlLog("RoundSort: pass type %d is none of 1, 2, 4; sorting by colour", passType);
+        vlLog("RoundSort: %s: pass type %d is none of 1, 2, 4; sorting by colour", stageFile().c_str(), passType);
         m_sortKind = 1;
     }
     m_targetCount = data != nullptr ? data->getElementNum() : 0;
     if (m_targetCount < static_cast<int>(m_elements.size())) {
-        vlLog("RoundSort: element count %d is below the %zu starting elements; playing those", m_targetCount,
-              m_elements.size());
+        vlLog("RoundSort: %s: element count %d is below the %zu starting elements; playing those", stageFile().c_str(),
+              m_targetCount, m_elements.size());
         m_targetCount = static_cast<int>(m_elements.size());
     }
     if (m_stageScene != nullptr && m_targetCount > 0) {

@@ -120,7 +120,13 @@ bool SortPhysics::isContained(const vl::Rect& column, const vl::Vec2& pos, const
 vl::Vec2 SortPhysics::driftVelocity(const vl::Vec2& pos, const vl::Vec2& centre) {
     const float dx = centre.x - pos.x;
     const float dy = centre.y - pos.y;
-    const float lead = std::max(std::fabs(dx), std::fabs(dy));
-    if (lead == 0.f) return vl::Vec2::ZERO;
-    return {dx * DRIFT_SPEED / lead, dy * DRIFT_SPEED / lead};
+    if (std::fabs(dx) < DRIFT_STRAIGHT_DX) {
+        // As good as straight above or below: 25 along y would be infinite along
+        // the formula, so the speed is capped at 25 on the way's main axis.
+        const float lead = std::max(std::fabs(dx), std::fabs(dy));
+        if (lead == 0.f) return vl::Vec2::ZERO;
+        return {dx * DRIFT_SPEED / lead, dy * DRIFT_SPEED / lead};
+    }
+    const float vx = dx >= 0.f ? DRIFT_SPEED : -DRIFT_SPEED;
+    return {vx, dy * vx / dx};
 }

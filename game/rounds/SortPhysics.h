@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <vl/math/Rect.h>
 #include <vl/math/Size.h>
 #include <vl/math/Vec2.h>
 #include <vl/physics/PhysicsMaterial.h>
+
+#include <string>
+#include <vector>
 
 namespace vl {
 class PhysicsBody;
@@ -30,6 +30,8 @@ public:
     static constexpr float FLOAT_VELOCITY_Y = -10.f;
     // Horizontal speed of the drift back into a column.
     static constexpr float DRIFT_SPEED = 25.f;
+    // Below this horizontal distance the way home counts as vertical.
+    static constexpr float DRIFT_STRAIGHT_DX = 1.f;
     // Size of the stand-in box of an element whose outline can't be read.
     static constexpr float FALLBACK_BOX_SIDE = 160.f;
 
@@ -65,9 +67,9 @@ public:
     // centred and its drift ends.
     [[nodiscard]] static bool isContained(const vl::Rect& column, const vl::Vec2& pos, const vl::Size& size);
 
-    // Velocity that takes an element from `pos` straight to `centre`: 25 along
-    // x with the matching y while the way is mostly sideways; when it is
-    // mostly up or down (including straight above or below, dx = 0) 25 along y
-    // with the matching x, so a tiny dx never gives a huge speed.
+    // Velocity that takes an element from `pos` straight to `centre`: a
+    // constant 25 along x towards it with the y that keeps it on the line.
+    // Less than DRIFT_STRAIGHT_DX to the side (straight above or below, where
+    // that y would be without bound) the speed is 25 along the way's main axis.
     [[nodiscard]] static vl::Vec2 driftVelocity(const vl::Vec2& pos, const vl::Vec2& centre);
 };

@@ -135,6 +135,12 @@ void MainSceneYm::addMoles() {
             mole->setPositionX(m.pos.x);
         }
         addChild(mole, 1);
+        if (mole->getSequenceAliasMap().count("enterScene") == 0) {
+            // Nothing to wait for: it stands by at once (and, the third, brings the title now).
+            vlLog("MainSceneYm: %s has no \"enterScene\"", file.c_str());
+            mole->playWithSequenceAliasName("standby", true);
+            continue;
+        }
         mole->playWithSequenceAliasName("enterScene", false);
         mole->setAnimationFinishedPlayDelegate([mole] { mole->playWithSequenceAliasName("standby", true); });
         last = mole;
@@ -160,6 +166,8 @@ void MainSceneYm::startTitle() {
     m_pTitle->getGafObject()->setFramePlayedDelegate([this](vl::GafObject*, std::uint32_t frame) {
         if (frame > START_BUTTON_FRAME && m_pStartBtn->getNumberOfRunningActions() == 0) growStartButton();
     });
+    // A title shorter than that still leaves the way on when it ends.
+    m_pTitle->setAnimationFinishedPlayDelegate([this] { growStartButton(); });
 }
 
 void MainSceneYm::growStartButton() {

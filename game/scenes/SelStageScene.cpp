@@ -233,6 +233,7 @@ void SelStageScene::updateStage() {
 }
 
 void SelStageScene::playThen(Actor* actor, const std::string& alias, std::function<void()> next) {
+    if (m_leaving) return;  // left by the back button or key: the chain stops here
     const bool playable =
         actor != nullptr && actor->getGafObject() != nullptr && actor->getSequenceAliasMap().count(alias) != 0;
     if (!playable) {
@@ -248,6 +249,7 @@ void SelStageScene::updateBtnState(int index) {
     Actor* road = slot(a, 0);
     const bool beganAtSlot0 = road != nullptr;
     auto stars = [this, a, beganAtSlot0] {
+        if (m_leaving) return;
         const STAR_GAF_STAR_UNIT& unit = starUnitFor(AppData::getInstance()->getStageStarNum(static_cast<unsigned>(a)));
         Actor* starActor = slot(a, kStarSlot);
         const bool lastStage = StageDataManager::getTypeStageNumber(Player::getInstance()->getCurrentGameType()) ==
@@ -271,6 +273,7 @@ void SelStageScene::updateBtnState(int index) {
         }
     };
     auto marker = [this, a, stars = std::move(stars)] {
+        if (m_leaving) return;
         Actor* actor = slot(a, 1);
         if (actor == nullptr) vlLog("SelStageScene: stage %zu has no marker; its stars come at once", a);
         MyAudioPlayer::getInstance()->play_yetishangsheng_effect();

@@ -46,6 +46,7 @@ const char* const kNumberSheet = "res/common/number.plist";
 const char* const kElementSheet = "res/stage/common/GD-ZJM-yuansu.plist";
 const char* const kTomkoGaf = "res/stage/common/SJ-tomko/SJ-tomko.gaf";
 constexpr float kGaugeHeight = 670.f;
+constexpr int kGameTypes = 3;  // spot the difference, connect the dots, shape sorting
 
 // Stages per game type; a stage index outside it is not judged for time-outs.
 int typeStageCount(int type) {
@@ -87,12 +88,20 @@ bool StageScene::initWithStageData(const StageData* data) {
     Player* player = Player::getInstance();
     m_typeIndex = data ? data->getTypeIndex() : player->getCurrentGameType();
     m_stageIndex = data ? data->getStageIndex() : static_cast<int>(player->getCurrentStageIndex());
-    umeng::MobClickCpp::startLevel(getLevelName().c_str());
-
-    const int rounds = data ? data->getRoundNum() : 0;
     const std::string file = data != nullptr && !data->getFile().empty()
                                  ? data->getFile()
                                  : StageDataManager::getInstance()->getStageConfigFile(m_typeIndex, m_stageIndex);
+    // The mode chosen decides, so that the round, its element records (made
+    // for the chosen mode) and the level name all agree.
+    const int chosen = AppData::getInstance()->getCurrentGameType();
+    if (data != nullptr && chosen >= 0 && chosen < kGameTypes && chosen != m_typeIndex) {
+        vlLog("StageScene: %s has typeIndex %d but game type %d was chosen; it is played as type %d", file.c_str(),
+              m_typeIndex, chosen, chosen);
+        m_typeIndex = chosen;
+    }
+    umeng::MobClickCpp::startLevel(getLevelName().c_str());
+
+    const int rounds = data ? data->getRoundNum() : 0;
     if (data == nullptr) {
         vlLog("StageScene: no stage record for type %d stage %d (%s), the stage ends at once", m_typeIndex,
               m_stageIndex, file.c_str());
@@ -229,7 +238,7 @@ RoundBase* StageScene::loadRound() {
                 round = RoundSort::createRoundWithIndex(m_roundIndex, this);
                 break;
             default:
-                vlLog("StageScene: no round for game type %d", m_typeIndex);
+                vlLog("StageScene: %s: no round for game type %d", m_stageData->getFile().c_str(), m_typeIndex);
                 break;
         }
     }
@@ -422,6 +431,10 @@ void StageScene::cleanUpRes() {
             }
         }
     }
+    // The element sheet's picture is on the list: its frames go with it, or the
+    // next preload of the picture would make a second copy beside the one they
+    // hold. Every stage adds the sheet again when it is made.
+    vl::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kElementSheet);
     if (const rapidjson::Value* gafs = reader.getArray(doc, "preloadGafs")) {
         for (rapidjson::SizeType i = 0; i < gafs->Size(); ++i) {
             if (auto path = reader.asString((*gafs)[i], "preloadGafs")) {

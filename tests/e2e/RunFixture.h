@@ -43,7 +43,7 @@ struct CacheSnapshot {
     std::set<std::string> textures;
     std::set<std::string> gafs;
     std::size_t frames = 0;
-    bool elementSheet = false;  // the stage scene's element sheet, kept for the stages to come
+    bool elementSheet = false;  // the stage scene's element sheet is in the sprite-frame cache
 
     static constexpr const char* kElementSheet = "res/stage/common/GD-ZJM-yuansu.plist";
 

@@ -66,10 +66,10 @@ std::string levelName(int mode, int stage) {
     return name;
 }
 
-// The caches after a run: what the mode choice held, plus what the stage
-// scene keeps on purpose for the stages to come (its element sheet and the
-// digits' picture, whose frames it removes). Anything else left behind fails;
-// RepeatedRunsTest checks that the leftovers do not grow.
+// The caches after a run hold what the mode choice held: every texture a
+// scene of the run loaded is on the release list of a scene or loading list
+// (the stage's element sheet on the stage lists, the digits on the result's).
+// Anything left behind fails; RepeatedRunsTest checks that the caches do not grow.
 void expectNothingLeftBehind(const vl::test::CacheSnapshot& atChoice, const vl::test::CacheSnapshot& after) {
     std::set<std::string> extra;
     for (const std::string& key : after.textures) {
@@ -81,11 +81,8 @@ void expectNothingLeftBehind(const vl::test::CacheSnapshot& atChoice, const vl::
     for (const std::string& key : atChoice.textures) {
         EXPECT_EQ(after.textures.count(key), 1u) << key << " was released twice or lost";
     }
-    for (const std::string& key : extra) {
-        const bool kept = key == "res/common/number.png" || key == "res/stage/common/GD-ZJM-yuansu.png";
-        EXPECT_TRUE(kept) << key << " stayed in a cache after the run";
-    }
-    EXPECT_TRUE(after.elementSheet);
+    for (const std::string& key : extra) ADD_FAILURE() << key << " stayed in a cache after the run";
+    EXPECT_FALSE(after.elementSheet) << "the element sheet's frames went with its picture";
 }
 
 class WholeRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<RunCase> {};

@@ -71,9 +71,12 @@ TEST(ElementUnitTest, EqualComparesAllFourFieldsWithAScaleTolerance) {
         bool equal;
     };
     const Case cases[] = {
-        {"same", 1, 2, 0, 0.8f, true},          {"scale within 0.0001", 1, 2, 0, 0.80005f, true},
-        {"scale off by 0.001", 1, 2, 0, 0.801f, false}, {"colour", 0, 2, 0, 0.8f, false},
-        {"shape", 1, 1, 0, 0.8f, false},       {"decoration", 1, 2, -1, 0.8f, false},
+        {"same", 1, 2, 0, 0.8f, true},
+        {"scale within 0.0001", 1, 2, 0, 0.80005f, true},
+        {"scale off by 0.001", 1, 2, 0, 0.801f, false},
+        {"colour", 0, 2, 0, 0.8f, false},
+        {"shape", 1, 1, 0, 0.8f, false},
+        {"decoration", 1, 2, -1, 0.8f, false},
     };
     _ElementUnit a;
     a.setColor(1);
@@ -223,7 +226,9 @@ struct BadLayout {
     int elements;
     const char* logLine;
 };
-void PrintTo(const BadLayout& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadLayout& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoundBadLayoutTest : public RoundLayoutTest, public ::testing::WithParamInterface<BadLayout> {};
 
@@ -234,6 +239,11 @@ TEST_P(RoundBadLayoutTest, IsLoggedAndStillGivesARoundThatEnds) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->getElementCount(), c.elements);
     EXPECT_TRUE(log().contains(c.logLine)) << c.logLine;
+    // The line names the stage file, so that the damaged file can be found.
+    const auto& lines = log().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(c.logLine) != std::string::npos && line.find("res/test/layout.json") != std::string::npos;
+    })) << c.logLine;
     // The round can still be answered or ends by itself.
     if (c.elements > 0) {
         ASSERT_TRUE(waitUntilPlayable());
@@ -261,7 +271,7 @@ TEST_F(RoundLayoutTest, AStageWithoutLayoutVariantsGivesAnEmptyRoundThatComplete
     openStage(data);
     ASSERT_NE(round(), nullptr);
     EXPECT_EQ(round()->getElementCount(), 0);
-    EXPECT_TRUE(log().contains("has no layout variant"));
+    EXPECT_TRUE(log().contains("res/test/novariant.json has no layout variant"));
     EXPECT_TRUE(stepUntil([&] { return scene()->isStageEnded(); }, 1.f)) << "both empty rounds complete at once";
 }
 
@@ -269,7 +279,8 @@ TEST_F(RoundLayoutTest, AMissingSpriteSheetLeavesBlankElementsAndTheClockStillEn
     skipDemonstrations();
     StageData* data = writeStage("nosheet.json", R"({"typeIndex": 0, "stageIndex": 0, "roundNum": 1,
         "csb": "res/stage/stage_01/StageScene.csb", "plistsFile": ["res/stage/common/missing.plist"],
-        "factorInfoes": [[[2, 1], [3], [], [1]]], "factorsPos": [)" + row(3) + R"(], "passStageLimitTime": 20})");
+        "factorInfoes": [[[2, 1], [3], [], [1]]], "factorsPos": [)" +
+                                                     row(3) + R"(], "passStageLimitTime": 20})");
     vl::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("res/stage/common/yuansu.plist");
     openStage(data);
     EXPECT_TRUE(log().contains("res/stage/common/missing.plist"));

@@ -1,13 +1,14 @@
-#include "RoundSortFixture.h"
-
+#include <algorithm>
 #include <set>
+
+#include "RoundSortFixture.h"
 
 namespace vl::test {
 namespace {
 
 using SortEdge = RoundSortFixture;
 
-TEST_F(SortEdge, DriftVelocityNeverHugeAndStraightAboveGoesStraight) {
+TEST_F(SortEdge, DriftIsTwentyFiveAlongXOnTheLineHomeAndCappedOnlyStraightAboveOrBelow) {
     struct Case {
         const char* name;
         Vec2 pos;
@@ -18,18 +19,19 @@ TEST_F(SortEdge, DriftVelocityNeverHugeAndStraightAboveGoesStraight) {
         {"right of the centre", {1120.f, 1100.f}, {-25.f, -12.5f}},
         {"left of the centre", {720.f, 900.f}, {25.f, 12.5f}},
         {"level", {1320.f, 1000.f}, {-25.f, 0.f}},
+        {"mostly below, right", {970.f, 500.f}, {-25.f, 250.f}},
+        {"mostly above, left", {900.f, 1600.f}, {25.f, -750.f}},
+        {"two units off the vertical", {922.f, 400.f}, {-25.f, 7500.f}},
         {"straight below (dx = 0)", {920.f, 500.f}, {0.f, 25.f}},
         {"straight above (dx = 0)", {920.f, 1500.f}, {0.f, -25.f}},
         {"a hair off the vertical", {920.001f, 400.f}, {0.f, 25.f}},
-        {"mostly below", {970.f, 500.f}, {-2.5f, 25.f}},
         {"at the centre", {920.f, 1000.f}, {0.f, 0.f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Vec2 v = SortPhysics::driftVelocity(c.pos, centre);
         EXPECT_NEAR(v.x, c.velocity.x, 1e-3f);
-        EXPECT_NEAR(v.y, c.velocity.y, 1e-3f);
-        EXPECT_LE(std::hypot(v.x, v.y), 25.f * std::sqrt(2.f) + 1e-3f);
+        EXPECT_NEAR(v.y, c.velocity.y, std::fabs(c.velocity.y) * 1e-5f + 1e-3f);
     }
 }
 
@@ -65,8 +67,8 @@ TEST_F(SortEdge, OddStageRecordsPlayWhatCanBePlayed) {
         const char* logged;
     };
     const Case cases[] = {
-        {"two starting elements", "[1, 1]", "[2]", "[]", 1, 4, 2, "stage gives 2 starting elements"},
-        {"five starting elements", "[3, 2]", "[5]", "[]", 2, 6, 3, "stage gives 5 starting elements"},
+        {"two starting elements", "[1, 1]", "[2]", "[]", 1, 4, 2, "gives 2 starting elements"},
+        {"five starting elements", "[3, 2]", "[5]", "[]", 2, 6, 3, "gives 5 starting elements"},
         {"element count 0", "[1, 1, 1]", "[3]", "[]", 1, 0, 3, "element count 0 is below"},
         {"decoration sorting without decorations", "[3]", "[3]", "[]", 4, 5, 3, ""},
         {"pass type 3", "[1, 1, 1]", "[3]", "[]", 3, 4, 3, "pass type 3 is none of 1, 2, 4"},
@@ -87,7 +89,12 @@ TEST_F(SortEdge, OddStageRecordsPlayWhatCanBePlayed) {
         countReports();
         EXPECT_EQ(round()->getBottles().size(), c.bottles);
         if (c.logged[0] != '\0') {
-            EXPECT_TRUE(log().contains(c.logged));
+            // Named with the stage file it comes from.
+            const std::string file = "res/json/stage/sort" + std::to_string(index - 1) + ".json";
+            const auto& lines = log().lines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(c.logged) != std::string::npos && line.find(file) != std::string::npos;
+            })) << c.logged;
         }
         EXPECT_TRUE(std::isfinite(m_stage->getProgressStep()));
         ASSERT_TRUE(playToTheEnd()) << "the round stalled";
@@ -185,12 +192,14 @@ TEST_F(SortEdge, PausingBodiesSkipsElementsWithoutOne) {
     Custom c;
     c.elementNum = 3;
     openCustomStage(90, c);
-    ASSERT_TRUE(until([&] {
-        for (int s = 0; s < 3; ++s) {
-            if (!round()->getBottleContents(s).empty()) return true;
-        }
-        return false;
-    }, 6.f));
+    ASSERT_TRUE(until(
+        [&] {
+            for (int s = 0; s < 3; ++s) {
+                if (!round()->getBottleContents(s).empty()) return true;
+            }
+            return false;
+        },
+        6.f));
     round()->pauseEnabledPhysicsBodyBottlesElement();
     round()->resumeEnabledPhysicsbodyBottleElement();
     untilPlayable();

@@ -168,7 +168,8 @@ TEST_F(EndSceneBgTest, LeavingLogsAndReleasesEveryTextureAndAnimation) {
     ASSERT_TRUE(untilButtonsUp(scene));
     const std::set<std::string> files = scene->getGafFiles();
     const std::set<std::string> pictures = scene->getTextures();
-    EXPECT_EQ(pictures.size(), 6u);
+    EXPECT_EQ(pictures.size(), 7u);
+    EXPECT_TRUE(pictures.count("res/common/number.png")) << "the digits are the result's to release";
     EXPECT_TRUE(files.count("res_bg/end/JS-cooky/JS-cooky.gaf"));
     EXPECT_TRUE(files.count("res_bg/end/Xingxing/Xingxing.gaf"));
     log().clear();

@@ -90,9 +90,9 @@ TEST_F(FlowTest, LaunchToTheFirstRoundOfEachModeAndBackLeavesTheCachesAsTheyWere
     ASSERT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 2.f));
     step(5);
     const Caches before = Caches::now();
-    // What the stage scene keeps for the stages to come: its element sheet
-    // (and the digits' picture, whose frames it removes).
-    const std::set<std::string> stageResidents = {"res/common/number.png", "res/stage/common/GD-ZJM-yuansu.png"};
+    // Left by a stage that was not played to the result: the digits' picture,
+    // which the result releases (the stage removes only their frames).
+    const std::set<std::string> stageResidents = {"res/common/number.png"};
     Caches afterFirst;
 
     for (int mode = 0; mode < 3; ++mode) {
@@ -125,8 +125,9 @@ TEST_F(FlowTest, LaunchToTheFirstRoundOfEachModeAndBackLeavesTheCachesAsTheyWere
             expected.insert(stageResidents.begin(), stageResidents.end());
             EXPECT_EQ(after.textures, expected);
             EXPECT_EQ(after.gafs, before.gafs);
-            EXPECT_TRUE(vl::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(
-                "res/stage/common/GD-ZJM-yuansu.plist"));
+            EXPECT_FALSE(vl::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(
+                "res/stage/common/GD-ZJM-yuansu.plist"))
+                << "the element sheet goes with the stage's list";
             EXPECT_FALSE(vl::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("res/common/number.plist"));
             afterFirst = after;
         } else {

@@ -312,6 +312,37 @@ TEST_F(SelStageSceneTest, BackKeyAndBackButtonBothClearTheStarsAndOnlyTheButtonS
     }
 }
 
+TEST_F(SelStageSceneTest, AfterTheBackKeyNoStepOfTheChainStartsAnything) {
+    // The back key a little before the road (or the marker) has finished: the
+    // map is still on screen while the transition runs, but its chain stops.
+    struct Case {
+        const char* name;
+        std::size_t slot;   // the animation that is about to finish
+        const char* sound;  // what its end would start
+    };
+    for (const Case& c :
+         {Case{"during the road", 0, "yetishangsheng.mp3"}, Case{"during the marker", 1, "xingxingdiaoluo.mp3"}}) {
+        SCOPED_TRACE(c.name);
+        SelStageScene* scene = open(kMap001, 0, 6, {3, 3, 3, 3, 3, 3, 3});
+        const vl::RefPtr<SelStageScene> keep(scene);
+        const vl::RefPtr<Actor> next(slot(scene, 6, c.slot + 1));
+        const std::string before = showing(next.get());
+        const vl::GafObject* playing = slot(scene, 6, c.slot)->getGafObject();
+        ASSERT_NE(playing, nullptr);
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                return playing->getCurrentSequenceName() == "state_pass" &&
+                       playing->getCurrentFrameIndex() + 2 >= playing->getRangeEnd();
+            },
+            5.f));
+        clearSounds();
+        pressBack();
+        ASSERT_TRUE(stepUntil([] { return running<ChooseScene>() != nullptr; }, 1.f));
+        EXPECT_EQ(soundCount(c.sound), 0);
+        EXPECT_EQ(showing(next.get()), before) << "the next animation did not start";
+    }
+}
+
 TEST_F(SelStageSceneTest, TwoFingersOnTheBackButtonSoundOnce) {
     SelStageScene* scene = open(kMap001, 0, 1, {3, 2});
     clearSounds();

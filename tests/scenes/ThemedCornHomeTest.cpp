@@ -4,6 +4,7 @@
 // broken content.
 #include <gtest/gtest.h>
 
+#include "../gaf/GafTestFiles.h"
 #include "ThemedSceneFixture.h"
 #include "scenes/MainSceneYm.h"
 #include "vl/media/Sprite.h"
@@ -147,6 +148,34 @@ TEST_F(ThemedCornHomeTest, WithoutTheThirdMoleTheTitleAndTheButtonStillCome) {
     EXPECT_EQ(logCount("MainSceneYm: no mole from res_ym/json/main/SY_dishu3.json"), 1);
     EXPECT_NE(home->getTitle(), nullptr) << "the title starts at once";
     ASSERT_TRUE(untilButtonGrown(home));
+}
+
+TEST_F(ThemedCornHomeTest, AShortTitleOrAThirdMoleWithoutItsEntranceStillBringsTheButton) {
+    struct Case {
+        const char* name;
+        bool shortTitle;  // else: the third mole has no "enterScene"
+    };
+    // In this order: the mole's file stays changed for the short title, whose
+    // button then depends on the title's end alone.
+    for (const Case& c : {Case{"third mole without enterScene", false}, Case{"title of 30 frames", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.shortTitle) {
+            const auto bytes = gaftest::timeline(30.f, 30).encode();
+            overrideFile("res_ym/main/SY-biaoti.gaf", std::string(bytes.begin(), bytes.end()));
+        } else {
+            overrideJson("res_ym/json/main/SY_dishu3.json", [](rapidjson::Document& doc) {
+                rapidjson::Value& aliases = doc["sequenceAlias"];
+                for (auto it = aliases.Begin(); it != aliases.End();) {
+                    it = std::string((*it)["alias"].GetString()) == "enterScene" ? aliases.Erase(it) : it + 1;
+                }
+            });
+        }
+        MainSceneYm* home = open();
+        ASSERT_TRUE(untilButtonGrown(home)) << "the screen leaves a way on";
+        tap(centreOfButton(home->getStartButton()));
+        advance(0.6f);
+        EXPECT_TRUE(choosing());
+    }
 }
 
 TEST_F(ThemedCornHomeTest, WithoutTheTitleTheButtonGrowsAtOnce) {

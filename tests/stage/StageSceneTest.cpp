@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StagePlayFixture.h"
+#include "rounds/_ElementLineUnit.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/SelStageScene.h"
 #include "vl/media/SpriteFrameCache.h"
@@ -185,6 +186,7 @@ class StageStarTest : public StageSceneTest, public ::testing::WithParamInterfac
 
 TEST_P(StageStarTest, StarsFollowTheTypesTable) {
     const StarCase& c = GetParam();
+    AppData::getInstance()->setCurrentGameType(c.type);  // the mode chosen, as a run does
     StageData* data = writeStage("stars.json", R"({"typeIndex": )" + std::to_string(c.type) +
                                                    R"(, "stageIndex": 1, "roundNum": 1, "passStageLimitTime": 30})");
     StageScene* s = StageScene::createSceneWithStageData(data);
@@ -199,6 +201,31 @@ INSTANTIATE_TEST_SUITE_P(Table, StageStarTest,
                                            StarCase{0, 4, 0}, StarCase{0, 9, 0}, StarCase{1, 0, 3}, StarCase{1, 1, 2},
                                            StarCase{1, 3, 2}, StarCase{1, 4, 1}, StarCase{1, 20, 1}, StarCase{2, 0, 3},
                                            StarCase{2, 1, 2}, StarCase{2, 5, 2}, StarCase{2, 6, 1}, StarCase{3, 0, 0}));
+
+TEST_F(StageSceneTest, AStageFileOfAnotherTypeIsPlayedAsTheChosenModeWithOneLogLine) {
+    // Spot the difference chosen; the file says otherwise (or agrees).
+    for (const int fileType : {0, 1, 2}) {
+        SCOPED_TRACE(fileType);
+        log().clear();
+        std::string json = difStage(1, "30", "[[4, 1], [4, 1], [], []]", "[" + row(5) + "]");
+        json.replace(json.find("\"typeIndex\": 0"), 14, "\"typeIndex\": " + std::to_string(fileType));
+        const std::string name = "typed" + std::to_string(fileType) + ".json";
+        openStage(writeStage(name, json));
+        EXPECT_EQ(scene()->getTypeIndex(), 0);
+        EXPECT_EQ(scene()->getLevelName(), "00-01");
+        RoundBase* r = scene()->getCurRound();
+        ASSERT_NE(dynamic_cast<RoundDif*>(r), nullptr) << "the round is of the chosen mode";
+        ASSERT_FALSE(r->getElements().empty());
+        for (const auto& element : r->getElements()) {
+            EXPECT_EQ(dynamic_cast<const _ElementLineUnit*>(element.get()), nullptr) << "and so are its records";
+        }
+        const std::size_t lines = log().count("typeIndex " + std::to_string(fileType) + " but game type 0");
+        EXPECT_EQ(lines, fileType == 0 ? 0u : 1u);
+        if (fileType != 0) {
+            EXPECT_TRUE(log().contains("res/test/" + name));
+        }
+    }
+}
 
 TEST_F(StageSceneTest, ALastRoundThatTimedOutGivesOneStarInsideTheTypesStages) {
     struct Case {

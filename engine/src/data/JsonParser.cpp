@@ -11,6 +11,8 @@
 #include <limits>
 #include <system_error>
 
+#include "vl/base/DecimalChars.h"
+
 namespace vl {
 namespace {
 
@@ -74,7 +76,7 @@ struct DepthLimitedHandler {
             }
         }
         double d = 0.0;
-        const std::from_chars_result r = std::from_chars(s, end, d);
+        const std::from_chars_result r = decimalFromChars(s, end, d);
         if (r.ec == std::errc::result_out_of_range) {
             if (magnitudeOf(token) >= 0) {
                 numberTooBig = true;

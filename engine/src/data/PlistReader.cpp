@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "vl/base/DecimalChars.h"
 #include "vl/base/Log.h"
 #include "vl/platform/FileUtils.h"
 
@@ -89,7 +90,7 @@ private:
         }
         // Some tools write "12.0" into <integer>: accept any finite number.
         double d = 0.0;
-        const auto rd = std::from_chars(s.data(), s.data() + s.size(), d);
+        const auto rd = decimalFromChars(s.data(), s.data() + s.size(), d);
         if (rd.ec == std::errc{} && rd.ptr == s.data() + s.size() && std::isfinite(d)) return Value(d);
         return fail("bad <integer> '" + std::string(s.substr(0, 40)) + "' at line " +
                     std::to_string(element->GetLineNum()));
@@ -99,7 +100,7 @@ private:
         std::string_view s = trimmed(element->GetText());
         if (!s.empty() && s.front() == '+') s.remove_prefix(1);
         double d = 0.0;
-        const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+        const auto r = decimalFromChars(s.data(), s.data() + s.size(), d);
         if (r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(d)) return Value(d);
         return fail("bad <real> '" + std::string(s.substr(0, 40)) + "' at line " +
                     std::to_string(element->GetLineNum()));

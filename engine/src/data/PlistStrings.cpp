@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "vl/base/DecimalChars.h"
+
 namespace vl {
 
 namespace {
@@ -29,7 +31,7 @@ public:
         skipSpaces();
         std::size_t start = m_pos;
         if (start < m_text.size() && m_text[start] == '+') ++start;
-        const auto result = std::from_chars(m_text.data() + start, m_text.data() + m_text.size(), out);
+        const auto result = decimalFromChars(m_text.data() + start, m_text.data() + m_text.size(), out);
         if (result.ec != std::errc{} || !std::isfinite(out)) return false;
         m_pos = static_cast<std::size_t>(result.ptr - m_text.data());
         return true;

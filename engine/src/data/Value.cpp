@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "vl/base/DecimalChars.h"
+
 namespace vl {
 
 namespace {
@@ -32,7 +34,7 @@ double parseDouble(const std::string& text) {
     std::string_view s = trimmed(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double value = 0.0;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    const auto result = decimalFromChars(s.data(), s.data() + s.size(), value);
     if (result.ec != std::errc{} || !std::isfinite(value)) return 0.0;
     return value;
 }
@@ -62,13 +64,13 @@ int parseInt(const std::string& text) {
 
 std::string formatDouble(double v) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto result = decimalToChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 
 std::string formatFloat(float v) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto result = decimalToChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,10 +1,12 @@
 #include "vl/media/RenderTexture.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "vl/base/Log.h"
+#include "vl/base/WorkerThreads.h"
 #include "vl/media/Texture2D.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/render/Renderer.h"
@@ -31,9 +33,10 @@ struct RenderTexture::SaveJob {
     unsigned long frame = 0;
     std::thread worker;
     std::mutex mutex;
-    bool done = false;      // guarded by mutex
-    std::string error;      // guarded by mutex; empty on success
-    bool reported = false;  // the failure was logged when it was found
+    bool done = false;                        // guarded by mutex
+    std::string error;                        // guarded by mutex; empty on success
+    bool reported = false;                    // the failure was logged when it was found
+    std::function<void()> writeOnMainThread;  // without worker threads: the write still to do
 
     ~SaveJob() {
         if (worker.joinable()) worker.join();
@@ -116,7 +119,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     }
     // The worker gets its own copy of the pixels; it touches no engine state.
     SaveJob* raw = job.get();
-    job->worker = std::thread([raw, image = m_texture->getImage()] {
+    auto write = [raw, image = m_texture->getImage()] {
         std::string error;
         const std::vector<std::uint8_t> bytes = image.encodePng();
         if (bytes.empty()) {
@@ -134,7 +137,14 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
         std::lock_guard lock(raw->mutex);
         raw->error = std::move(error);
         raw->done = true;
-    });
+    };
+    if constexpr (kHasWorkerThreads) {
+        job->worker = std::thread(std::move(write));
+    } else {
+        // Written on the main thread in the next frame's delivery step, so
+        // the frame that asked is not the one that pays.
+        job->writeOnMainThread = std::move(write);
+    }
     queueSave(std::move(job));
     return true;
 }
@@ -159,6 +169,11 @@ void RenderTexture::deliverSaves() {
     while (!m_saves.empty()) {
         SaveJob& job = *m_saves.front();
         if (job.frame >= frame) break;
+        if (job.writeOnMainThread) {
+            auto write = std::move(job.writeOnMainThread);
+            job.writeOnMainThread = nullptr;
+            write();
+        }
         {
             std::lock_guard lock(job.mutex);
             if (!job.done) break;

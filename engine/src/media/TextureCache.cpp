@@ -1,5 +1,6 @@
 #include "vl/media/TextureCache.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "vl/base/Log.h"
+#include "vl/base/WorkerThreads.h"
 #include "vl/platform/FileReader.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
@@ -87,20 +89,36 @@ struct TextureCache::Impl {
                 job = queue.front();
                 queue.pop_front();
             }
-            // Read and decode outside the lock; touches no engine state.
-            std::string error;
-            std::optional<Image> image;
-            if (const auto bytes = FileReader::readWhole(job->path, error)) {
-                image = Image::decodeImage(bytes->data(), bytes->size(), error);
-            }
-            std::lock_guard lock(mutex);
-            job->image = std::move(image);
-            job->error = std::move(error);
-            job->done = true;
-            // Let go of the job before unlocking: once the main thread sees it
-            // done it may finish it (a main-thread-only texture handle) and drop
-            // its own references, and the last one must not fall to this thread.
-            job.reset();
+            decode(job);
+        }
+    }
+
+    // Reads and decodes outside the lock; touches no engine state.
+    void decode(std::shared_ptr<Job>& job) {
+        std::string error;
+        std::optional<Image> image;
+        if (const auto bytes = FileReader::readWhole(job->path, error)) {
+            image = Image::decodeImage(bytes->data(), bytes->size(), error);
+        }
+        std::lock_guard lock(mutex);
+        job->image = std::move(image);
+        job->error = std::move(error);
+        job->done = true;
+        // Let go of the job before unlocking: once the main thread sees it
+        // done it may finish it (a main-thread-only texture handle) and drop
+        // its own references, and the last one must not fall to this thread.
+        job.reset();
+    }
+
+    // Without worker threads: decodes queued files on the main thread, at
+    // least one, then while the frame's budget lasts.
+    void decodeQueuedWithinBudget() {
+        const auto start = std::chrono::steady_clock::now();
+        while (!queue.empty()) {
+            std::shared_ptr<Job> job = queue.front();
+            queue.pop_front();
+            decode(job);
+            if (std::chrono::steady_clock::now() - start >= kMainThreadWorkBudget) break;
         }
     }
 
@@ -140,6 +158,7 @@ struct TextureCache::Impl {
     // Answers, in request order, every request whose load has finished and
     // that was made before this frame; stops at the first one still loading.
     void deliver() {
+        if constexpr (!kHasWorkerThreads) decodeQueuedWithinBudget();
         const unsigned long frame = currentFrame();
         while (!requests.empty()) {
             Request& front = requests.front();
@@ -241,7 +260,7 @@ void TextureCache::addImageAsync(const std::string& filename, AsyncCallback call
         if (!job) {
             job = std::make_shared<Impl::Job>();
             job->path = request.key;
-            m_impl->startWorker();
+            if constexpr (kHasWorkerThreads) m_impl->startWorker();
             {
                 std::lock_guard lock(m_impl->mutex);
                 m_impl->queue.push_back(job);

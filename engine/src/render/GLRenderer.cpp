@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,11 +27,18 @@ constexpr std::size_t kMaxBatchVertices = 65536;  // 16-bit indices
 constexpr int kMaxMaskLevels = 8;                 // one stencil bit per level
 constexpr float kNoAlphaTest = -1.f;
 
-// GLSL 1.20 runs on every GL 2.1+ compatibility context we meet (Mesa's
-// llvmpipe through OSMesa or GLX, desktop drivers). Texel times vertex colour;
-// while a mask is drawn, fragments at or below the alpha threshold are dropped
-// so they leave the stencil untouched.
-constexpr const char* kVertexShader = R"(#version 120
+// One pair of shaders for GLSL 1.20 (every GL 2.1+ compatibility context we
+// meet: Mesa's llvmpipe through OSMesa or GLX, desktop drivers) and GLSL ES
+// 1.00 (OpenGL ES 2.0, WebGL 1): the bodies are common, the first lines say
+// which language it is. Texel times vertex colour; while a mask is drawn,
+// fragments at or below the alpha threshold are dropped so they leave the
+// stencil untouched.
+constexpr const char* kDesktopShaderHeader = "#version 120\n";
+constexpr const char* kEsVertexShaderHeader = "#version 100\n";
+// Colours and texture coordinates of a 2D game need no more than mediump.
+constexpr const char* kEsFragmentShaderHeader = "#version 100\nprecision mediump float;\n";
+
+constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
@@ -44,7 +52,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 120
+constexpr const char* kFragmentShader = R"(
 uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
 varying vec4 v_color;
@@ -55,6 +63,17 @@ void main() {
     gl_FragColor = c;
 }
 )";
+
+// OpenGL ES contexts (WebGL's too) name themselves so at the start of their
+// version string; a browser's ES context also names WebGL.
+bool isOpenGLES(const char* version) {
+    return version != nullptr && std::string_view(version).substr(0, 9) == "OpenGL ES";
+}
+bool isWebGL(const char* version) {
+    return version != nullptr && std::string_view(version).find("WebGL") != std::string_view::npos;
+}
+constexpr GLenum kWebGLDepthStencil = 0x84F9;            // DEPTH_STENCIL
+constexpr GLenum kWebGLDepthStencilAttachment = 0x821A;  // DEPTH_STENCIL_ATTACHMENT
 
 struct MaskLevel {
     float alphaThreshold = 1.f;
@@ -156,9 +175,11 @@ public:
     bool inFrame = false;
     bool warnedMaskDepth = false;
     std::string description;
+    bool es = false;     // an OpenGL ES 2.0 / WebGL 1 context
+    bool webgl = false;  // a browser's
 
     bool init();
-    GLHandle compileShader(GLenum type, const char* source);
+    GLHandle compileShader(GLenum type, const char* header, const char* body);
     [[nodiscard]] Target newTarget() {
         Target target;
         if (!spareMasks.empty()) {
@@ -203,8 +224,12 @@ public:
 // ---------------------------------------------------------------------------
 
 bool GLRenderer::Impl::init() {
-    const GLHandle vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLHandle fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    const auto* version = reinterpret_cast<const char*>(gl.glGetString(GL_VERSION));
+    es = isOpenGLES(version);
+    webgl = isWebGL(version);
+    const GLHandle vs = compileShader(GL_VERTEX_SHADER, es ? kEsVertexShaderHeader : kDesktopShaderHeader, kVertexShader);
+    const GLHandle fs =
+        compileShader(GL_FRAGMENT_SHADER, es ? kEsFragmentShaderHeader : kDesktopShaderHeader, kFragmentShader);
     if (!vs || !fs) {
         return false;
     }
@@ -240,18 +265,18 @@ bool GLRenderer::Impl::init() {
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
-    const auto* version = reinterpret_cast<const char*>(gl.glGetString(GL_VERSION));
     const auto* rendererName = reinterpret_cast<const char*>(gl.glGetString(GL_RENDERER));
     GLint stencilBits = 0;
     gl.glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    description = std::string("OpenGL ") + (version ? version : "?") + ", " + (rendererName ? rendererName : "?") +
+    description = std::string(es ? "" : "OpenGL ") + (version ? version : "?") + ", " + (rendererName ? rendererName : "?") +
                   ", " + std::to_string(stencilBits) + " stencil bits";
     return gl.glGetError() == GL_NO_ERROR;
 }
 
-GLHandle GLRenderer::Impl::compileShader(GLenum type, const char* source) {
+GLHandle GLRenderer::Impl::compileShader(GLenum type, const char* header, const char* body) {
     GLHandle shader(gl, GLHandle::Kind::Shader, gl.glCreateShader(type));
-    gl.glShaderSource(shader.get(), 1, &source, nullptr);
+    const char* sources[2] = {header, body};
+    gl.glShaderSource(shader.get(), 2, sources, nullptr);
     gl.glCompileShader(shader.get());
     GLint compiled = GL_FALSE;
     gl.glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &compiled);
@@ -690,14 +715,23 @@ void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect,
                           nullptr);
         target.depthStencil = GLHandle::generate(s.gl, GLHandle::Kind::Renderbuffer);
         s.gl.glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil.get());
-        s.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.widthPx, target.heightPx);
+        // WebGL 1 has packed depth and stencil only as its own format, bound
+        // to one attachment point of its own.
+        s.gl.glRenderbufferStorage(GL_RENDERBUFFER, s.webgl ? kWebGLDepthStencil : GL_DEPTH24_STENCIL8,
+                                   target.widthPx, target.heightPx);
         target.framebuffer = GLHandle::generate(s.gl, GLHandle::Kind::Framebuffer);
         target.framebufferId = target.framebuffer.get();
         s.gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
         s.gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorTexture.get(), 0);
-        s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil.get());
-        s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                       target.depthStencil.get());
+        if (s.webgl) {
+            s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, kWebGLDepthStencilAttachment, GL_RENDERBUFFER,
+                                           target.depthStencil.get());
+        } else {
+            s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                           target.depthStencil.get());
+            s.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                           target.depthStencil.get());
+        }
         if (s.gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             vlLog("GLRenderer: an off-screen target of %dx%d pixels is incomplete; its draws are lost", target.widthPx,
                   target.heightPx);

@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "CsbNames.h"
+#include "vl/base/DecimalChars.h"
 #include "vl/base/Log.h"
 
 namespace vl::ui {
@@ -21,7 +22,7 @@ void key(Writer& w, const char* name) { w.Key(name); }
 // and not as the double nearest to it.
 void number(Writer& w, float v) {
     char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const auto res = decimalToChars(buf, buf + sizeof buf, v);
     w.RawValue(buf, static_cast<std::size_t>(res.ptr - buf), rapidjson::kNumberType);
 }
 

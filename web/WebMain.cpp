@@ -1,0 +1,135 @@
+// The browser shell: the desktop shell's run, stepped by the browser's frame
+// loop instead of a blocking one. The page (page/vorlane-page.js) turns the
+// address's parameters into the shell's options, mounts the settings folder
+// and calls main; messages for the page go through Module.vlPage.
+#include <cxxabi.h>
+#include <emscripten.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "ShellOptions.h"
+#include "ShellRunner.h"
+#include "vl/base/Log.h"
+#include "vl/events/InputRouter.h"
+#include "vl/platform/FileUtils.h"
+#include "vl/scene/Director.h"
+#include "vl/scene/Scene.h"
+
+namespace {
+
+// Where the page mounts the browser's storage.
+constexpr const char* kWritableFolder = "/data/";
+
+struct WebRun {
+    std::unique_ptr<ShellRunner> runner;
+    bool started = false;
+    const vl::Scene* scene = nullptr;  // the running scene last told to the page
+};
+
+// clang-format off
+EM_JS(void, vl_tell_page, (const char* event, const char* detail), {
+    if (Module.vlPage) Module.vlPage(UTF8ToString(event), UTF8ToString(detail));
+});
+// clang-format on
+
+void tellPage(const char* event, const std::string& detail) {
+    vl_tell_page(event, detail.c_str());
+}
+
+// The game's scenes are layers in a plain scene: named after the layer's class.
+std::string describeScene(const vl::Scene& scene) {
+    const vl::Node* named = &scene;
+    if (typeid(scene) == typeid(vl::Scene) && !scene.getChildren().empty()) named = scene.getChildren().front();
+    const char* mangled = typeid(*named).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
+
+void tick(void* arg) {
+    auto* run = static_cast<WebRun*>(arg);
+    if (!run->started) {
+        // Launched inside the loop, so that everything the launch sets up
+        // (the window's swap interval among it) finds a loop to attach to.
+        run->started = true;
+        if (!run->runner->start()) {
+            emscripten_cancel_main_loop();
+            const int code = run->runner->finish();
+            tellPage("failed", "the game did not start (exit code " + std::to_string(code) + ")");
+            return;
+        }
+        tellPage("started", "");
+        return;
+    }
+    const ShellRunner::Tick result = run->runner->tickWindowed();
+    // The page (and its tests) follow the game from scene to scene.
+    if (vl::Director* director = vl::Director::peekInstance()) {
+        const vl::Scene* scene = director->getRunningScene();
+        if (scene != nullptr && scene != run->scene && !scene->isTransition()) {
+            run->scene = scene;
+            tellPage("scene", describeScene(*scene));
+        }
+    }
+    if (result == ShellRunner::Tick::End) {
+        emscripten_cancel_main_loop();
+        tellPage("ended", std::to_string(run->runner->finish()));
+        run->runner.reset();
+    }
+}
+
+// --frames-per-tick N, the page's test-only fast-forward; taken out before the
+// shell's own options are read.
+int takeFramesPerTick(std::vector<char*>& args) {
+    int frames = 1;
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        if (std::string(args[i]) != "--frames-per-tick") continue;
+        const std::string value = args[i + 1];
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
+        if (ec != std::errc{} || ptr != value.data() + value.size() || frames < 1 || frames > 64) frames = 1;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
+    return frames;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The system back gesture or button, which the page receives as a step back
+// in its history.
+EMSCRIPTEN_KEEPALIVE void vl_web_back() {
+    vl::Director* director = vl::Director::peekInstance();
+    if (director == nullptr) return;
+    director->getInputRouter().keyPressed(vl::KeyCode::BACK);
+    director->getInputRouter().keyReleased(vl::KeyCode::BACK);
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    const int framesPerTick = takeFramesPerTick(args);
+    std::string error;
+    const std::optional<ShellOptions> options = ShellOptions::parse(static_cast<int>(args.size()), args.data(), error);
+    if (!options || options->headless || options->help) {
+        const std::string why = !options ? error : "this option needs the desktop program";
+        vlLog("vorlane: %s", why.c_str());
+        tellPage("failed", "the page's address asks for something the game can't do: " + why);
+        return 2;
+    }
+    vl::FileUtils::getInstance()->setWritablePath(kWritableFolder);
+    ShellOptions web = *options;
+    if (web.assets.empty()) web.assets = "/";  // the content package holds /res
+    auto* run = new WebRun{std::make_unique<ShellRunner>(web), false};
+    run->runner->setFramesPerTick(framesPerTick);
+    // Frames at the display's rate (requestAnimationFrame); main returns and
+    // the run lives on in the loop.
+    emscripten_set_main_loop_arg(tick, run, 0, false);
+    return 0;
+}

@@ -1,0 +1,226 @@
+// The page around the game: checks what the browser can do, turns the
+// address's parameters into the game's options, keeps the settings folder in
+// IndexedDB, sends the system back gesture to the game as its back key, and
+// says in the page what went wrong when something does. The game itself is
+// vorlane.js/.wasm; its content pack is content.js/.data.
+'use strict';
+
+(function () {
+  const SETTINGS_FOLDER = '/data';
+  const canvas = document.getElementById('canvas');
+  const messageBox = document.getElementById('message');
+
+  // --- messages -------------------------------------------------------------
+  const page = {
+    state: 'loading',  // loading, running, failed, ended (for tests and tools)
+    scenes: [],  // {name, at}: each scene the game ran, at milliseconds since navigation
+    setState(state) {
+      page.state = state;
+      document.body.dataset.state = state;
+    },
+    show(text) {
+      messageBox.textContent = text;
+      messageBox.hidden = false;
+    },
+    fail(text) {
+      if (page.state === 'failed') return;  // the first reason is the one to read
+      page.setState('failed');
+      page.show(text);
+    },
+  };
+  page.setState('loading');
+
+  // --- what the browser lacks -----------------------------------------------
+  function missingFeature() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      return 'This browser cannot run Vorlane: it has no WebAssembly. Please open the page in a current browser.';
+    }
+    const probe = document.createElement('canvas');
+    if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) {
+      return 'This browser cannot draw Vorlane: WebGL is switched off or not available.';
+    }
+    return null;
+  }
+
+  // --- the address's parameters as the game's options -------------------------
+  // ?stage=0:1&theme=corn&hints ... mirror the desktop program's --options.
+  const FLAG_OPTIONS = ['hints', 'parental-gate', 'gentle', 'stats', 'demo'];
+  const VALUE_OPTIONS = ['stage', 'scene', 'theme', 'autoplay', 'adjust', 'frames-per-tick'];
+  function optionsFromAddress(search) {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(search)) {
+      if (FLAG_OPTIONS.includes(name)) {
+        if (!['0', 'false', 'off', 'no'].includes(value)) args.push('--' + name);
+      } else if (VALUE_OPTIONS.includes(name)) {
+        args.push('--' + name, value);
+      } else {
+        console.log('vorlane: the address parameter "' + name + '" means nothing to the game');
+      }
+    }
+    // The layout is the window's at the launch, in CSS pixels; the game
+    // draws at the device's pixel ratio.
+    const width = Math.max(1, Math.round(window.innerWidth));
+    const height = Math.max(1, Math.round(window.innerHeight));
+    return ['--size', width + 'x' + height].concat(args);
+  }
+
+  // --- the settings folder in IndexedDB -----------------------------------
+  // Every write closes its file; the folder is saved right after the frame
+  // that wrote it, one save at a time, and again when the page goes away.
+  const storage = {
+    ready: false,
+    saving: false,
+    again: false,
+    mount(FS, IDBFS, done) {
+      FS.mkdir(SETTINGS_FOLDER);
+      try {
+        FS.mount(IDBFS, {}, SETTINGS_FOLDER);
+      } catch (e) {
+        console.log('vorlane: browser storage cannot be used (' + e + '); settings last until the page closes');
+        done();
+        return;
+      }
+      FS.syncfs(true, (error) => {
+        if (error) {
+          console.log('vorlane: browser storage refused (' + error + '); settings last until the page closes');
+        } else {
+          storage.ready = true;
+          storage.watch(FS);
+        }
+        done();
+      });
+    },
+    watch(FS) {
+      const inFolder = (path) => typeof path === 'string' && path.startsWith(SETTINGS_FOLDER + '/');
+      const close = FS.close;
+      FS.close = function (stream) {
+        const result = close.apply(this, arguments);
+        if (stream && inFolder(stream.path) && (stream.flags & 3) !== 0) storage.save();
+        return result;
+      };
+      for (const name of ['rename', 'unlink']) {
+        const original = FS[name];
+        FS[name] = function (path) {
+          const result = original.apply(this, arguments);
+          if (inFolder(path)) storage.save();
+          return result;
+        };
+      }
+      storage.FS = FS;
+    },
+    save() {
+      if (!storage.ready) return;
+      if (storage.saving) {
+        storage.again = true;
+        return;
+      }
+      storage.saving = true;
+      // After the current frame: a write and its rename go in one save.
+      Promise.resolve().then(() => {
+        storage.FS.syncfs(false, (error) => {
+          storage.saving = false;
+          if (error) console.log('vorlane: the settings could not be saved (' + error + ')');
+          if (storage.again) {
+            storage.again = false;
+            storage.save();
+          }
+        });
+      });
+    },
+  };
+  window.addEventListener('pagehide', () => storage.save());
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') storage.save();
+  });
+
+  // --- the system back gesture as the game's back key ------------------------
+  // One extra history entry holds the page; going back from it reaches the
+  // game instead of leaving. Made on the first gesture: browsers pass over
+  // entries made without one.
+  const backKey = {
+    armed: false,
+    arm() {
+      if (backKey.armed || page.state !== 'running') return;
+      backKey.armed = true;
+      history.pushState({ vorlane: 'game' }, '');
+    },
+    onPopState() {
+      if (!backKey.armed || page.state !== 'running') return;
+      history.pushState({ vorlane: 'game' }, '');
+      Module._vl_web_back();
+    },
+    release() {
+      backKey.armed = false;
+    },
+  };
+  window.addEventListener('popstate', backKey.onPopState);
+  for (const type of ['pointerdown', 'touchstart', 'keydown']) {
+    window.addEventListener(type, backKey.arm, { capture: true, passive: true });
+  }
+
+  // --- failures ----------------------------------------------------------------
+  window.addEventListener('error', (event) => {
+    const what = event.message || String(event.error || 'unknown error');
+    if (/NetworkError|content\.data|: [0-9]{3}|Not Found/i.test(what)) {
+      page.fail('The game\'s pictures and sounds could not be downloaded. Check the connection and reload the page.');
+    } else {
+      page.fail('Vorlane stopped with an error: ' + what);
+    }
+  });
+
+  function loadScript(src) {
+    const script = document.createElement('script');
+    script.src = src;
+    script.async = false;  // in order: the content package, then the game
+    script.onerror = () =>
+      page.fail('The game could not be downloaded (' + src + '). Check the connection and reload the page.');
+    document.body.appendChild(script);
+  }
+
+  // --- start --------------------------------------------------------------------
+  const missing = missingFeature();
+  if (missing) {
+    page.fail(missing);
+    return;
+  }
+
+  const Module = {
+    canvas,
+    arguments: [],
+    print: (text) => console.log(text),
+    printErr: (text) => console.log(text),  // the game's log, not failures
+    preRun: [
+      () => {
+        Module.addRunDependency('settings folder');
+        storage.mount(Module.FS, Module.IDBFS, () => Module.removeRunDependency('settings folder'));
+      },
+    ],
+    onRuntimeInitialized() {
+      page.setState('starting');
+      Module.callMain(optionsFromAddress(location.search));
+    },
+    onAbort(what) {
+      page.fail('Vorlane could not start: ' + what + '. Reload the page to try again.');
+    },
+    // Messages from the game (WebMain.cpp).
+    vlPage(event, detail) {
+      if (event === 'scene') {
+        // C++ type names, e.g. "11TitlesScene".
+        page.scenes.push({ name: detail.replace(/^[0-9]+/, ''), at: performance.now() });
+      } else if (event === 'started') {
+        page.setState('running');
+      } else if (event === 'failed') {
+        page.fail('Vorlane could not start: ' + detail + '.');
+      } else if (event === 'ended') {
+        page.setState('ended');
+        backKey.release();
+        storage.save();
+        page.show('Goodbye! Reload the page to play again.');
+      }
+    },
+  };
+  window.Module = Module;
+  window.vorlanePage = page;
+  loadScript('content.js');
+  loadScript('vorlane.js');
+})();

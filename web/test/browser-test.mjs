@@ -1,0 +1,267 @@
+// The browser build in a real browser: Debian's chromium, headless, WebGL
+// through SwiftShader, driven over the DevTools protocol against the site
+// served on 127.0.0.1. Exits non-zero on the first failed check.
+//   node browser-test.mjs [SITE_DIR] [--shots DIR] [--only NAME]
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const argv = process.argv.slice(2);
+const option = (name) => {
+  const i = argv.indexOf(name);
+  return i >= 0 ? argv.splice(i, 2)[1] : undefined;
+};
+const shotsDir = option('--shots') || path.join(here, '../../build/web/shots');
+const only = option('--only');
+const siteDir = path.resolve(argv[0] || path.join(here, '../../build/web/site'));
+const chromium = process.env.VL_CHROMIUM || '/usr/bin/chromium';
+// Game frames per browser frame in the whole runs, so three runs fit in CI.
+const FAST = 8;
+
+// --- a static server: files as they are, no special headers -----------------
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.json': 'application/json' };
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://x');
+    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+    const target = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
+    fs.readFile(target, (error, body) => {
+      if (error) {
+        res.writeHead(404);
+        res.end('not found');
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream' });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- PNG pixels, enough for the browser's screenshots ------------------------
+function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const data = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG layout');
+      channels = { 2: 3, 6: 4 }[data[9]];
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c;
+      const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * stride + x] = (line[x] + predictor) & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// Share of pixels that are neither black bars nor one flat colour, and the
+// number of distinct colours (coarsely): a drawn scene has many.
+function pictureStats(png) {
+  const { width, height, channels, pixels } = png;
+  const colours = new Set();
+  let lit = 0;
+  for (let i = 0; i < width * height; i += 7) {
+    const r = pixels[i * channels], g = pixels[i * channels + 1], b = pixels[i * channels + 2];
+    if (r + g + b > 30) ++lit;
+    colours.add(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+  }
+  return { lit: lit / Math.ceil((width * height) / 7), colours: colours.size };
+}
+
+// --- the browser --------------------------------------------------------------
+const failures = [];
+function check(condition, what) {
+  if (condition) {
+    console.log('  ok   ' + what);
+  } else {
+    console.log('  FAIL ' + what);
+    failures.push(what);
+  }
+}
+
+async function openPage(browser, base, query, viewport, { throttle = 1, before } = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  const log = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    log.push(text);
+    if (message.type() === 'error') errors.push(text);
+  });
+  page.on('pageerror', (error) => errors.push('uncaught: ' + error.message));
+  await page.setViewport({ hasTouch: true, isMobile: false, ...viewport });
+  if (throttle > 1) {
+    const session = await page.target().createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  }
+  if (before) await before(page);
+  await page.goto(base + query, { waitUntil: 'load' });
+  return { page, errors, log };
+}
+
+async function waitFor(page, fn, arg, timeout) {
+  await page.waitForFunction(fn, { timeout, polling: 100 }, arg);
+}
+const sceneSeen = () => (wanted) =>
+  window.vorlanePage && window.vorlanePage.scenes.some((s) => s.name.includes(wanted));
+async function sceneAt(page, name, timeout) {
+  await waitFor(page, sceneSeen(), name, timeout);
+  return page.evaluate((wanted) => window.vorlanePage.scenes.find((s) => s.name.includes(wanted)).at, name);
+}
+async function peakMemoryMb(page) {
+  const metrics = await page.metrics();
+  return metrics.JSHeapUsedSize / 1048576;
+}
+
+const tests = {
+  // The title comes up, then home; the times to them, also on a 4x slower CPU.
+  async title(browser, base, figures) {
+    for (const throttle of [1, 4]) {
+      const { page, errors } = await openPage(browser, base, '/', { width: 1280, height: 720, deviceScaleFactor: 1 },
+        { throttle });
+      const title = await sceneAt(page, 'TitlesScene', 120000);
+      check(title > 0, `the title scene runs (CPU x${throttle}: after ${Math.round(title)} ms)`);
+      figures[`title, CPU x${throttle} (ms)`] = Math.round(title);
+      const { page: stagePage, errors: stageErrors } = await openPage(browser, base, '/?stage=0:0',
+        { width: 1280, height: 720, deviceScaleFactor: 1 }, { throttle });
+      const stage = await sceneAt(stagePage, 'Stage', 120000);
+      figures[`first round, CPU x${throttle} (ms)`] = Math.round(stage);
+      check(stage > 0, `a stage opened from the address runs (CPU x${throttle}: after ${Math.round(stage)} ms)`);
+      check(errors.length + stageErrors.length === 0, 'no console errors: ' + errors.concat(stageErrors).join(' | '));
+      await page.close();
+      await stagePage.close();
+    }
+  },
+
+  // A whole run of each mode by the player bot, to the result and back.
+  async runs(browser, base, figures) {
+    for (const mode of ['diff', 'line', 'sort']) {
+      const started = Date.now();
+      const { page, errors, log } = await openPage(browser, base, `/?autoplay=${mode}&frames-per-tick=${FAST}`,
+        { width: 1280, height: 720, deviceScaleFactor: 1 });
+      let peak = 0;
+      const sampler = setInterval(async () => {
+        try {
+          peak = Math.max(peak, await peakMemoryMb(page));
+        } catch {}
+      }, 1000);
+      const ended = () => log.some((line) => /player bot (finished|gave up)/.test(line)) || errors.length > 0;
+      for (const deadline = Date.now() + 900000; !ended() && Date.now() < deadline;) {
+        await new Promise((r) => setTimeout(r, 500));
+      }
+      clearInterval(sampler);
+      const done = log.find((line) => /player bot finished|autoplay: .* done after/.test(line));
+      const gaveUp = log.find((line) => /player bot gave up/.test(line));
+      check(done && !gaveUp, `the bot plays a whole run of ${mode} (${Math.round((Date.now() - started) / 1000)} s): ` +
+        (done || gaveUp || 'no end line'));
+      const scenes = await page.evaluate(() => window.vorlanePage.scenes.map((s) => s.name));
+      check(scenes.some((s) => /End/.test(s)) && scenes.lastIndexOf('ChooseScene') > scenes.findIndex((s) => /End/.test(s)),
+        `${mode}: the run reaches the result and comes back to the mode choice (${scenes.join(' > ')})`);
+      check(errors.length === 0, `${mode}: no console errors: ` + errors.join(' | '));
+      figures[`peak JS heap through a ${mode} run (MB)`] = Math.round(peak);
+      await page.close();
+    }
+  },
+
+  // The theme chosen is stored in IndexedDB and read again after a reload.
+  async theme(browser, base) {
+    const { page, errors } = await openPage(browser, base, '/?theme=corn', { width: 1024, height: 768,
+      deviceScaleFactor: 1 });
+    await sceneAt(page, 'TitlesScene', 120000);
+    await page.goto(base + '/', { waitUntil: 'load' });
+    await sceneAt(page, 'TitlesScene', 120000);
+    const stored = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/UserDefault.txt')));
+    check(/GAME_THEME=corn/.test(stored) || /GAME_THEME=2/.test(stored),
+      'the theme survives a reload: ' + JSON.stringify(stored.slice(0, 200)));
+    check(errors.length === 0, 'no console errors: ' + errors.join(' | '));
+    await page.close();
+  },
+
+  // Storage refused (as in some private windows): the game plays on.
+  async storage(browser, base) {
+    const { page, errors, log } = await openPage(browser, base, '/', { width: 800, height: 600, deviceScaleFactor: 1 },
+      { before: (p) => p.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new Error('refused'); } });
+      }) });
+    await sceneAt(page, 'TitlesScene', 120000);
+    check(log.some((line) => /browser storage/.test(line)), 'refused storage is a logged line, the title still runs');
+    check(errors.length === 0, 'no console errors: ' + errors.join(' | '));
+    await page.close();
+  },
+
+  // Screens of three shapes: phone, tablet, desktop.
+  async screens(browser, base) {
+    fs.mkdirSync(shotsDir, { recursive: true });
+    for (const [name, viewport] of [
+      ['phone-844x390@3', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true }],
+      ['tablet-1024x768@2', { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true }],
+      ['desktop-1920x1080', { width: 1920, height: 1080, deviceScaleFactor: 1 }]]) {
+      const { page, errors } = await openPage(browser, base, '/', viewport);
+      await sceneAt(page, 'Home', 120000).catch(() => sceneAt(page, 'TitlesScene', 1000));
+      await new Promise((r) => setTimeout(r, 4000));  // the characters walk in
+      const file = path.join(shotsDir, name + '.png');
+      const png = await page.screenshot({ path: file });
+      const stats = pictureStats(decodePng(png));
+      check(stats.lit > 0.3 && stats.colours > 40,
+        `${name}: the picture is drawn (${Math.round(stats.lit * 100)}% lit, ${stats.colours} colours) -> ${file}`);
+      check(errors.length === 0, `${name}: no console errors: ` + errors.join(' | '));
+      await page.close();
+    }
+  },
+};
+
+const server = await serve(siteDir);
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: 'new',
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const figures = {};
+try {
+  for (const [name, test] of Object.entries(tests)) {
+    if (only && only !== name) continue;
+    console.log(`browser test: ${name}`);
+    try {
+      await test(browser, base, figures);
+    } catch (error) {
+      check(false, `${name}: ${error.message}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+for (const [what, value] of Object.entries(figures)) console.log(`  figure: ${what}: ${value}`);
+if (failures.length > 0) {
+  console.log(`browser test: ${failures.length} failed`);
+  process.exit(1);
+}
+console.log('browser test: passed');
