@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) over the C++ sources of a configured build.
 #   scripts/tidy.sh [BUILD_DIR]            every source in the build's compile database
-#   scripts/tidy.sh [BUILD_DIR] --changed [BASE]   only the sources changed since BASE (main)
+#   scripts/tidy.sh [BUILD_DIR] --changed [BASE]   only the sources changed since the
+#                                                 branch left BASE (main); on BASE, the last commit's
 # Exits non-zero on any finding. TIDY_JOBS sets the parallelism (all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,11 +29,15 @@ PY
 )
 
 if [[ "${1:-}" == "--changed" ]]; then
+  # Changed since the branch left main; on main itself, the last commit's files.
   base=${2:-main}
-  mapfile -t changed < <(git diff --name-only --diff-filter=AMR "$(git merge-base "$base" HEAD)" -- '*.cpp' '*.h')
+  git rev-parse -q --verify "$base" >/dev/null || base=origin/main
+  from=$(git merge-base "$base" HEAD 2>/dev/null || git rev-parse HEAD~1)
+  [[ "$from" == "$(git rev-parse HEAD)" ]] && from=$(git rev-parse HEAD~1)
+  mapfile -t changed < <(git diff --name-only --diff-filter=AMR "$from" -- '*.cpp' '*.h')
   keep=()
   for f in "${files[@]}"; do
-    for c in "${changed[@]}"; do
+    for c in "${changed[@]+"${changed[@]}"}"; do
       # A changed header is checked through the source of the same name.
       if [[ "$f" == "$c" || "${f%.cpp}.h" == "$c" ]]; then keep+=("$f"); break; fi
     done
@@ -48,7 +53,8 @@ jobs=${TIDY_JOBS:-$(nproc)}
 echo "tidy: ${#files[@]} files, $jobs jobs"
 start=$SECONDS
 run-clang-tidy -quiet -p "$build" -j "$jobs" "${files[@]/#/$PWD/}" >"$build/tidy.log" 2>&1 || status=$?
-if grep -E ': (warning|error): ' "$build/tidy.log" | sort -u; then
+# clang-tidy colours its output even into a file.
+if sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E ': (warning|error): ' | sort -u; then
   echo "tidy: findings above (full output in $build/tidy.log)" >&2
   exit 1
 fi
