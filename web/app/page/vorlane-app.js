@@ -1,0 +1,88 @@
+// The page as an installed app: the offline copy (sw.js), the loading bar of
+// a first visit, the page hidden or shown as the app's background and
+// foreground, and the "turn the phone" picture in portrait. Loaded before
+// vorlane-page.js, which calls the hooks in window.vorlaneApp.
+'use strict';
+
+(function () {
+  const bar = document.getElementById('loading');
+  const barFill = document.getElementById('loading-fill');
+  const barText = document.getElementById('loading-text');
+  const portraitQuery = window.matchMedia('(orientation: portrait)');
+
+  const app = {
+    running: false,
+    background: false,  // what the game was last told
+    loaded: 0,  // bytes of the content pack known so far, of `total`
+    total: 0,
+    log: [],  // background/foreground as told to the game, for tests and tools
+
+    // The game is landscape: launched in portrait, it takes the turned size.
+    launchSize(width, height) {
+      return width < height ? [height, width] : [width, height];
+    },
+
+    // The content package's progress ("Downloading data... (12/345)").
+    status(text) {
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (!m) return;
+      app.loaded = Number(m[1]);
+      app.total = Number(m[2]);
+      const mb = (n) => (n / 1048576).toFixed(1);
+      bar.hidden = false;
+      barFill.style.width = (app.total > 0 ? (100 * app.loaded) / app.total : 0) + '%';
+      barText.textContent = 'Loading ' + mb(app.loaded) + ' of ' + mb(app.total) + ' MB';
+    },
+
+    started() {
+      app.running = true;
+      bar.hidden = true;
+      app.update();
+      offline.keep();
+    },
+
+    ended() {
+      app.running = false;
+    },
+
+    // Hidden, or held in portrait: the app is in the background.
+    update() {
+      const portrait = portraitQuery.matches;
+      document.body.classList.toggle('portrait', portrait);
+      if (!app.running || !window.Module || !Module._vl_web_background) return;
+      const away = document.visibilityState === 'hidden' || portrait;
+      if (away === app.background) return;
+      app.background = away;
+      app.log.push(away ? 'background' : 'foreground');
+      Module._vl_web_background(away ? 1 : 0);
+    },
+  };
+
+  document.addEventListener('visibilitychange', app.update);
+  window.addEventListener('pagehide', app.update);
+  window.addEventListener('pageshow', app.update);
+  portraitQuery.addEventListener('change', app.update);
+  app.update();
+
+  // --- the offline copy ---------------------------------------------------------
+  // Registered once the game runs, so that the page's own downloads come
+  // first; a newer build waiting to take over does so only then, when this
+  // page needs no more files.
+  const offline = {
+    keep() {
+      if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+      navigator.serviceWorker.register('sw.js').then((registration) => {
+        const takeOver = (worker) => {
+          if (worker && worker.state === 'installed') worker.postMessage('take-over');
+        };
+        takeOver(registration.waiting);
+        registration.addEventListener('updatefound', () => {
+          const worker = registration.installing;
+          if (worker) worker.addEventListener('statechange', () => takeOver(worker));
+        });
+      }, (error) => console.log('vorlane: the game is not kept for offline play (' + error + ')'));
+    },
+  };
+
+  window.vorlaneApp = app;
+})();
