@@ -125,7 +125,8 @@ AnimationBuilder plate() {
     const char* names[] = {"oneStar", "twoStar", "threeStar"};
     for (int level = 0; level < 3; ++level) {
         a.addSequence(names[level], 24, [&](int i, double t) {
-            const double s = i < 10 ? 1.15 * std::sin(i / 9.0 * kPi / 2) : 1.0 + 0.15 * (1 - t) * std::cos((t - 0.4) * 6 * kPi);
+            const double s =
+                i < 10 ? 1.15 * std::sin(i / 9.0 * kPi / 2) : 1.0 + 0.15 * (1 - t) * std::cos((t - 0.4) * 6 * kPi);
             std::vector<Placement> parts{{plates[level], 1365, 560, 0, s, s, 1}};
             for (int k = 0; k <= level + 1; ++k) {
                 const double u = std::fmod(t + k / 3.0, 1.0);
@@ -173,7 +174,7 @@ void BiscuitThemeContent::home(ContentContext& ctx) {
     ThemeArt::cookieJar().save(ctx.out, kRoot + "/main/main_scene_06.png");
     ThemeArt::bunting(760).save(ctx.out, kRoot + "/main/main_scene_08.png");
     ThemeArt::bakeryWindow().save(ctx.out, kRoot + "/main/main_scene_10.png");
-    UiArt::textBanner("Vorlane", 900, 240).save(ctx.out, kRoot + "/main/main_scene_11.png");
+    UiArt::textBanner("Vorlane", 760, 220).save(ctx.out, kRoot + "/main/main_scene_11.png");
 
     auto doc = SceneFileWriter::screen();
     CsbNodeDef bg = CsbNodeDef::imageView("bg", CsbImage::file(kRoot + "/main/main_scene_01.png"), vl::Vec2{1365, 768});
@@ -183,16 +184,16 @@ void BiscuitThemeContent::home(ContentContext& ctx) {
         float x, y;
     } props[] = {{"main_window", "/main/main_scene_10.png", 420, 1010},
                  {"main_bunting", "/main/main_scene_08.png", 420, 1300},
-                 {"main_cupcake", "/main/main_scene_04.png", 1720, 1146},
-                 {"main_milk", "/main/main_scene_05.png", 2380, 1166},
-                 {"main_title", "/main/main_scene_11.png", 1020, 1160}};
+                 {"main_cupcake", "/main/main_scene_04.png", 1740, 1146},
+                 {"main_milk", "/main/main_scene_05.png", 1500, 1166},
+                 {"main_title", "/main/main_scene_11.png", 1040, 1160}};
     for (const auto& p : props) {
         bg.add(CsbNodeDef::imageView(p.name, CsbImage::file(kRoot + p.file), vl::Vec2{p.x, p.y}));
     }
     // The jar on the shelf rocks by the angle in its custom property before
     // and after the biscuit hops out.
-    CsbNodeDef jar = CsbNodeDef::imageView("main_scene_jq", CsbImage::file(kRoot + "/main/main_scene_06.png"),
-                                           vl::Vec2{2060, 1216});
+    CsbNodeDef jar =
+        CsbNodeDef::imageView("main_scene_jq", CsbImage::file(kRoot + "/main/main_scene_06.png"), vl::Vec2{2060, 1216});
     jar.customProperty = "12";
     bg.add(std::move(jar));
     doc.root.add(std::move(bg));
@@ -202,8 +203,8 @@ void BiscuitThemeContent::home(ContentContext& ctx) {
                                    kRoot + "/main/aimi-kaishi.gaf", kRoot + "/json/main/aimi_kaishi.json", "aimi",
                                    {420, 460});
     ActorFileWriter::writeAnimated(ctx, CharacterAnimations::visitor(Character::Beibei, 900),
-                                   kRoot + "/main/beibei-kaishi.gaf", kRoot + "/json/main/beibei_kaishi.json",
-                                   "beibei", {420, 460});
+                                   kRoot + "/main/beibei-kaishi.gaf", kRoot + "/json/main/beibei_kaishi.json", "beibei",
+                                   {420, 460});
     ActorFileWriter::writeAnimated(ctx, biscuitHero(), kRoot + "/main/SY-bingan-C+D.gaf",
                                    kRoot + "/json/main/binggan.json", "binggan", {600, 520});
 }
@@ -225,8 +226,8 @@ void BiscuitThemeContent::result(ContentContext& ctx) {
     doc.root.add(std::move(intro));
     CsbNodeDef reward = SceneFileWriter::fullPanel("BingGanPanel");
     // The light grows behind the plate once it has popped up, then fades.
-    CsbNodeDef light = CsbNodeDef::imageView("end_scene_light", CsbImage::file(kRoot + "/end/end_light.png"),
-                                             vl::Vec2{1365, 560});
+    CsbNodeDef light =
+        CsbNodeDef::imageView("end_scene_light", CsbImage::file(kRoot + "/end/end_light.png"), vl::Vec2{1365, 560});
     light.scale = vl::Vec2{0.f, 0.f};
     reward.add(std::move(light));
     doc.root.add(std::move(reward));
@@ -276,10 +277,9 @@ void BiscuitThemeContent::result(ContentContext& ctx) {
                           .set("maxScore", s.maxScore)
                           .set("endScale", s.endScale));
     }
-    const Value textures =
-        ThemedResult::textures({kRoot + "/end/end_bg.png", kRoot + "/end/end_intro.png",
-                                kRoot + "/end/end_scene_star.png", kRoot + "/end/end_light.png",
-                                kRoot + "/end/end_ok.png", kRoot + "/end/end_share.png"});
+    const Value textures = ThemedResult::textures({kRoot + "/end/end_bg.png", kRoot + "/end/end_intro.png",
+                                                   kRoot + "/end/end_scene_star.png", kRoot + "/end/end_light.png",
+                                                   kRoot + "/end/end_ok.png", kRoot + "/end/end_share.png"});
     ctx.out.writeJson(kRoot + "/json/end/endScene.json", Value::object()
                                                              .set("csb", kRoot + "/end/EndScene_bg.csb")
                                                              .set("textures", textures)

@@ -114,8 +114,11 @@ Canvas SceneArt::meadow(int bleed) {
     p.translate(bleed, 0);
     const double x0 = -bleed, x1 = kWidth + bleed;
     sky(p, Palette::skyTop(), Palette::skyBottom(), x0, x1);
-    sun(p, 2350, 240, 120);
-    cloudPath(p, 300, 120, 420, 160, Rgb::hex(0xffffff, 0.9));
+    // Sun and clouds well inside the picture: on the widest screens the home
+    // shows its sides again, mirrored, and a second sun would be plain to see.
+    // The sun peeks out from behind the home's big cloud (a sprite at x 500).
+    sun(p, 650, 250, 120);
+    cloudPath(p, 1750, 120, 420, 160, Rgb::hex(0xffffff, 0.9));
     cloudPath(p, 1250, 200, 360, 130, Rgb::hex(0xffffff, 0.85));
     hills(p, 1080, Rgb::hex(0xa6df7a), Palette::grass(), x0, x1);
     flowers(p, 1230, 1500, 60, 7, x0, x1);

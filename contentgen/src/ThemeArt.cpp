@@ -108,8 +108,8 @@ void cob(Painter& p, double cx, double cy, double length, double angle) {
         p.stroke(Rgb::hex(0xe0a000, 0.5), 3);
     }
     for (const double side : {-1.0, 1.0}) {
-        p.roundedPolygon({{0, length * 0.5}, {side * length * 0.3, length * 0.05}, {side * length * 0.08, length * 0.3}},
-                         6);
+        p.roundedPolygon(
+            {{0, length * 0.5}, {side * length * 0.3, length * 0.05}, {side * length * 0.08, length * 0.3}}, 6);
         p.fillOutlined(Rgb::hex(0x62c250), Palette::ink(), 4);
     }
     p.restore();
@@ -134,11 +134,13 @@ Canvas ThemeArt::bakery() {
     }
     p.line(0, 4, kW, 4);
     p.stroke(Rgb::hex(0xe8638f), 8);
-    // The shelf the cookie jar, a cupcake and the milk stand on (top at y 540).
-    p.roundedRect(1560, 540, 980, 44, 16);
+    // The shelf the milk, a cupcake and the cookie jar stand on (top at y
+    // 540), ending short of the right side, which the widest screens show
+    // again mirrored.
+    p.roundedRect(1380, 540, 900, 44, 16);
     p.fillVertical(Palette::wood().lighter(0.2), Palette::wood().darker(0.2), 540, 584, true);
     p.stroke(Palette::wood().darker(0.45), 8);
-    for (const double x : {1640.0, 2460.0}) {
+    for (const double x : {1460.0, 2200.0}) {
         p.polygon({{x - 10, 584}, {x + 10, 584}, {x + 40, 660}, {x - 40, 660}});
         p.fillOutlined(Palette::wood().darker(0.15), Palette::wood().darker(0.45), 6);
     }
@@ -180,8 +182,8 @@ Canvas ThemeArt::cupcake() {
         p.line(70 + k * 30.0, 180, 78 + k * 26.0, 282);
         p.stroke(Rgb::hex(0xffffff, 0.6), 5);
     }
-    for (const auto& [x, y, r] : {std::tuple{80.0, 160.0, 50.0}, std::tuple{180.0, 160.0, 50.0},
-                                  std::tuple{130.0, 120.0, 62.0}}) {
+    for (const auto& [x, y, r] :
+         {std::tuple{80.0, 160.0, 50.0}, std::tuple{180.0, 160.0, 50.0}, std::tuple{130.0, 120.0, 62.0}}) {
         p.circle(x, y, r);
         p.fillOutlined(Rgb::hex(0xfff0f5), Palette::ink(), 7);
     }
@@ -347,11 +349,13 @@ Canvas ThemeArt::cornField() {
     Canvas c(kW, kH);
     Painter p(c);
     backdrop(p, Rgb::hex(0x5ec2f2), Rgb::hex(0xd8f3ff));
-    p.circle(2380, 220, 120);
-    p.fillRadial(Rgb::hex(0xfff6b0), Rgb::hex(0xffcf3d), 2340, 180, 160, true);
+    // Sun and clouds away from the sides, which the widest screens show again
+    // mirrored.
+    p.circle(580, 220, 110);
+    p.fillRadial(Rgb::hex(0xfff6b0), Rgb::hex(0xffcf3d), 545, 185, 150, true);
     p.stroke(Rgb::hex(0xf0a830), 8);
-    cloud(p, 240, 120, 420, 160);
-    cloud(p, 1500, 200, 360, 130);
+    cloud(p, 760, 150, 420, 160);
+    cloud(p, 1760, 200, 360, 130);
     // Rows of corn at the back, then the field's soil and grass.
     for (int x = -40; x < kW + 60; x += 70) {
         const double h = 220 + 50 * std::sin(x * 0.013);
