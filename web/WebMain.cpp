@@ -14,6 +14,7 @@
 
 #include "ShellOptions.h"
 #include "ShellRunner.h"
+#include "WebShareHandlers.h"
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
 #include "vl/base/Log.h"
@@ -21,6 +22,8 @@
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
+#include "widgets/ShareChannel.h"
+#include "widgets/ShareOutcome.h"
 
 namespace {
 
@@ -68,6 +71,7 @@ void tick(void* arg) {
             tellPage("failed", "the game did not start (exit code " + std::to_string(code) + ")");
             return;
         }
+        WebShareHandlers::install();
         tellPage("started", "");
         return;
     }
@@ -129,6 +133,12 @@ EMSCRIPTEN_KEEPALIVE void vl_web_background(int hidden) {
 EMSCRIPTEN_KEEPALIVE double vl_web_frames() {
     vl::Director* director = vl::Director::peekInstance();
     return director == nullptr ? 0.0 : static_cast<double>(director->getTotalFrames());
+}
+
+// What became of a share the page was handed (a ShareOutcome value).
+EMSCRIPTEN_KEEPALIVE void vl_web_share_outcome(int channel, int outcome) {
+    if (outcome < static_cast<int>(ShareOutcome::SAVED) || outcome > static_cast<int>(ShareOutcome::FAILED)) return;
+    ShareChannel::reportOutcome(channel, static_cast<ShareOutcome>(outcome));
 }
 
 // The sound as the page's tests see it: 1 when anything plays, plus 2 when

@@ -291,6 +291,61 @@ const tests = {
       `turned back, the same scene goes on -> ${file2}`);
     await page.close();
   },
+
+  // The result's share on a WeChat channel: the picture as a PNG file to the
+  // share sheet where there is one (stubbed here, recording the call), a
+  // download where there is none, nothing at all when cancelled.
+  async share() {
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlane-downloads-'));
+    const cases = [
+      { name: 'share sheet', sheet: 'resolve', outcome: 'sent' },
+      { name: 'share sheet cancelled', sheet: 'abort', outcome: null },
+      { name: 'no share sheet', sheet: null, outcome: 'saved' },
+    ];
+    for (const c of cases) {
+      const { page, log } = await open('/?scene=end:3:share:1&frames-per-tick=8', undefined, { before: (p, cdp) =>
+        Promise.all([cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }),
+          p.evaluateOnNewDocument((sheet) => {
+            window.shared = [];
+            if (!sheet) {
+              delete Navigator.prototype.share;
+              delete Navigator.prototype.canShare;
+              return;
+            }
+            navigator.canShare = (data) => Boolean(data);
+            navigator.share = async (data) => {
+              const file = data.files && data.files[0];
+              const head = file ? Array.from(new Uint8Array(await file.slice(0, 8).arrayBuffer())) : [];
+              window.shared.push({ type: file && file.type, name: file && file.name, size: file ? file.size : 0,
+                head, text: data.text });
+              if (sheet === 'abort') throw new DOMException('cancelled', 'AbortError');
+            };
+          }, c.sheet)]) });
+      await running(page);
+      const ended = () => log.some((l) => /share outcome:|share not made/.test(l));
+      for (const deadline = Date.now() + 60000; !ended() && Date.now() < deadline;) await sleep(200);
+      await sleep(600);  // the panel shows the outcome
+      const file = path.join(shotsDir, `webapp-share-${c.name.replace(/ /g, '-')}.png`);
+      await page.screenshot({ path: file });
+      const shared = await page.evaluate(() => window.shared);
+      const outcome = (log.find((l) => /share outcome:/.test(l)) || '').replace(/.*channel 1 /, '') || null;
+      check(outcome === c.outcome, `${c.name}: the outcome is ${c.outcome} (${outcome}) -> ${file}`);
+      if (c.sheet) {
+        const png = shared[0] && shared[0].head.join() === '137,80,78,71,13,10,26,10';
+        check(shared.length === 1 && shared[0].type === 'image/png' && png && shared[0].size > 1000,
+          `${c.name}: navigator.share got one PNG file: ` + JSON.stringify(shared.map((s) => ({ ...s, head: undefined }))));
+      } else {
+        for (const deadline = Date.now() + 10000; !fs.existsSync(path.join(downloads, 'vorlane.png')) &&
+          Date.now() < deadline;) await sleep(200);
+        const got = fs.existsSync(path.join(downloads, 'vorlane.png')) ? fs.readFileSync(path.join(downloads, 'vorlane.png')) : Buffer.alloc(0);
+        check(got.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])),
+          `${c.name}: the picture is downloaded as a PNG (${got.length} bytes)`);
+      }
+      if (c.sheet === 'abort') check(log.some((l) => /share not made \(AbortError\)/.test(l)), `${c.name}: logged`);
+      await page.close();
+    }
+    fs.rmSync(downloads, { recursive: true, force: true });
+  },
 };
 
 try {

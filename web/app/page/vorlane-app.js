@@ -45,6 +45,41 @@
       app.running = false;
     },
 
+    // A share from the game: the picture (PNG bytes, or null for text
+    // only) and the text to the system's share sheet where the browser can
+    // share files; otherwise the picture is downloaded. A share the person
+    // cancelled or the browser refused changes nothing.
+    share(channel, picture, text) {
+      const SAVED = 0, SENT = 1, NOT_AVAILABLE = 2, FAILED = 3;
+      const report = (outcome) => Module._vl_web_share_outcome(channel, outcome);
+      const file = picture && new File([picture], 'vorlane.png', { type: 'image/png' });
+      const data = file ? { files: [file], text } : { text };
+      const canShare = typeof navigator.share === 'function' &&
+        (typeof navigator.canShare !== 'function' || navigator.canShare(data));
+      if (canShare) {
+        navigator.share(data).then(() => report(SENT), (error) => {
+          if (error && (error.name === 'AbortError' || error.name === 'NotAllowedError')) {
+            console.log('vorlane: share not made (' + error.name + ')');
+          } else {
+            console.log('vorlane: share failed (' + error + ')');
+            report(FAILED);
+          }
+        });
+      } else if (file) {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(file);
+        link.download = 'vorlane.png';
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        console.log('vorlane: share downloaded as vorlane.png');
+        report(SAVED);
+      } else {
+        report(NOT_AVAILABLE);
+      }
+    },
+
     // Hidden, or held in portrait: the app is in the background.
     update() {
       const portrait = portraitQuery.matches;
