@@ -191,6 +191,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.log(text),  // the game's log, not failures
     preRun: [
+      () => window.vorlaneApp.setLanguage(Module.ENV),
       () => {
         Module.addRunDependency('settings folder');
         storage.mount(Module.FS, Module.IDBFS, () => Module.removeRunDependency('settings folder'));

@@ -296,15 +296,21 @@ const tests = {
   // share sheet where there is one (stubbed here, recording the call), a
   // download where there is none, nothing at all when cancelled.
   async share() {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlane-downloads-'));
     const cases = [
       { name: 'share sheet', sheet: 'resolve', outcome: 'sent' },
       { name: 'share sheet cancelled', sheet: 'abort', outcome: null },
       { name: 'no share sheet', sheet: null, outcome: 'saved' },
+      // The panel's text in the browser's language.
+      { name: 'no share sheet, in Chinese', sheet: null, outcome: 'saved', locale: 'zh-CN' },
     ];
     for (const c of cases) {
+      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlane-downloads-'));
       const { page, log } = await open('/?scene=end:3:share:1&frames-per-tick=8', undefined, { before: (p, cdp) =>
         Promise.all([cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }),
+          c.locale ? p.evaluateOnNewDocument((locale) => {
+            Object.defineProperty(Navigator.prototype, 'languages', { get: () => [locale] });
+            Object.defineProperty(Navigator.prototype, 'language', { get: () => locale });
+          }, c.locale) : null,
           p.evaluateOnNewDocument((sheet) => {
             window.shared = [];
             if (!sheet) {
@@ -343,8 +349,8 @@ const tests = {
       }
       if (c.sheet === 'abort') check(log.some((l) => /share not made \(AbortError\)/.test(l)), `${c.name}: logged`);
       await page.close();
+      fs.rmSync(downloads, { recursive: true, force: true });
     }
-    fs.rmSync(downloads, { recursive: true, force: true });
   },
 };
 

@@ -22,6 +22,13 @@
       return width < height ? [height, width] : [width, height];
     },
 
+    // The game's texts follow the browser's language, as the desktop's
+    // follow the system's locale ("zh-CN" reads as the locale zh_CN).
+    setLanguage(ENV) {
+      const wanted = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+      if (/^[A-Za-z]{2,3}([-_][A-Za-z0-9]+)*$/.test(wanted)) ENV.LANGUAGE = wanted.replace(/-/g, '_');
+    },
+
     // The content package's progress ("Downloading data... (12/345)").
     status(text) {
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
