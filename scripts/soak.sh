@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The soak and lifecycle run of the whole game (not part of the test command):
-# 100 runs back to back by the player bot, every mode and strategy mixed, then
+# 100 runs back to back by the player bot, every mode and strategy mixed, 9 more
+# drawn by the real OpenGL renderer (OSMesa; --gl-runs N), then
 # 1,000 background/foreground switches and touch cancellations, then random
 # touches on every scene, then the child strategy from ten seeds in every mode
 # with and without gentle mode (--child-seeds N). Its figures are printed at

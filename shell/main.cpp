@@ -11,23 +11,23 @@
 
 namespace {
 
-// glibc hands freed memory at the top of the heap back to the system once
-// 128 KiB are free, and serves large blocks (pictures, off-screen passes)
-// with mmap, giving them back on free: a frame that frees and allocates such
-// memory faults the same pages in again every time. A game keeps a steady
-// working set, so keep up to 128 MiB of freed memory, and serve blocks below
-// 32 MiB (glibc's largest threshold) from the heap.
-void keepFreedHeapMemory() {
+// A frame frees and allocates little (steady frames allocate nothing), but a
+// scene's pictures are megabytes each and go with the scene. Blocks of 1 MiB
+// and more are mapped on their own, so that their pages go back to the system
+// when the scene lets them go (glibc would soon serve such blocks from the
+// heap, whose freed middle stays resident, run after run); up to 16 MiB freed
+// at the top of the heap are kept for the frames' small change.
+void tuneHeap() {
 #if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    keepFreedHeapMemory();
+    tuneHeap();
     std::string error;
     const std::optional<ShellOptions> options = ShellOptions::parse(argc, argv, error);
     if (!options) {

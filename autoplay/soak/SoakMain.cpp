@@ -4,6 +4,9 @@
 // back on the mode choice:
 //   1. runs back to back, every mode and strategy mixed; resident memory and
 //      cache sizes per run; the figure is the growth from run 10 to the last;
+//      then more runs drawn by the real OpenGL renderer (OSMesa, a small
+//      surface), whose GL objects and bytes must be the same after every run,
+//      so that a leak on the GL side shows too;
 //   2. random background / foreground switches and touch cancellations at
 //      random moments (transitions included), with the sound checked: paused
 //      in the background, resumed after unless muted;
@@ -47,6 +50,8 @@
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/GLView.h"
 #include "vl/platform/UserDefault.h"
+#include "vl/render/GLRenderer.h"
+#include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 
@@ -128,6 +133,8 @@ public:
             std::printf("soak: run %3d %-22s rss %7ld KB textures %3zu frames %4zu gafs %3zu\n", i + 1,
                         plan.describe().c_str(), f.rssKb, f.textures, f.frames, f.gafs);
         }
+        // 1b. the same on the GL renderer.
+        if (m_glRuns > 0 && !playGLRuns(kStrategies)) return finish(1);
         // 2. background / foreground and cancellations until `switches` happened.
         int lifecycleRuns = 0;
         while (m_switches < switches) {
@@ -174,6 +181,12 @@ public:
             std::printf("  rss peak of runs 1-10 %ld KB, of the last ten %ld KB: %+ld KB\n", firstPeak, lastPeak,
                         lastPeak - firstPeak);
         }
+        if (m_glRuns > 0) {
+            std::printf(
+                "  GL runs: %d, the renderer's holdings the same after each; rss %+ld KB from the first to the "
+                "last\n",
+                m_glRuns, m_glRssGrowthKb);
+        }
         std::printf("  lifecycle: %d switches in %d runs (%d muted), %d touch cancellations, %d during transitions\n",
                     m_switches, lifecycleRuns, (lifecycleRuns + 0) / 4, m_cancels, m_inTransition);
         std::printf("  sound: %d checks after background, %d after foreground, %d failed\n", m_pauseChecks,
@@ -197,8 +210,55 @@ public:
         return finish(m_failed == 0 && m_soundFailures == 0 ? 0 : 1);
     }
 
+    // Runs drawn by the GL renderer after the first block (0: none).
+    void setGLRuns(int runs) { m_glRuns = runs; }
+
 private:
     enum class Extra { None, Lifecycle, Monkey };
+
+    // Runs drawn by a GL renderer attached for them alone; false when a run
+    // failed or the renderer's holdings changed between runs.
+    bool playGLRuns(const AutoPlayPlan::Strategy (&strategies)[3]) {
+        auto context = vl::OffscreenContext::create(320, 180);
+        auto renderer = context ? vl::GLRenderer::create(&vl::OffscreenContext::getProcAddress) : nullptr;
+        if (!renderer) {
+            std::printf("soak: no OpenGL renderer (OSMesa) for the GL runs\n");
+            ++m_failed;
+            return false;
+        }
+        renderer->setSurfaceSize(320, 180);
+        vl::Director::getInstance()->setRenderer(renderer.get());
+        bool ok = true;
+        vl::GpuMemoryStats afterFirst;
+        long firstRss = 0;
+        for (int i = 0; i < m_glRuns && ok; ++i) {
+            const AutoPlayPlan plan = planFor(i, strategies[(i / 3) % 3]);
+            ok = playRun(plan, Extra::None, 0);
+            for (int f = 0; f < 5; ++f) frame();
+            const vl::GpuMemoryStats gpu = renderer->getMemoryStats();
+            const Figures f = measure();
+            std::printf(
+                "soak: gl run %3d %-22s rss %7ld KB textures %3zu; GL: %3zu textures of %6zu KB, %zu buffers of "
+                "%zu KB\n",
+                i + 1, plan.describe().c_str(), f.rssKb, f.textures, gpu.textures, gpu.textureBytes >> 10,
+                gpu.renderbuffers, gpu.renderbufferBytes >> 10);
+            if (i == 0) {
+                afterFirst = gpu;
+                firstRss = f.rssKb;
+            } else if (ok && !(gpu == afterFirst)) {
+                std::printf(
+                    "soak: the GL renderer holds %zu textures of %zu KB after run %d, %zu of %zu KB after the "
+                    "first\n",
+                    gpu.textures, gpu.textureBytes >> 10, i + 1, afterFirst.textures, afterFirst.textureBytes >> 10);
+                ++m_failed;
+                ok = false;
+            }
+            m_glRssGrowthKb = f.rssKb - firstRss;
+        }
+        // Whatever stays in the caches is not drawn again without a renderer.
+        vl::Director::getInstance()->setRenderer(nullptr);
+        return ok;
+    }
 
     static AutoPlayPlan planFor(int i, AutoPlayPlan::Strategy strategy) {
         AutoPlayPlan plan;
@@ -425,6 +485,8 @@ private:
     int m_finished = 0;
     int m_failed = 0;
     long m_totalFrames = 0;
+    int m_glRuns = 0;
+    long m_glRssGrowthKb = 0;
     struct ChildTotals {
         int runs = 0, results = 0, rounds = 0, clean = 0, mistaken = 0, timedOut = 0, quits = 0;
     };
@@ -440,6 +502,7 @@ int main(int argc, char** argv) {
     int monkeyRuns = 6;
     int monkeyFrames = 120;
     int childSeeds = 10;
+    int glRuns = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const std::string value = argv[i + 1];
@@ -447,6 +510,8 @@ int main(int argc, char** argv) {
             assets = value;
         } else if (arg == "--runs") {
             runs = std::atoi(value.c_str());
+        } else if (arg == "--gl-runs") {
+            glRuns = std::atoi(value.c_str());
         } else if (arg == "--switches") {
             switches = std::atoi(value.c_str());
         } else if (arg == "--monkey-runs") {
@@ -457,7 +522,8 @@ int main(int argc, char** argv) {
             childSeeds = std::atoi(value.c_str());
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--assets DIR] [--runs N] [--switches N] [--monkey-runs N] [--monkey-frames N] "
+                         "usage: %s [--assets DIR] [--runs N] [--gl-runs N] [--switches N] [--monkey-runs N] "
+                         "[--monkey-frames N] "
                          "[--child-seeds N]\n",
                          argv[0]);
             return 2;
@@ -466,7 +532,9 @@ int main(int argc, char** argv) {
     const std::string writable =
         (std::filesystem::temp_directory_path() / ("vorlane-soak-" + std::to_string(getpid()))).string() + "/";
     std::filesystem::create_directories(writable);
-    const int code = Soak(assets, writable).run(runs, switches, monkeyRuns, monkeyFrames, childSeeds);
+    Soak soak(assets, writable);
+    soak.setGLRuns(glRuns);
+    const int code = soak.run(runs, switches, monkeyRuns, monkeyFrames, childSeeds);
     std::error_code ec;
     std::filesystem::remove_all(writable, ec);
     return code;

@@ -14,7 +14,10 @@
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
 #include "vl/actions/FadeOut.h"
+#include "vl/actions/JumpBy.h"
+#include "vl/actions/Repeat.h"
 #include "vl/actions/RepeatForever.h"
+#include "vl/actions/ScaleTo.h"
 #include "vl/actions/Sequence.h"
 #include "vl/base/Log.h"
 #include "vl/events/EventDispatcher.h"
@@ -55,6 +58,7 @@ constexpr const char* kTrigger2 = "trigger2";
 constexpr const char* kExit = "exitScene";
 
 constexpr std::uint32_t kTomkoSoundFrame = 5;
+const vl::Vec2 kTomkoPosition{1398.f, 303.f};
 constexpr std::uint32_t kJiqiBringsTomkoFrame = 40;
 constexpr float kFadeToChoose = 0.5f;
 constexpr float kNoticeFade = 0.5f;
@@ -99,6 +103,11 @@ MainScene* MainScene::create() {
 }
 
 MainScene::~MainScene() {
+    if (m_pCueListener) {
+        if (vl::Director* director = vl::Director::peekInstance()) {
+            director->getEventDispatcher().removeEventListener(m_pCueListener.get());
+        }
+    }
     // Normally released when the next scene came in; a scene dropped without
     // ever being replaced (the application ending) releases here.
     releaseTxetures();
@@ -144,7 +153,7 @@ bool MainScene::init() {
         if (m_pTomko != nullptr) {
             bg->addChild(m_pTomko);
             m_pTomko->setAnchorPoint({0.5f, 0.f});
-            m_pTomko->setPosition({1398.f, 303.f});
+            m_pTomko->setPosition(kTomkoPosition);
             if (vl::GafObject* tomko = m_pTomko->getGafObject()) {
                 tomko->setFramePlayedDelegate([](vl::GafObject* object, std::uint32_t frame) {
                     if (frame != kTomkoSoundFrame) return;
@@ -183,6 +192,10 @@ bool MainScene::init() {
 }
 
 void MainScene::onExit() {
+    if (m_pCueListener) {
+        getEventDispatcher().removeEventListener(m_pCueListener.get());
+        m_pCueListener.reset();
+    }
     // A notice still up when the scene goes must not make the next back
     // press elsewhere quit without one.
     if (m_pNotice != nullptr || isScheduled(kQuitKey)) AppData::getInstance()->setBackMenuClicked(false);
@@ -194,6 +207,43 @@ void MainScene::initTouch() {
     initTomkoTouch();
     initAimiTouch();
     initBeibeiTouch();
+    if (m_pTomko != nullptr && !m_pCueListener) {
+        m_pCueListener = vl::EventListenerTouchOneByOne::create();
+        m_pCueListener->onTouchBegan = [this](vl::Touch*, vl::Event*) {
+            m_untouchedSeconds = 0.f;
+            stopTomkoCue();
+            return false;
+        };
+        // Before Tomko's own listener, so that a press on him mid-hop shows as a press.
+        getEventDispatcher().addEventListenerWithFixedPriority(m_pCueListener.get(), -1);
+        schedule([this](float dt) { updateTomkoCue(dt); }, "MainScene::tomkoCue");
+    }
+}
+
+void MainScene::updateTomkoCue(float dt) {
+    // The wait starts when he is there to be touched.
+    if (m_pTomko == nullptr || !m_pTomko->getAnimRunning(kStandby)) {
+        m_untouchedSeconds = 0.f;
+        return;
+    }
+    if (m_pTomko->getActionByTag(kTomkoCueTag) != nullptr) return;
+    m_untouchedSeconds += dt;
+    if (m_untouchedSeconds < kTomkoCueAfter) return;
+    m_untouchedSeconds = 0.f;
+    // Squash, stretch and hop on the spot, twice (his anchor is at his feet).
+    auto* hop =
+        vl::Sequence::create(vl::ScaleTo::create(0.12f, 1.1f, 0.9f), vl::ScaleTo::create(0.12f, 0.95f, 1.1f),
+                             vl::JumpBy::create(0.45f, vl::Vec2::ZERO, 60.f, 1), vl::ScaleTo::create(0.12f, 1.f, 1.f));
+    vl::Action* cue = vl::Repeat::create(hop, 2);
+    cue->setTag(kTomkoCueTag);
+    m_pTomko->runAction(cue);
+}
+
+void MainScene::stopTomkoCue() {
+    if (m_pTomko == nullptr || m_pTomko->getActionByTag(kTomkoCueTag) == nullptr) return;
+    m_pTomko->stopActionByTag(kTomkoCueTag);
+    m_pTomko->setScale(1.f);
+    m_pTomko->setPosition(kTomkoPosition);
 }
 
 void MainScene::initAction() {

@@ -1,9 +1,8 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <mpg123.h>
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
-
-#include <cairo.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -48,22 +47,48 @@ std::string fmt(const char* f, int a, int b = 0) {
 
 // Files the game opens by fixed name.
 std::vector<std::string> filesTheGameOpens() {
-    std::vector<std::string> files{
-        "res/json/stage/stageConfig.json", "res/json/appdata/appdata.json", "res/json/load/type_end.json",
-        "res/json/choose/chooseScene.json", "res/json/end/endScene.json", "res/json/main/aimi_kaishi.json",
-        "res/json/main/beibei_kaishi.json", "res/json/main/jiqi.json", "res/json/main/tomko.json",
-        "res/json/stage/bottle.json", "res/stage/stage_03/shape.plist", "res/stage/stage_03/shapeSmall.plist",
-        "res/main/MainScene.csb", "res/common/number.plist", "res/stage/common/GD-ZJM-yuansu.plist",
-        "res/stage/common/SJ-tomko/SJ-tomko.gaf", "res/common/backBtn.png", "res/common/music_on.png",
-        "res/common/music_off.png", "res/common/npcArrow.png", "res/npc/NPC-pingtai/NPC-pingtai.gaf",
-        "res/common/piantou-putong/piantou-putong.gaf", "res/common/loading02.png", "res/common/loading-wenzi.png",
-        "res/common/loading01/loading01.gaf", "res/common/loading-zhezhao.png",
-        "res/stage/common/YS-shouzhi01/YS-shouzhi01.gaf", "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf",
-        "res/stage/common/YS-shouzhi02.json", "res/stage/stage_01/yellowStar.plist", "res/stage/common/XL-xiaoguo.json",
-        "res/stage/stage_02/lx-xiandian.png", "res/stage/stage_02/star_partical.plist",
-        "res/stage/stage_03/SP-boliping.json", "res/end/end_star.png", "res/end/JS-TX-xingxing.gaf",
-        "res/end/fengjiang-kuang.png", "res/end/fengjiang-guanbi.png", "res/main/aimi-kaishi.gaf",
-        "res/main/beibei-kaishi.gaf", "res/main/jiqi-C1+D+C2.gaf", "res/main/tomko.gaf"};
+    std::vector<std::string> files{"res/json/stage/stageConfig.json",
+                                   "res/json/appdata/appdata.json",
+                                   "res/json/load/type_end.json",
+                                   "res/json/choose/chooseScene.json",
+                                   "res/json/end/endScene.json",
+                                   "res/json/main/aimi_kaishi.json",
+                                   "res/json/main/beibei_kaishi.json",
+                                   "res/json/main/jiqi.json",
+                                   "res/json/main/tomko.json",
+                                   "res/json/stage/bottle.json",
+                                   "res/stage/stage_03/shape.plist",
+                                   "res/stage/stage_03/shapeSmall.plist",
+                                   "res/main/MainScene.csb",
+                                   "res/common/number.plist",
+                                   "res/stage/common/GD-ZJM-yuansu.plist",
+                                   "res/stage/common/SJ-tomko/SJ-tomko.gaf",
+                                   "res/common/backBtn.png",
+                                   "res/common/music_on.png",
+                                   "res/common/music_off.png",
+                                   "res/common/npcArrow.png",
+                                   "res/npc/NPC-pingtai/NPC-pingtai.gaf",
+                                   "res/common/piantou-putong/piantou-putong.gaf",
+                                   "res/common/loading02.png",
+                                   "res/common/loading-wenzi.png",
+                                   "res/common/loading01/loading01.gaf",
+                                   "res/common/loading-zhezhao.png",
+                                   "res/stage/common/YS-shouzhi01/YS-shouzhi01.gaf",
+                                   "res/stage/common/YS-shouzhi02/YS-shouzhi02.gaf",
+                                   "res/stage/common/YS-shouzhi02.json",
+                                   "res/stage/stage_01/yellowStar.plist",
+                                   "res/stage/common/XL-xiaoguo.json",
+                                   "res/stage/stage_02/lx-xiandian.png",
+                                   "res/stage/stage_02/star_partical.plist",
+                                   "res/stage/stage_03/SP-boliping.json",
+                                   "res/end/end_star.png",
+                                   "res/end/JS-TX-xingxing.gaf",
+                                   "res/end/fengjiang-kuang.png",
+                                   "res/end/fengjiang-guanbi.png",
+                                   "res/main/aimi-kaishi.gaf",
+                                   "res/main/beibei-kaishi.gaf",
+                                   "res/main/jiqi-C1+D+C2.gaf",
+                                   "res/main/tomko.gaf"};
     for (const char* t : {"01", "02", "03", "04", "05", "08", "09", "11"}) {
         files.push_back(std::string("res/main/main_scene_") + t + ".png");
     }
@@ -79,11 +104,39 @@ std::vector<std::string> filesTheGameOpens() {
     for (int i = 1; i <= 4; ++i) {
         files.push_back(fmt("res/json/end/fengxiang%02d-C+D.json", i));
     }
-    for (const char* s : {"BGM", "piantouyinxiao", "yetishangsheng", "yetishangsheng2", "feiru", "daui",
-                          "xingxingdiaoluo", "feijin", "daqianru", "shouyeannu", "dangaochuxian", "tuchu01", "tan01",
-                          "tan02", "zuihoudejiangli", "dacuo", "fanhui01", "win_chongwu", "PPB", "lagan",
-                          "KS-AIMI-xiao", "KS-BEBE-xiao", "JS-AIMI-01", "JS-AIMI-02", "JS-AIMI-03", "JS-BEBE-01",
-                          "JS-BEBE-02", "JS-BEBE-03", "TS-LX", "TS-SP", "TS-ZBT", "miao", "fenxiang"}) {
+    for (const char* s : {"BGM",
+                          "piantouyinxiao",
+                          "yetishangsheng",
+                          "yetishangsheng2",
+                          "feiru",
+                          "daui",
+                          "xingxingdiaoluo",
+                          "feijin",
+                          "daqianru",
+                          "shouyeannu",
+                          "dangaochuxian",
+                          "tuchu01",
+                          "tan01",
+                          "tan02",
+                          "zuihoudejiangli",
+                          "dacuo",
+                          "fanhui01",
+                          "win_chongwu",
+                          "PPB",
+                          "lagan",
+                          "KS-AIMI-xiao",
+                          "KS-BEBE-xiao",
+                          "JS-AIMI-01",
+                          "JS-AIMI-02",
+                          "JS-AIMI-03",
+                          "JS-BEBE-01",
+                          "JS-BEBE-02",
+                          "JS-BEBE-03",
+                          "TS-LX",
+                          "TS-SP",
+                          "TS-ZBT",
+                          "miao",
+                          "fenxiang"}) {
         files.push_back(std::string("res/audio/") + s + ".mp3");
     }
     // The themed home and result screens, under their own roots.
@@ -103,12 +156,13 @@ std::vector<std::string> filesTheGameOpens() {
         files.push_back(fmt("res_ym/json/main/SY_dishu%d.json", i));
         files.push_back(fmt("res_ym/main/SY-dishu%d-C+D.gaf", i));
     }
-    for (const char* v : {"daiji/corgi_baby", "daiji/jelluffy_adult", "daiji/pruni_adult", "daiji/pruni_baby",
-                          "gaoxing/angel_baby", "gaoxing/bekubeku_adult", "gaoxing/bekubeku_baby",
-                          "gaoxing/lobee_adult", "guilian/corgi_baby", "guilian/jelluffy_adult", "guilian/rudol_adult",
-                          "guilian/rudol_baby", "jingya/lobee_adult", "jingya/maity_baby", "jingya/mongkiru_baby",
-                          "jusang/crayonchoa_adult", "jusang/saint_adult", "jusang/saint_baby", "tuodong/happy_adult",
-                          "tuodong/maity_baby", "tuodong/moomoo_adult"}) {
+    for (const char* v :
+         {"daiji/corgi_baby",    "daiji/jelluffy_adult",   "daiji/pruni_adult",     "daiji/pruni_baby",
+          "gaoxing/angel_baby",  "gaoxing/bekubeku_adult", "gaoxing/bekubeku_baby", "gaoxing/lobee_adult",
+          "guilian/corgi_baby",  "guilian/jelluffy_adult", "guilian/rudol_adult",   "guilian/rudol_baby",
+          "jingya/lobee_adult",  "jingya/maity_baby",      "jingya/mongkiru_baby",  "jusang/crayonchoa_adult",
+          "jusang/saint_adult",  "jusang/saint_baby",      "tuodong/happy_adult",   "tuodong/maity_baby",
+          "tuodong/moomoo_adult"}) {
         files.push_back(std::string("res/audio/") + v + ".mp3");
     }
     return files;
@@ -464,6 +518,46 @@ TEST(ContentTreeTest, StageFilesRespectTheRoundLimits) {
 }
 
 // The rocking jar of the biscuit home reads its angle as an integer.
+TEST(ContentTreeTest, EveryPictureTheStagesAndResultsLoadIsOnAReleaseList) {
+    // The pictures behind the sheets a stage loads (its own element sheet and
+    // digits, and each stage file's sheets) and the results' digits.
+    std::set<std::string> loaded = {"res/stage/common/GD-ZJM-yuansu.png", "res/common/number.png"};
+    for (int type = 1; type <= 3; ++type) {
+        for (const auto& entry : fs::directory_iterator(kRoot / fmt("res/json/stage/type%02d", type))) {
+            const auto doc = json(fs::relative(entry.path(), kRoot).string());
+            ASSERT_TRUE(doc) << entry.path();
+            if (!doc->HasMember("plistsFile")) continue;
+            for (const auto& plist : (*doc)["plistsFile"].GetArray()) {
+                std::string picture = plist.GetString();
+                picture.replace(picture.size() - 6, 6, ".png");
+                loaded.insert(picture);
+            }
+        }
+    }
+    // The lists the stages and the results release.
+    std::set<std::string> released;
+    for (const char* list :
+         {"res/json/load/type_01.json", "res/json/load/type_02.json", "res/json/load/type_03.json"}) {
+        const auto doc = json(list);
+        ASSERT_TRUE(doc) << list;
+        for (const auto& picture : (*doc)["preloadImgs"].GetArray()) released.insert(picture.GetString());
+    }
+    std::set<std::string> fromResults;
+    for (const char* result :
+         {"res/json/end/endScene.json", "res_bg/json/end/endScene.json", "res_ym/json/end/endScene.json"}) {
+        const auto doc = json(result);
+        ASSERT_TRUE(doc) << result;
+        std::set<std::string> own;
+        for (const auto& entry : (*doc)["textures"].GetArray()) own.insert(entry["texture"].GetString());
+        EXPECT_TRUE(own.count("res/common/number.png")) << result << " shows the digits and must release them";
+        released.insert(own.begin(), own.end());
+    }
+    for (const std::string& picture : loaded) {
+        EXPECT_TRUE(fs::is_regular_file(kRoot / picture)) << picture;
+        EXPECT_TRUE(released.count(picture)) << picture << " is loaded but on no release list";
+    }
+}
+
 TEST(ContentTreeTest, BiscuitHomeJarCarriesItsAngle) {
     const auto nodes = sceneNodes("res_bg/main/MainScene_bg.csb");
     const auto jar = nodes.find("main_scene_jq");
@@ -496,9 +590,13 @@ TEST(ContentTreeTest, ThemedResultScreensFindWhatTheyUse) {
         std::vector<std::string> jiqiAliases;
         std::vector<std::string> controlKeys;
     } themes[] = {
-        {"res_bg", {"NpcPanel", "BingGanXiePanel", "BingGanPanel", "end_scene_light", "OkButton", "ShareButton"},
-         {"spit", "standby"}, {"controlX", "controlY"}},
-        {"res_ym", {"NpcPanel", "RewardPanel", "OkButton", "ShareButton"}, {"oneStar", "twoStar", "threeStar", "standby"},
+        {"res_bg",
+         {"NpcPanel", "BingGanXiePanel", "BingGanPanel", "end_scene_light", "OkButton", "ShareButton"},
+         {"spit", "standby"},
+         {"controlX", "controlY"}},
+        {"res_ym",
+         {"NpcPanel", "RewardPanel", "OkButton", "ShareButton"},
+         {"oneStar", "twoStar", "threeStar", "standby"},
          {"control1X", "control1Y", "control2X", "control2Y"}},
     };
     for (const auto& theme : themes) {

@@ -205,6 +205,39 @@ TEST_F(MainSceneTest, TwoFingersOnTomkoInOneFrameLeaveOnceWithOneSound) {
     }
 }
 
+TEST_F(MainSceneTest, TomkoHopsToInviteATouchAfterAWhileWithoutOne) {
+    MainScene* home = open();
+    ASSERT_TRUE(tomkoStandsBy(home));
+    Actor* tomko = home->getTomko();
+    const vl::Vec2 place = tomko->getPosition();
+    const auto hopping = [tomko] { return tomko->getActionByTag(MainScene::kTomkoCueTag) != nullptr; };
+    advance(MainScene::kTomkoCueAfter - 0.5f);
+    EXPECT_FALSE(hopping()) << "not before the wait is over";
+    advance(0.6f);
+    EXPECT_TRUE(hopping());
+    advance(0.3f);
+    EXPECT_NE(tomko->getScaleX(), 1.f) << "he squashes and stretches";
+
+    // A touch anywhere stops him where he stands and starts the wait again.
+    tap({100.f, 1400.f});
+    EXPECT_FALSE(hopping());
+    EXPECT_EQ(tomko->getPosition(), place);
+    EXPECT_FLOAT_EQ(tomko->getScaleX(), 1.f);
+    EXPECT_FLOAT_EQ(tomko->getScaleY(), 1.f);
+    advance(MainScene::kTomkoCueAfter - 0.5f);
+    EXPECT_FALSE(hopping());
+    advance(0.6f);
+    ASSERT_TRUE(hopping()) << "and again after a while";
+
+    // Pressed mid-hop: the press shows as ever and leads on.
+    advance(0.4f);
+    touchBegin(middleOfTomko(tomko));
+    EXPECT_FALSE(hopping());
+    EXPECT_FLOAT_EQ(tomko->getScale(), MainScene::kTomkoPressedScale);
+    touchEnd(middleOfTomko(tomko));
+    EXPECT_TRUE(home->isLeaving());
+}
+
 TEST_F(MainSceneTest, TheBackKeyTwiceWithinTwoSecondsQuitsAfterAWhiteNotice) {
     MainScene* home = open();
     pressBack();

@@ -63,6 +63,7 @@ protected:
         data->setCurrentGameType(-1);
         data->clearTypeStarNum();
         data->setBackMenuClicked(false);
+        data->setGameOptions(GameOptions{});
         Player::getInstance()->setCurrentGameType(0);
         Player::getInstance()->setCurrentStageIndex(0);
     }
