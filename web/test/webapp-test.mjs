@@ -263,6 +263,17 @@ const tests = {
     }
     check(log.filter((l) => /shell: (background|foreground)/.test(l)).join() ===
       'shell: background,shell: foreground,shell: background,shell: foreground', 'the game was told each time');
+    // The analytics stand-in keeps its events in the page's own storage.
+    const events = await page.evaluate(() => {
+      try {
+        return new TextDecoder().decode(Module.FS.readFile('/data/analytics_events.txt'));
+      } catch {
+        return '';
+      }
+    });
+    check((events.match(/applicationDidEnterBackground/g) || []).length === 2 &&
+      (events.match(/applicationWillEnterForeground/g) || []).length === 2,
+      'analytics heard of both, kept in the local storage only');
     await page.close();
   },
 
