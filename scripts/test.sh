@@ -6,7 +6,8 @@
 #      its consumers and the Debian package (scripts/check-package.sh);
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer (clang), every test, then
 #      each fuzzer for a few seconds on its seed corpus;
-#   3. ThreadSanitizer, the tests labelled "threaded".
+#   3. ThreadSanitizer, the tests labelled "threaded";
+#   4. the browser build (scripts/web.sh) played in headless chromium.
 # Stops at the first failure with a non-zero exit status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,5 +53,10 @@ if [ ${#THREAD_TARGETS[@]} -gt 0 ]; then
 else
   echo "no threaded tests"
 fi
+
+step "web: build (WebAssembly, scripts/web.sh)"
+bash scripts/web.sh
+step "web: browser test (headless chromium)"
+(cd web/test && npm ci --no-audit --no-fund --loglevel=error && node browser-test.mjs)
 
 step "all tests passed"
