@@ -60,7 +60,8 @@ void BM_RoundLineHeaviestFrame(benchmark::State& state) {
     vl::Director* director = vl::Director::getInstance();
     vl::GLView* view = director->getOpenGLView();
     view->setFrameSize(1365.f, 768.f);
-    view->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT, vl::ResolutionPolicy::FIXED_HEIGHT);
+    view->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
+                                  vl::ResolutionPolicy::FIXED_HEIGHT);
     director->setRenderer(&renderer);
 
     AppData::getInstance()->setCurrentGameType(1);
