@@ -41,6 +41,13 @@ void tellPage(const char* event, const std::string& detail) {
     vl_tell_page(event, detail.c_str());
 }
 
+// Main-thread milliseconds of each browser frame, for the page's figures.
+// clang-format off
+EM_JS(void, vl_frame_cost, (double ms), {
+    if (Module.vlFrameCost) Module.vlFrameCost(ms);
+});
+// clang-format on
+
 // The game's scenes are layers in a plain scene: named after the layer's class.
 std::string describeScene(const vl::Scene& scene) {
     const vl::Node* named = &scene;
@@ -66,7 +73,9 @@ void tick(void* arg) {
         tellPage("started", "");
         return;
     }
+    const double begin = emscripten_get_now();
     const ShellRunner::Tick result = run->runner->tickWindowed();
+    vl_frame_cost(emscripten_get_now() - begin);
     // The page (and its tests) follow the game from scene to scene.
     if (vl::Director* director = vl::Director::peekInstance()) {
         const vl::Scene* scene = director->getRunningScene();

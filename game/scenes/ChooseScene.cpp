@@ -8,6 +8,7 @@
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/JsonReader.h"
 #include "core/SceneFlow.h"
@@ -42,8 +43,7 @@
 
 namespace {
 
-const std::string kRes = "res";
-const std::string kConfigFile = kRes + "/json/choose/chooseScene.json";
+const std::string kConfigFile = AppConfig::resPath("/json/choose/chooseScene.json");
 
 constexpr float kPopDuration = 0.6f;
 constexpr float kPopInterval = 0.3f;
@@ -341,7 +341,7 @@ void ChooseScene::gotoGameScene(unsigned int type) {
         player->setCurrentGameType(static_cast<int>(type));
         player->setCurrentStageIndex(0);
         char path[64];
-        std::snprintf(path, sizeof path, "%s/json/load/type_%02u.json", kRes.c_str(), type + 1);
+        std::snprintf(path, sizeof path, "%s/json/load/type_%02u.json", AppConfig::RES_ROOT, type + 1);
         if (vl::Scene* loading = LoadingScene::createWithIndex(0, path)) {
             vl::Director::getInstance()->replaceScene(loading);
         }

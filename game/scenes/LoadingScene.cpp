@@ -6,6 +6,7 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
+#include "core/AppConfig.h"
 #include "core/JsonReader.h"
 #include "core/SceneFlow.h"
 #include "scenes/ThemedEndScene.h"
@@ -20,11 +21,10 @@
 
 namespace {
 
-const std::string kRes = "res";
-const std::string kPicture = kRes + "/common/loading02.png";
-const std::string kCaption = kRes + "/common/loading-wenzi.png";
-const std::string kCharacter = kRes + "/common/loading01/loading01.gaf";
-const std::string kMask = kRes + "/common/loading-zhezhao.png";
+const std::string kPicture = AppConfig::resPath("/common/loading02.png");
+const std::string kCaption = AppConfig::resPath("/common/loading-wenzi.png");
+const std::string kCharacter = AppConfig::resPath("/common/loading01/loading01.gaf");
+const std::string kMask = AppConfig::resPath("/common/loading-zhezhao.png");
 const std::string kEndKey = "delaytimeEnd";
 
 constexpr float kMaskAlphaThreshold = 0.05f;

@@ -14,6 +14,7 @@
   const page = {
     state: 'loading',  // loading, running, failed, ended (for tests and tools)
     scenes: [],  // {name, at}: each scene the game ran, at milliseconds since navigation
+    frameCosts: [],  // main-thread milliseconds of the game's last browser frames
     setState(state) {
       page.state = state;
       document.body.dataset.state = state;
@@ -201,6 +202,10 @@
     },
     onAbort(what) {
       page.fail('Vorlane could not start: ' + what + '. Reload the page to try again.');
+    },
+    vlFrameCost(ms) {
+      if (page.frameCosts.length >= 36000) page.frameCosts.splice(0, 6000);
+      page.frameCosts.push(ms);
     },
     // Messages from the game (WebMain.cpp).
     vlPage(event, detail) {
