@@ -68,6 +68,11 @@ for round in $(seq "$ROUNDS"); do
         sed 's/^/sfml-vertexarray /' >>"$out/all"
     VL_PEER_COUNTS="$COUNTS" VL_PEER_REPS="$REPS" VL_PEER_MIN_TIME="$MIN_TIME" "${pin[@]}" love bench/peers/love |
         sed 's/^/love /' >>"$out/all"
+    # The same with a depth-stencil buffer cleared every frame, as Vorlane's surface.
+    "${pin[@]}" "$BUILD/bench/peers/vl_peer_sfml" --depth-stencil --reps "$REPS" --min-time "$MIN_TIME" $COUNTS |
+        sed 's/^/sfml+ds /' >>"$out/all"
+    VL_PEER_DEPTH_STENCIL=1 VL_PEER_COUNTS="$COUNTS" VL_PEER_REPS="$REPS" VL_PEER_MIN_TIME="$MIN_TIME" \
+        "${pin[@]}" love bench/peers/love | sed 's/^/love+ds /' >>"$out/all"
 done
 
 python3 - "$out/all" <<'PY'
@@ -78,7 +83,7 @@ for line in open(sys.argv[1]):
     key = (lib, int(count))
     if key not in best or float(cpu) < best[key][0]:
         best[key] = (float(cpu), float(wall))
-libs = ["vorlane", "sfml", "sfml-vertexarray", "love"]
+libs = ["vorlane", "sfml", "sfml-vertexarray", "love", "sfml+ds", "love+ds"]
 names = {0: "empty frame", 1000: "1,000 moving 64-px sprites", 20000: "20,000 moving 64-px sprites"}
 print("us per frame, CPU (wall), lowest of all repetitions")
 print("| case | " + " | ".join(libs) + " |")

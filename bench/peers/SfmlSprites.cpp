@@ -4,10 +4,12 @@
 // line per case: the lowest mean over the repetitions, CPU and wall time per
 // frame in microseconds.
 //
-//   vl_peer_sfml [--reps N] [--min-time SECONDS] [--batched] [--shot PNG] [COUNT...]
+//   vl_peer_sfml [--reps N] [--min-time SECONDS] [--batched] [--depth-stencil] [--shot PNG] [COUNT...]
 //
 // COUNT 0 is the empty frame. --batched draws all sprites as one vertex
-// array (one draw call) instead of one sf::Sprite draw each. --shot saves
+// array (one draw call) instead of one sf::Sprite draw each. --depth-stencil
+// gives the target a 24/8 depth-stencil buffer and clears it with the colour
+// every frame, as Vorlane's surface has and does. --shot saves
 // the last frame of each case (PNG-COUNT.png) to check what was drawn.
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
@@ -67,9 +69,13 @@ struct Result {
     double wallUs;
 };
 
-Result runCase(int count, bool batched, int reps, double minTime, const std::string& shot) {
+Result runCase(int count, bool batched, bool depthStencil, int reps, double minTime, const std::string& shot) {
     sf::RenderTexture target;
-    target.create(kWidth, kHeight);  // no depth or stencil buffer
+    if (depthStencil) {
+        target.create(kWidth, kHeight, sf::ContextSettings(24, 8));
+    } else {
+        target.create(kWidth, kHeight);  // no depth or stencil buffer
+    }
     const sf::Texture texture = makeTexture();
     std::vector<sf::Sprite> sprites(static_cast<std::size_t>(count), sf::Sprite(texture));
     for (auto& s : sprites) s.setOrigin(32.f, 32.f);
@@ -79,6 +85,7 @@ Result runCase(int count, bool batched, int reps, double minTime, const std::str
     const auto drawFrame = [&] {
         ++frame;
         target.clear(sf::Color::Black);
+        if (depthStencil) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (batched) {
             for (int i = 0; i < count; ++i) {
                 const sf::Vector2f p = positionOf(i, frame);
@@ -130,6 +137,7 @@ int main(int argc, char** argv) {
     int reps = 5;
     double minTime = 0.5;
     bool batched = false;
+    bool depthStencil = false;
     std::string shot;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
@@ -140,6 +148,8 @@ int main(int argc, char** argv) {
             minTime = std::atof(argv[++i]);
         } else if (arg == "--shot" && i + 1 < argc) {
             shot = argv[++i];
+        } else if (arg == "--depth-stencil") {
+            depthStencil = true;
         } else if (arg == "--batched") {
             batched = true;
         } else {
@@ -148,7 +158,7 @@ int main(int argc, char** argv) {
     }
     if (counts.empty()) counts = {0, 1000, 20000};
     for (const int count : counts) {
-        const Result r = runCase(count, batched, reps, minTime, shot);
+        const Result r = runCase(count, batched, depthStencil, reps, minTime, shot);
         std::printf("%d %.1f %.1f\n", count, r.cpuUs, r.wallUs);
     }
     return 0;

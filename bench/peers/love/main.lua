@@ -6,6 +6,8 @@
 --
 -- Environment: VL_PEER_COUNTS ("0 1000 20000"; 0 is the empty frame),
 -- VL_PEER_REPS (5), VL_PEER_MIN_TIME (seconds per repetition, 0.5),
+-- VL_PEER_DEPTH_STENCIL=1 (the canvas gets a depth-stencil buffer, which
+-- love.graphics.clear clears with the colour, as Vorlane's surface has),
 -- VL_PEER_SHOT (a name: the last frame of each case is saved as NAME-COUNT.png
 -- in LÖVE's save directory, to check what was drawn).
 local ffi = require("ffi")
@@ -38,6 +40,8 @@ end
 local function runCase(count, reps, minTime)
     local canvas = love.graphics.newCanvas(1280, 720) -- no depth or stencil buffer
     local image = makeImage()
+    local target = canvas
+    if os.getenv("VL_PEER_DEPTH_STENCIL") == "1" then target = { canvas, depthstencil = true } end
     local x0, y0 = {}, {}
     for i = 0, count - 1 do
         x0[i] = 32 + (i * 37) % 1216
@@ -53,7 +57,7 @@ local function runCase(count, reps, minTime)
         local phase = t % 2
         local k = phase < 1 and phase or 2 - phase
         local dx, dy = 40 * k, 20 * k
-        love.graphics.setCanvas(canvas)
+        love.graphics.setCanvas(target)
         love.graphics.clear(0, 0, 0, 1)
         for i = 0, count - 1 do
             draw(image, x0[i] + dx, y0[i] + dy, 0, 1, 1, 32, 32)
