@@ -70,7 +70,7 @@ bool LoadingScene::initWithIndex(unsigned index, const std::string& configFile) 
 
     // At least the design width, and the whole screen on one wider than it,
     // so no bare strip shows at the right of a wide phone.
-    const float width = std::max(2730.f, origin.x + visible.width);
+    const float width = std::max(AppConfig::DESIGN_WIDTH, origin.x + visible.width);
     addChild(vl::LayerColor::create({0, 171, 209, 255}, width, visible.height));
 
     vl::Sprite* picture = vl::Sprite::create(kPicture);

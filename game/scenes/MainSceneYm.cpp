@@ -78,7 +78,7 @@ bool MainSceneYm::init() {
         // A stand-in of the design size keeps the animations where they belong.
         vlLog("MainSceneYm: no background picture %s", backgroundFile.c_str());
         background = vl::Node::create();
-        background->setContentSize({2730.f, 1536.f});
+        background->setContentSize({AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT});
         background->setAnchorPoint({0.5f, 0.5f});
     }
     background->setPosition(centre);
