@@ -230,6 +230,8 @@
   };
   window.Module = Module;
   window.vorlanePage = page;
+  // Whether a save of the settings folder is under way (for tests and tools).
+  page.isSaving = () => storage.saving || storage.again;
   loadScript('content.js');
   loadScript('vorlane.js');
 })();

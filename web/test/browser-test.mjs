@@ -195,7 +195,8 @@ const tests = {
   async theme(browser, base) {
     const { page, errors } = await openPage(browser, base, '/?theme=corn', { width: 1024, height: 768,
       deviceScaleFactor: 1 });
-    await sceneAt(page, 'TitlesScene', 120000);
+    await sceneAt(page, 'MainScene', 120000);
+    await waitFor(page, () => !window.vorlanePage.isSaving(), null, 30000);
     await page.goto(base + '/', { waitUntil: 'load' });
     await sceneAt(page, 'TitlesScene', 120000);
     const stored = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/UserDefault.txt')));
@@ -246,6 +247,7 @@ const tests = {
       ['desktop-1920x1080', { width: 1920, height: 1080, deviceScaleFactor: 1 }]]) {
       const { page, errors } = await openPage(browser, base, '/', viewport);
       await sceneAt(page, 'MainScene', 120000);
+      await page.bringToFront();  // a tab in the background is not painted
       await new Promise((r) => setTimeout(r, 4000));  // the characters walk in
       const file = path.join(shotsDir, name + '.png');
       const png = await page.screenshot({ path: file });
