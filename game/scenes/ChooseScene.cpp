@@ -14,6 +14,7 @@
 #include "core/SceneFlow.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/SceneWithLayer.h"
 #include "stage/Player.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
@@ -57,11 +58,7 @@ constexpr float kCloudDrift = 150.f;
 
 }  // namespace
 
-vl::Scene* ChooseScene::createScene() {
-    vl::Scene* scene = vl::Scene::create();
-    if (ChooseScene* layer = ChooseScene::create()) scene->addChild(layer);
-    return scene;
-}
+vl::Scene* ChooseScene::createScene() { return sceneWithLayer(&ChooseScene::create); }
 
 ChooseScene* ChooseScene::create() {
     auto* layer = new ChooseScene();
@@ -73,9 +70,7 @@ ChooseScene* ChooseScene::create() {
     return layer;
 }
 
-ChooseScene::~ChooseScene() {
-    releaseTxetures();
-}
+ChooseScene::~ChooseScene() { releaseTxetures(); }
 
 bool ChooseScene::init() {
     if (!vl::Layer::init()) return false;
@@ -182,15 +177,9 @@ void ChooseScene::initSceneObject() {
     });
 }
 
-void ChooseScene::initDiffBtn() {
-    initModeControl(kModeDiff, "ModelDiffBtn");
-}
-void ChooseScene::initLineBtn() {
-    initModeControl(kModeLine, "ModelLineBtn");
-}
-void ChooseScene::initAdaptBtn() {
-    initModeControl(kModeAdapt, "ModelAdaptBtn");
-}
+void ChooseScene::initDiffBtn() { initModeControl(kModeDiff, "ModelDiffBtn"); }
+void ChooseScene::initLineBtn() { initModeControl(kModeLine, "ModelLineBtn"); }
+void ChooseScene::initAdaptBtn() { initModeControl(kModeAdapt, "ModelAdaptBtn"); }
 
 void ChooseScene::initModeControl(int key, const char* buttonName) {
     if (auto* button = findDescendantByName<vl::ui::Button>(buttonName)) {

@@ -40,6 +40,7 @@
 #include "core/AppData.h"
 #include "core/JsonReader.h"
 #include "core/SceneFlow.h"
+#include "scenes/SceneWithLayer.h"
 #include "scenes/WideScreenFill.h"
 #include "widgets/ParentalGate.h"
 #include "widgets/ScrollNumber.h"
@@ -57,28 +58,19 @@ const vl::Vec2 kNumberGlowOffset{-1355.f, 800.f};
 const vl::Vec2 kNumberPosition{0.f, 1547.f};
 const char* kLevelNames[] = {"oneStar", "twoStar", "threeStar"};
 
-std::string levelName(int level) {
-    return level >= 1 && level <= 3 ? kLevelNames[level - 1] : std::string();
-}
+std::string levelName(int level) { return level >= 1 && level <= 3 ? kLevelNames[level - 1] : std::string(); }
 
 }  // namespace
 
 vl::Scene* EndScene::create() {
-    vl::Scene* scene = vl::Scene::create();
-    auto* layer = new EndScene();
-    if (!layer->init()) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    layer->setName("EndScene");
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer([] {
+        EndScene* layer = initLayer(new EndScene());
+        if (layer != nullptr) layer->setName("EndScene");
+        return layer;
+    });
 }
 
-EndScene::~EndScene() {
-    releaseTxetures();
-}
+EndScene::~EndScene() { releaseTxetures(); }
 
 bool EndScene::init() {
     if (!Layer::init()) return false;
@@ -300,9 +292,7 @@ void EndScene::playBompAnim() {
     }
 }
 
-int EndScene::shownStarLevel() {
-    return std::clamp(AppData::getInstance()->getGameStarLevel(), 1, 3);
-}
+int EndScene::shownStarLevel() { return std::clamp(AppData::getInstance()->getGameStarLevel(), 1, 3); }
 
 void EndScene::playStarAnim() {
     const int level = AppData::getInstance()->getGameStarLevel();

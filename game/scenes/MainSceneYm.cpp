@@ -26,6 +26,7 @@
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/SceneFlow.h"
+#include "scenes/SceneWithLayer.h"
 #include "scenes/WideScreenFill.h"
 
 namespace {
@@ -52,15 +53,7 @@ Actor* addAnimation(vl::Node* background, const std::string& file, const vl::Vec
 }  // namespace
 
 vl::Scene* MainSceneYm::createScene() {
-    vl::Scene* scene = vl::Scene::create();
-    auto* layer = new MainSceneYm();
-    if (!layer->init()) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer([] { return initLayer(new MainSceneYm()); });
 }
 
 bool MainSceneYm::init() {

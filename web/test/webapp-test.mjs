@@ -242,6 +242,14 @@ const tests = {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => !v });
       document.dispatchEvent(new Event('visibilitychange'));
     }, visible);
+    const analyticsEvents = (p) => p.evaluate(() => {
+      try {
+        return new TextDecoder().decode(Module.FS.readFile('/data/analytics_events.txt'));
+      } catch {
+        return '';
+      }
+    });
+    const eventsBefore = await analyticsEvents(page);
     for (const muted of [false, true]) {
       await page.evaluate((m) => Module._vl_web_sound(m ? 1 : 0), muted);
       const soundBefore = await page.evaluate(() => Module._vl_web_sound(-1));
@@ -263,14 +271,9 @@ const tests = {
     }
     check(log.filter((l) => /shell: (background|foreground)/.test(l)).join() ===
       'shell: background,shell: foreground,shell: background,shell: foreground', 'the game was told each time');
-    // The analytics stand-in keeps its events in the page's own storage.
-    const events = await page.evaluate(() => {
-      try {
-        return new TextDecoder().decode(Module.FS.readFile('/data/analytics_events.txt'));
-      } catch {
-        return '';
-      }
-    });
+    // The analytics stand-in keeps its events in the page's own storage
+    // (which earlier pages of this browser wrote to as well).
+    const events = (await analyticsEvents(page)).slice(eventsBefore.length);
     check((events.match(/applicationDidEnterBackground/g) || []).length === 2 &&
       (events.match(/applicationWillEnterForeground/g) || []).length === 2,
       'analytics heard of both, kept in the local storage only');
@@ -307,6 +310,7 @@ const tests = {
   // share sheet where there is one (stubbed here, recording the call), a
   // download where there is none, nothing at all when cancelled.
   async share() {
+    const browserSession = await browser.target().createCDPSession();
     const cases = [
       { name: 'share sheet', sheet: 'resolve', outcome: 'sent' },
       { name: 'share sheet cancelled', sheet: 'abort', outcome: null },
@@ -316,8 +320,9 @@ const tests = {
     ];
     for (const c of cases) {
       const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlane-downloads-'));
-      const { page, log } = await open('/?scene=end:3:share:1&frames-per-tick=8', undefined, { before: (p, cdp) =>
-        Promise.all([cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }),
+      await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      const { page, log } = await open('/?scene=end:3:share:1&frames-per-tick=8', undefined, { before: (p) =>
+        Promise.all([
           c.locale ? p.evaluateOnNewDocument((locale) => {
             Object.defineProperty(Navigator.prototype, 'languages', { get: () => [locale] });
             Object.defineProperty(Navigator.prototype, 'language', { get: () => locale });
