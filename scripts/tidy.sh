@@ -2,7 +2,7 @@
 # Runs clang-tidy (.clang-tidy) over the C++ sources of a configured build.
 #   scripts/tidy.sh [BUILD_DIR]            every source in the build's compile database
 #   scripts/tidy.sh [BUILD_DIR] --changed [BASE]   only the sources changed since the
-#                                                 branch left BASE (main); on BASE, the last commit's
+#                                                 branch left BASE (main); on main, since the commit in scripts/tidy-base
 # Exits non-zero on any finding. TIDY_JOBS sets the parallelism (all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,11 +29,21 @@ PY
 )
 
 if [[ "${1:-}" == "--changed" ]]; then
-  # Changed since the branch left main; on main itself, the last commit's files.
+  # Changed since the branch left main. On main itself: changed since the
+  # commit named in scripts/tidy-base, the last one whose whole tree was
+  # checked clean (VL_TIDY_ALL=1), so a clone of main checks everything that
+  # came after it; without that file, the last commit's files.
   base=${2:-main}
   git rev-parse -q --verify "$base" >/dev/null || base=origin/main
   from=$(git merge-base "$base" HEAD 2>/dev/null || git rev-parse HEAD~1)
-  [[ "$from" == "$(git rev-parse HEAD)" ]] && from=$(git rev-parse HEAD~1)
+  if [[ "$from" == "$(git rev-parse HEAD)" ]]; then
+    clean=$(sed -n 's/^\([0-9a-f]\{40\}\).*/\1/p' scripts/tidy-base 2>/dev/null | head -n 1)
+    if [[ -n "$clean" ]] && git merge-base --is-ancestor "$clean" HEAD 2>/dev/null; then
+      from=$clean
+    else
+      from=$(git rev-parse HEAD~1)
+    fi
+  fi
   mapfile -t changed < <(git diff --name-only --diff-filter=AMR "$from" -- '*.cpp' '*.h')
   keep=()
   for f in "${files[@]}"; do
