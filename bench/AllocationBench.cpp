@@ -22,6 +22,7 @@
 #include "vl/scene/Scene.h"
 
 #ifdef VL_CONTENT_DIR
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/StageDataManager.h"
 #include "scenes/EndScene.h"
@@ -99,12 +100,8 @@ void* operator new[](std::size_t size) {
     if (void* p = countedAllocate(size, 0)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size, 0);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size, 0);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocate(size, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocate(size, 0); }
 void* operator new(std::size_t size, std::align_val_t a) {
     if (void* p = countedAllocate(size, static_cast<std::size_t>(a))) return p;
     throw std::bad_alloc();
@@ -113,30 +110,14 @@ void* operator new[](std::size_t size, std::align_val_t a) {
     if (void* p = countedAllocate(size, static_cast<std::size_t>(a))) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -156,7 +137,8 @@ struct OffscreenDirector {
         director = vl::Director::getInstance();
         vl::GLView* view = director->getOpenGLView();
         view->setFrameSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
-        view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
+        view->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
+                                      vl::ResolutionPolicy::FIXED_HEIGHT);
         director->setRenderer(renderer.get());
     }
     ~OffscreenDirector() {

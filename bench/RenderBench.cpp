@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "NullRenderer.h"
+#include "core/AppConfig.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/actions/RepeatForever.h"
 #include "vl/actions/Sequence.h"
@@ -123,7 +124,8 @@ void BM_BusyScreenFrame(benchmark::State& state) {
     vl::Director* director = vl::Director::getInstance();
     vl::GLView* view = director->getOpenGLView();
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
+    view->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
+                                  vl::ResolutionPolicy::FIXED_HEIGHT);
     director->setRenderer(renderer.get());
     director->runWithScene(makeBusyScreen());
     // Two seconds in, so the particle systems are full.
@@ -230,9 +232,7 @@ struct GLFrame {
     std::unique_ptr<vl::GLRenderer> renderer;
 };
 
-vl::Scene* makeEmpty(int) {
-    return vl::Scene::create();
-}
+vl::Scene* makeEmpty(int) { return vl::Scene::create(); }
 
 // Sprites of 64 x 64 pixels from one texture, each moving across the picture
 // (an action per sprite), the fixed cost of a frame against the fill.

@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "NullRenderer.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
@@ -59,7 +60,8 @@ void BM_RoundLineHeaviestFrame(benchmark::State& state) {
     vl::Director* director = vl::Director::getInstance();
     vl::GLView* view = director->getOpenGLView();
     view->setFrameSize(1365.f, 768.f);
-    view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
+    view->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
+                                  vl::ResolutionPolicy::FIXED_HEIGHT);
     director->setRenderer(&renderer);
 
     AppData::getInstance()->setCurrentGameType(1);

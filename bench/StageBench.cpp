@@ -11,6 +11,7 @@
 
 #include "NullRenderer.h"
 #include "actors/Actor.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/StageDataManager.h"
 #include "rounds/RoundDif.h"
@@ -36,7 +37,8 @@ struct BusyRound {
         vl::Director* director = vl::Director::getInstance();
         vl::GLView* view = vl::GLView::createHeadless(2730.f, 1536.f);
         director->setOpenGLView(view);
-        view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
+        view->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
+                                      vl::ResolutionPolicy::FIXED_HEIGHT);
         vl::FileUtils::getInstance()->setSearchPaths({VL_CONTENT_DIR});
         vl::AudioEngine::getInstance()->setBackend(std::make_unique<vl::HeadlessAudioBackend>());
         StageDataManager::getInstance()->loadStageConfig();

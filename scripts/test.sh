@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds Vorlane and runs the whole test suite three ways:
 #   1. optimised build (-O2, as players run it) with assertions on and warnings
-#      as errors (gcc), every test incl. the content check; then the install,
+#      as errors (gcc), every test incl. the content check; then
+#      clang-tidy on the changed sources (scripts/tidy.sh), then the install,
 #      its consumers and the Debian package (scripts/check-package.sh);
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer (clang), every test, then
 #      each fuzzer for a few seconds on its seed corpus;
-#   3. ThreadSanitizer, the tests labelled "threaded".
+#   3. ThreadSanitizer, the tests labelled "threaded";
+#   4. the browser build (scripts/web.sh) played in headless chromium.
 # Stops at the first failure with a non-zero exit status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +25,12 @@ cmake --preset checked >/dev/null
 cmake --build --preset checked -j "$JOBS"
 step "checked: tests"
 ctest --preset checked -j "$JOBS"
+step "clang-tidy: the sources changed on this branch (VL_TIDY_ALL=1: every source)"
+if [ "${VL_TIDY_ALL:-0}" = "1" ]; then
+  bash scripts/tidy.sh build/checked
+else
+  bash scripts/tidy.sh build/checked --changed
+fi
 step "checked: install, consumers and the Debian package"
 bash scripts/check-package.sh build/checked
 
@@ -45,5 +53,10 @@ if [ ${#THREAD_TARGETS[@]} -gt 0 ]; then
 else
   echo "no threaded tests"
 fi
+
+step "web: build (WebAssembly, scripts/web.sh)"
+bash scripts/web.sh
+step "web: browser test (headless chromium)"
+(cd web/test && npm ci --no-audit --no-fund --loglevel=error && node browser-test.mjs && node webapp-test.mjs)
 
 step "all tests passed"

@@ -25,38 +25,33 @@ step() { printf '\n=== web: %s ===\n' "$*"; }
 
 step "set-up"
 if [ "$(id -u)" -eq 0 ]; then bash scripts/setup.sh; else bash scripts/setup.sh || exit 1; fi
-WEB_PACKAGES=(emscripten chromium dpkg-dev python3 npm)
+WEB_PACKAGES=(emscripten chromium dpkg-dev python3)
+# node and npm may come from elsewhere on the machine; they only need to run.
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# node and npm may come from elsewhere on the machine; they only need to run.
-if command -v npm >/dev/null && command -v node >/dev/null; then
-  missing=("${missing[@]/npm/}")
-fi
-SRC_LIST=/etc/apt/sources.list.d/vorlane-deb-src.sources
 need_src=0
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then need_src=1; fi
-if [ -n "$(printf '%s' "${missing[@]}" | tr -d ' ')" ] || [ $need_src -eq 1 ]; then
+apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:' || need_src=1
+if [ ${#missing[@]} -gt 0 ] || [ $need_src -eq 1 ]; then
   if [ "$(id -u)" -ne 0 ]; then
-    echo "web: missing ${missing[*]}${need_src:+ (and Debian's source entries)}: run as root once: sudo scripts/web.sh" >&2
+    echo "web: missing packages (${missing[*]:-none}) or Debian's source entries: run as root once: sudo scripts/web.sh" >&2
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
   if [ $need_src -eq 1 ]; then
     # The same archive, suites and keyring as the Debian entry, for sources.
-    base=/etc/apt/sources.list.d/debian.sources
-    if [ -f "$base" ]; then
-      sed -e 's/^Types: deb$/Types: deb-src/' "$base" >"$SRC_LIST"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+        >/etc/apt/sources.list.d/vorlane-deb-src.sources
     else
       grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >/etc/apt/sources.list.d/vorlane-deb-src.list
     fi
   fi
   apt-get -o DPkg::Lock::Timeout=600 update -q
-  pkgs=()
-  for p in "${missing[@]}"; do [ -n "$p" ] && pkgs+=("$p"); done
-  if [ ${#pkgs[@]} -gt 0 ]; then
-    apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${pkgs[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
   fi
 fi
 

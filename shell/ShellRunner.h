@@ -45,6 +45,10 @@ public:
     // Game frames played per tickWindowed(), each a fixed step of the
     // animation interval when more than one (a fast-forward for tests).
     void setFramesPerTick(int frames) { m_framesPerTick = frames < 1 ? 1 : frames; }
+    // The application leaving for the background and coming back, as a
+    // window's minimise and restore (or a page's hide and show) tell it.
+    void enterBackground();
+    void enterForeground();
 
 private:
     [[nodiscard]] bool createApplication();
@@ -84,8 +88,6 @@ private:
     void loopHeadless();
     [[nodiscard]] bool frame(int index);
     [[nodiscard]] bool saveScreenshot();
-    void enterBackground();
-    void enterForeground();
     void shutdown();
 
     ShellOptions m_options;

@@ -14,16 +14,24 @@
 
 #include "ShellOptions.h"
 #include "ShellRunner.h"
+#include "WebShareHandlers.h"
+#include "core/AppData.h"
+#include "core/MyAudioEngine.h"
 #include "vl/base/Log.h"
 #include "vl/events/InputRouter.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
+#include "widgets/ShareChannel.h"
+#include "widgets/ShareOutcome.h"
 
 namespace {
 
 // Where the page mounts the browser's storage.
 constexpr const char* kWritableFolder = "/data/";
+
+struct WebRun;
+WebRun* theRun = nullptr;  // the one run of the page, for the page's calls
 
 struct WebRun {
     std::unique_ptr<ShellRunner> runner;
@@ -40,6 +48,13 @@ EM_JS(void, vl_tell_page, (const char* event, const char* detail), {
 void tellPage(const char* event, const std::string& detail) {
     vl_tell_page(event, detail.c_str());
 }
+
+// Main-thread milliseconds of each browser frame, for the page's figures.
+// clang-format off
+EM_JS(void, vl_frame_cost, (double ms), {
+    if (Module.vlFrameCost) Module.vlFrameCost(ms);
+});
+// clang-format on
 
 // The game's scenes are layers in a plain scene: named after the layer's class.
 std::string describeScene(const vl::Scene& scene) {
@@ -63,10 +78,13 @@ void tick(void* arg) {
             tellPage("failed", "the game did not start (exit code " + std::to_string(code) + ")");
             return;
         }
+        WebShareHandlers::install();
         tellPage("started", "");
         return;
     }
+    const double begin = emscripten_get_now();
     const ShellRunner::Tick result = run->runner->tickWindowed();
+    vl_frame_cost(emscripten_get_now() - begin);
     // The page (and its tests) follow the game from scene to scene.
     if (vl::Director* director = vl::Director::peekInstance()) {
         const vl::Scene* scene = director->getRunningScene();
@@ -110,6 +128,38 @@ EMSCRIPTEN_KEEPALIVE void vl_web_back() {
     director->getInputRouter().keyReleased(vl::KeyCode::BACK);
 }
 
+// The page hidden (1) or shown again (0): the app's background and foreground.
+EMSCRIPTEN_KEEPALIVE void vl_web_background(int hidden) {
+    if (theRun == nullptr || !theRun->runner || !theRun->started) return;
+    if (hidden != 0) {
+        theRun->runner->enterBackground();
+    } else {
+        theRun->runner->enterForeground();
+    }
+}
+
+// Frames the director has drawn, for the page's tests.
+EMSCRIPTEN_KEEPALIVE double vl_web_frames() {
+    vl::Director* director = vl::Director::peekInstance();
+    return director == nullptr ? 0.0 : static_cast<double>(director->getTotalFrames());
+}
+
+// What became of a share the page was handed (a ShareOutcome value).
+EMSCRIPTEN_KEEPALIVE void vl_web_share_outcome(int channel, int outcome) {
+    if (outcome < static_cast<int>(ShareOutcome::SAVED) || outcome > static_cast<int>(ShareOutcome::FAILED)) return;
+    ShareChannel::reportOutcome(channel, static_cast<ShareOutcome>(outcome));
+}
+
+// The sound as the page's tests see it: 1 when anything plays, plus 2 when
+// the game is muted. Any `mute` of 0 or 1 first sets the mute as the corner
+// button would; -1 leaves it.
+EMSCRIPTEN_KEEPALIVE int vl_web_sound(int mute) {
+    if (theRun == nullptr || !theRun->started) return 0;
+    AppData* data = AppData::getInstance();
+    if (mute == 0 || mute == 1) data->setMute(mute == 1);
+    return (MyAudioEngine::getInstance()->isPlaying() ? 1 : 0) | (data->getMuteState() ? 2 : 0);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -127,6 +177,7 @@ int main(int argc, char** argv) {
     ShellOptions web = *options;
     if (web.assets.empty()) web.assets = "/";  // the content package holds /res
     auto* run = new WebRun{std::make_unique<ShellRunner>(web), false};
+    theRun = run;
     run->runner->setFramesPerTick(framesPerTick);
     // Frames at the display's rate (requestAnimationFrame); main returns and
     // the run lives on in the loop.

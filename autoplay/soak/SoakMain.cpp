@@ -37,6 +37,7 @@
 #include "actors/GafAssetCache.h"
 #include "app/AppDelegate.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/GameOptions.h"
 #include "core/MyAudioEngine.h"
@@ -281,7 +282,8 @@ private:
     void launch() {
         vl::GLView* view = vl::Director::getInstance()->getOpenGLView();
         view->setFrameSize(2730.f, 1536.f);
-        view->setDesignResolutionSize(2730.f, 1536.f, vl::ResolutionPolicy::FIXED_HEIGHT);
+        view->setDesignResolutionSize(AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT,
+                                      vl::ResolutionPolicy::FIXED_HEIGHT);
         m_app = std::make_unique<AppDelegate>();
         if (!m_app->applicationDidFinishLaunching()) std::printf("soak: the application did not launch\n");
     }

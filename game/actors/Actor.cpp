@@ -1,23 +1,19 @@
 #include "actors/Actor.h"
 
-#include <algorithm>
-
 #include <rapidjson/document.h>
-#include <vl/data/JsonParser.h>
-
 #include <vl/base/Log.h>
 #include <vl/base/RefPtr.h>
-#include <vl/platform/FileUtils.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "actors/GafAssetCache.h"
+#include "core/JsonReader.h"
 
 namespace {
 
 const std::string SEQUENCE_KEY = "sequence";
-
-void logWrongType(const std::string& file, const char* key) {
-    vlLog("Actor: %s: \"%s\" has the wrong type, ignored", file.c_str(), key);
-}
 
 }  // namespace
 
@@ -101,102 +97,52 @@ bool Actor::initWithGafConfigFile(const std::string& jsonPath) {
 }
 
 void Actor::applyActorFile(const std::string& jsonPath) {
-    vl::FileUtils* files = vl::FileUtils::getInstance();
-    const std::string text = files->getStringFromFile(files->fullPathForFilename(jsonPath));
-
-    rapidjson::Document doc;
-    const vl::JsonParser::Result parsed = vl::JsonParser::parse(doc, text);
-    if (!parsed.ok) {
-        vlLog("GetParseError %s\n", parsed.message.c_str());
-        return;  // nothing to apply: the actor gets no animation
-    }
+    const JsonReader json(jsonPath);
+    if (!json.isReadable()) return;  // logged; nothing to apply: the actor gets no animation
+    const rapidjson::Value& doc = json.getDocument();
     if (!doc.IsObject()) {
         vlLog("Actor: %s: the document is not a JSON object", jsonPath.c_str());
         return;
     }
-    // Members are checked before they are read: rapidjson asserts on a value
-    // read as the wrong type.
-    const auto find = [&doc](const char* key) -> const rapidjson::Value* {
-        // HasMember then operator[]: comparing rapidjson's member iterators is
-        // ambiguous to clang in C++20.
-        return doc.HasMember(key) ? &doc[key] : nullptr;
-    };
 
-    if (const auto* v = find("key"); v && !v->IsNull()) {
-        if (v->IsString()) m_key.assign(v->GetString(), v->GetStringLength());
-        else logWrongType(jsonPath, "key");
-    }
-    if (const auto* v = find("gafFile")) {
-        if (v->IsString()) m_gafFile.assign(v->GetString(), v->GetStringLength());
-        else logWrongType(jsonPath, "gafFile");
-    }
-    if (const auto* v = find("sequenceAlias")) {
-        if (v->IsArray()) {
-            m_sequenceAliasMap.clear();
-            for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
-                const rapidjson::Value& pair = (*v)[i];
-                const rapidjson::Value* alias = nullptr;
-                const rapidjson::Value* sequence = nullptr;
-                if (pair.IsObject()) {
-                    const auto a = pair.FindMember("alias");
-                    const auto s = pair.FindMember("sequence");
-                    if (a != pair.MemberEnd()) alias = &a->value;
-                    if (s != pair.MemberEnd()) sequence = &s->value;
-                }
-                if (!alias || !sequence || !alias->IsString() || !sequence->IsString()) {
-                    logWrongType(jsonPath, "sequenceAlias");
-                    continue;
-                }
-                // emplace keeps the first pair of a repeated alias.
-                m_sequenceAliasMap.emplace(std::string(alias->GetString(), alias->GetStringLength()),
-                                           std::string(sequence->GetString(), sequence->GetStringLength()));
+    if (auto key = json.getString(doc, "key")) m_key = std::move(*key);
+    if (auto gaf = json.getString(doc, "gafFile")) m_gafFile = std::move(*gaf);
+    if (const rapidjson::Value* aliases = json.getArray(doc, "sequenceAlias")) {
+        m_sequenceAliasMap.clear();
+        for (rapidjson::SizeType i = 0; i < aliases->Size(); ++i) {
+            const rapidjson::Value& pair = (*aliases)[i];
+            const std::string where = "sequenceAlias[" + std::to_string(i) + "]";
+            if (!json.isObject(pair, where)) continue;
+            auto alias = json.getString(pair, "alias");
+            auto sequence = json.getString(pair, "sequence");
+            if (!alias || !sequence) {
+                // Only a wrong type is logged by the reader; a missing half is too.
+                if (!pair.HasMember("alias") || !pair.HasMember("sequence"))
+                    vlLog("%s: \"%s\" needs an alias and a sequence; ignored", jsonPath.c_str(), where.c_str());
+                continue;
             }
-        } else if (!v->IsNull()) {
-            logWrongType(jsonPath, "sequenceAlias");
+            // emplace keeps the first pair of a repeated alias.
+            m_sequenceAliasMap.emplace(std::move(*alias), std::move(*sequence));
         }
     }
-    if (const auto* v = find("scaleFactor")) {
-        if (v->IsNumber()) m_scaleFactor = static_cast<float>(v->GetDouble());
-        else logWrongType(jsonPath, "scaleFactor");
-    }
+    if (const auto scale = json.getNumber(doc, "scaleFactor")) m_scaleFactor = static_cast<float>(*scale);
     // Positions are whole design units; a fractional value is refused.
-    if (const auto* v = find("posX")) {
-        if (v->IsInt()) m_gafObjPos.x = static_cast<float>(v->GetInt());
-        else logWrongType(jsonPath, "posX");
-    }
-    if (const auto* v = find("posY")) {
-        if (v->IsInt()) m_gafObjPos.y = static_cast<float>(v->GetInt());
-        else logWrongType(jsonPath, "posY");
-    }
-    if (const auto* v = find("size"); v && !v->IsNull()) {
-        const rapidjson::Value* w = nullptr;
-        const rapidjson::Value* h = nullptr;
-        if (v->IsObject()) {
-            const auto wi = v->FindMember("w");
-            const auto hi = v->FindMember("h");
-            if (wi != v->MemberEnd()) w = &wi->value;
-            if (hi != v->MemberEnd()) h = &hi->value;
-        }
-        if (w && h && w->IsInt() && h->IsInt()) {
-            setSize({static_cast<float>(w->GetInt()), static_cast<float>(h->GetInt())});
-        } else {
-            logWrongType(jsonPath, "size");
+    if (const auto x = json.getInt(doc, "posX")) m_gafObjPos.x = static_cast<float>(*x);
+    if (const auto y = json.getInt(doc, "posY")) m_gafObjPos.y = static_cast<float>(*y);
+    if (const rapidjson::Value* size = json.getObject(doc, "size")) {
+        const auto w = json.getInt(*size, "w");
+        const auto h = json.getInt(*size, "h");
+        if (w && h) {
+            setSize({static_cast<float>(*w), static_cast<float>(*h)});
+        } else if (!size->HasMember("w") || !size->HasMember("h")) {
+            vlLog("%s: \"size\" needs both \"w\" and \"h\"; ignored", jsonPath.c_str());
         }
     }
-    if (const auto* v = find("offset"); v && !v->IsNull()) {
-        if (!v->IsObject()) {
-            logWrongType(jsonPath, "offset");
-        } else {
-            const auto x = v->FindMember("x");
-            const auto y = v->FindMember("y");
-            // Both coordinates or none: an offset with only "x" is not applied.
-            if (x != v->MemberEnd() && y != v->MemberEnd()) {
-                if (x->value.IsInt() && y->value.IsInt())
-                    m_offset = {static_cast<float>(x->value.GetInt()), static_cast<float>(y->value.GetInt())};
-                else
-                    logWrongType(jsonPath, "offset");
-            }
-        }
+    if (const rapidjson::Value* offset = json.getObject(doc, "offset")) {
+        // Both coordinates or none: an offset with only "x" is not applied.
+        const auto x = json.getInt(*offset, "x");
+        const auto y = json.getInt(*offset, "y");
+        if (x && y) m_offset = {static_cast<float>(*x), static_cast<float>(*y)};
     }
 }
 
@@ -251,7 +197,7 @@ void Actor::playWithSequenceAliasName(const std::vector<std::string>& aliases, b
     beginEntry(aliases[0], false);
 
     schedule(
-        [this, aliases, loopLast, repeatTimes, loopList, onDone, beginEntry](float) {
+        [this, aliases, loopLast, repeatTimes, loopList, onDone = std::move(onDone), beginEntry](float) {
             if (!m_pGafObject) return;
             // Reached once its last frame is showing: after length - 1 frames
             // played (at least one, so a one-frame entry is seen), or at once

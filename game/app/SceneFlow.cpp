@@ -2,6 +2,7 @@
 
 #include <vl/scene/Scene.h>
 
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "scenes/ChooseScene.h"
 #include "scenes/EndScene.h"
@@ -31,7 +32,7 @@ vl::Scene* SceneFlow::createStageMapScene(const std::string& configFile) {
 }
 
 vl::Scene* SceneFlow::createResultLoadingScene() {
-    return LoadingScene::createWithIndex(LoadingScene::kIndexResult, "res/json/load/type_end.json");
+    return LoadingScene::createWithIndex(LoadingScene::kIndexResult, AppConfig::resPath("/json/load/type_end.json"));
 }
 
 vl::Scene* SceneFlow::createResultScene() {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <new>
 
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
 #include "vl/audio/AudioEngine.h"
@@ -25,7 +26,7 @@ void MyAudioPlayer::destroyInstance() {
 }
 
 MyAudioPlayer::MyAudioPlayer() {
-    const std::string root = "res";
+    const std::string root = AppConfig::RES_ROOT;
     m_effectPaths["lagan.mp3"] = root + "/audio/lagan.mp3";
     insertCommonAudioEffect(root);
 }

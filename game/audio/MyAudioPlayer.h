@@ -13,7 +13,7 @@ public:
     static MyAudioPlayer* getInstance();
     static void destroyInstance();
 
-    // Fills both tables for the resource root (the constructor passes "res").
+    // Fills both tables for the resource root (the constructor passes AppConfig::RES_ROOT).
     void insertCommonAudioEffect(const std::string& root);
     // Plays one named effect (its file name, e.g. "daui.mp3") once.
     bool playEffect(const std::string& key);

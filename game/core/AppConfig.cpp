@@ -6,6 +6,12 @@
 
 AppConfig* AppConfig::m_pInstance = nullptr;
 
+std::string AppConfig::resPath(std::string_view path) {
+    std::string full(RES_ROOT);
+    full += path;
+    return full;
+}
+
 AppConfig* AppConfig::getInstance() {
     if (m_pInstance == nullptr) m_pInstance = new AppConfig();
     return m_pInstance;

@@ -15,7 +15,7 @@ JsonReader::JsonReader(const std::string& file) : m_file(file) {
     const std::string text = files->getStringFromFile(path);
     const vl::JsonParser::Result parsed = vl::JsonParser::parse(m_document, text);
     if (!parsed.ok) {
-        vlLog("GetParseError %s\n", parsed.message.c_str());
+        vlLog("GetParseError %s (%s)\n", parsed.message.c_str(), file.c_str());
         // The root is left null after an error: nothing was read.
         m_parseError = true;
     }

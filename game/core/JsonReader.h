@@ -7,8 +7,8 @@
 
 // Reads the game's JSON configuration files with rapidjson, type-checked.
 //
-// A file that does not parse logs "GetParseError <message>" and reads as an
-// empty document, so every key takes its default. A key that is absent or
+// A file that does not parse logs "GetParseError <message> (<file>)" and reads
+// as an empty document, so every key takes its default. A key that is absent or
 // null reads as nothing; a key holding another type than the one asked for
 // also reads as nothing and logs one line naming the file and the key, so a
 // hand-edited file never aborts the game.

@@ -7,6 +7,7 @@
 
 #include "actors/Actor.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/StageData.h"
 #include "rounds/ElementFactory.h"
@@ -16,6 +17,7 @@
 #include "vl/base/Log.h"
 #include "vl/base/RandomEngine.h"
 #include "vl/base/RefPtr.h"
+#include "vl/base/StringFormat.h"
 #include "vl/events/EventDispatcher.h"
 #include "vl/events/EventListenerTouchOneByOne.h"
 #include "vl/media/Sprite.h"
@@ -25,13 +27,7 @@
 
 namespace {
 
-const std::string kRes = "res";
 
-std::string format2(const char* pattern, int a, int b) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b);
-    return buffer;
-}
 
 // One class per count: every class gets its own random kind 0..2 and repeats
 // it `count` times. Classes past the third have no kind left and are dropped.
@@ -71,7 +67,7 @@ bool RoundBase::initRoundWithIndex(unsigned roundIndex, RoundHost* scene) {
     return true;
 }
 
-void RoundBase::cleanUp() {
+void RoundBase::cleanUp() {  // NOLINT(bugprone-virtual-near-miss): not Node::cleanup, see the header
     m_answerErrorCallback = nullptr;
     m_stageScene = nullptr;
     m_elements.clear();
@@ -219,7 +215,8 @@ void RoundBase::createElementBGAndFace() {
         m_positionOrder.push_back(p);
         container->setPosition(m_positions[static_cast<std::size_t>(p)]);
 
-        const std::string frame = format2("%02d-%02d.png", element->getShape() + 1, element->getColor() + 1);
+        const std::string frame =
+            vl::StringFormat::format("%02d-%02d.png", element->getShape() + 1, element->getColor() + 1);
         vl::Sprite* image = vl::Sprite::createWithSpriteFrameName(frame);
         if (image == nullptr) {
             // Keep the element (the round still has its answer) as an empty picture.
@@ -230,8 +227,8 @@ void RoundBase::createElementBGAndFace() {
         image->setPosition(vl::Vec2::ZERO);
         container->addChild(image);
 
-        const std::string faceFile =
-            kRes + format2("/stage/common/BQ-%02d-%02d.json", element->getShape() + 1, element->getColor() + 1);
+        const std::string faceFile = AppConfig::resPath(vl::StringFormat::format(
+            "/stage/common/BQ-%02d-%02d.json", element->getShape() + 1, element->getColor() + 1));
         Actor* face = Actor::createWithGafConfigFile(faceFile);
         if (face != nullptr) {
             image->addChild(face);

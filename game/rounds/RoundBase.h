@@ -51,7 +51,8 @@ public:
     virtual void pauseEnabledPhysicsBodyBottlesElement() {}
     virtual void resumeEnabledPhysicsbodyBottleElement() {}
     // Drops the error callback and the scene and frees the element records.
-    virtual void cleanUp();
+    // The round's own step, apart from the engine's Node::cleanup().
+    virtual void cleanUp();  // NOLINT(bugprone-virtual-near-miss)
     virtual void openTouch() {}
     virtual void beganRoundSchedule(float dt) { (void)dt; }
     virtual void endRoundComplete() {}

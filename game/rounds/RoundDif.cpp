@@ -31,8 +31,7 @@
 
 namespace {
 
-const std::string kRes = "res";
-const std::string kHandGaf = kRes + "/stage/common/YS-shouzhi01/YS-shouzhi01.gaf";
+const std::string kHandGaf = AppConfig::resPath("/stage/common/YS-shouzhi01/YS-shouzhi01.gaf");
 constexpr int kBobTag = 100;
 // Extra time a wait on an animation's end allows before it goes on without it.
 constexpr float kAnimationGrace = 0.5f;
@@ -296,7 +295,7 @@ void RoundDif::answerCorrect(std::size_t index) {
     char file[64];
     std::snprintf(file, sizeof file, "/stage/common/GD-TX-baozha-%02d.json", element->getColor() + 1);
     vl::Node* container = element->getParentNode();
-    Actor* bomp = createBompActor(kRes + file, container->getPosition());
+    Actor* bomp = createBompActor(AppConfig::resPath(file), container->getPosition());
     if (bomp != nullptr) {
         addChild(bomp, 10);
         bomp->playWithSequenceAliasName("bomp", false);
@@ -451,13 +450,13 @@ void RoundDif::createPartical(_ElementUnit* element) {
     if (element == nullptr) return;
     vl::Node* container = element->getParentNode();
     const int z = element->getImage()->getLocalZOrder() - 1;
-    const std::string particles = kRes + "/stage/stage_01/yellowStar.plist";
+    const std::string particles = AppConfig::resPath("/stage/stage_01/yellowStar.plist");
     if (vl::ParticleSystem* stars = vl::ParticleSystem::create(particles)) {
         container->addChild(stars, z);
     } else {
         vlLog("RoundDif: no particle system %s", particles.c_str());
     }
-    if (Actor* glow = Actor::createWithGafConfigFile(kRes + "/stage/common/XL-xiaoguo.json")) {
+    if (Actor* glow = Actor::createWithGafConfigFile(AppConfig::resPath("/stage/common/XL-xiaoguo.json"))) {
         glow->playWithSequenceAliasName("daiji", true);
         container->addChild(glow, z);
     }

@@ -16,6 +16,7 @@
 #include <vl/actions/Sequence.h>
 #include <vl/base/Log.h>
 #include <vl/base/RandomEngine.h>
+#include <vl/base/StringFormat.h>
 #include <vl/events/EventDispatcher.h>
 #include <vl/events/EventListenerTouchOneByOne.h>
 #include <vl/events/Touch.h>
@@ -64,13 +65,7 @@ constexpr float kFlySeconds = 0.8f;
 constexpr float kGentleShowSeconds = 1.6f;
 constexpr float kGentleLeaveSeconds = 0.4f;
 
-const std::string kRes = "res";
 
-std::string format(const char* pattern, int a, int b = 0) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 
 // Rotation (degrees, clockwise) that turns the +x axis towards `delta`.
 float rotationTowards(const vl::Vec2& delta) {
@@ -191,7 +186,7 @@ void RoundLine::showOperate() {
     }
 
     MyAudioPlayer::getInstance()->play_ts_lx_effect();
-    Actor* finger = Actor::createWithGafConfigFile(kRes + "/stage/common/YS-shouzhi02.json");
+    Actor* finger = Actor::createWithGafConfigFile(AppConfig::resPath("/stage/common/YS-shouzhi02.json"));
     if (finger == nullptr) {
         _openPlay();
         return;
@@ -254,7 +249,8 @@ void RoundLine::_openPlay() {
 
 void RoundLine::_glow(_ElementLineUnit* e) {
     if (e == nullptr || e->getImage() == nullptr || e->getParentNode() == nullptr) return;
-    vl::Sprite* glow = vl::Sprite::createWithSpriteFrameName(format("%02d-%02d.png", e->getShape() + 1, 4));
+    vl::Sprite* glow =
+        vl::Sprite::createWithSpriteFrameName(vl::StringFormat::format("%02d-%02d.png", e->getShape() + 1, 4));
     if (glow == nullptr) return;
     glow->setName(kIdleHintGlow);
     glow->setAnchorPoint(e->getImage()->getAnchorPoint());
@@ -410,7 +406,7 @@ void RoundLine::_shrinkAssistLine() {
 
 void RoundLine::updateAssistLine(const vl::Vec2& point) {
     if (m_assistLine == nullptr && m_currentElement != nullptr && m_currentElement->getParentNode() != nullptr) {
-        m_assistLine = vl::ui::ImageView::create(kRes + "/stage/stage_02/lx-xiandian.png");
+        m_assistLine = vl::ui::ImageView::create(AppConfig::resPath("/stage/stage_02/lx-xiandian.png"));
         m_assistLine->setScale9Enabled(true);
         m_assistLine->setAnchorPoint(vl::Vec2{0.f, 0.5f});
         m_assistLine->setVisible(false);
@@ -442,7 +438,8 @@ void RoundLine::createClickAnim(_ElementLineUnit* e) {
 void RoundLine::createLight(_ElementLineUnit* e) {
     vl::Sprite* image = e != nullptr ? e->getImage() : nullptr;
     if (image == nullptr) return;
-    vl::Sprite* highlight = vl::Sprite::createWithSpriteFrameName(format("%02d-%02d.png", e->getShape() + 1, 4));
+    vl::Sprite* highlight =
+        vl::Sprite::createWithSpriteFrameName(vl::StringFormat::format("%02d-%02d.png", e->getShape() + 1, 4));
     if (highlight != nullptr && e->getParentNode() != nullptr) {
         highlight->setAnchorPoint(image->getAnchorPoint());
         highlight->setPosition(image->getPosition());
@@ -452,7 +449,7 @@ void RoundLine::createLight(_ElementLineUnit* e) {
     }
     m_lineElements.push_back(e);
     if (highlight != nullptr) {
-        if (Actor* sparkle = Actor::createWithGafConfigFile(kRes + "/stage/common/XL-xiaoguo.json")) {
+        if (Actor* sparkle = Actor::createWithGafConfigFile(AppConfig::resPath("/stage/common/XL-xiaoguo.json"))) {
             const vl::Size& size = highlight->getContentSize();
             sparkle->setPosition(size.width * 0.5f, size.height * 0.5f);
             sparkle->playWithSequenceAliasName("daiji", true);
@@ -477,7 +474,8 @@ void RoundLine::createLightLine(const _ElementLineUnit* from, const _ElementLine
     m_segmentStart = m_segmentCursor = fromContainer->getPosition();
     m_segmentEnd = to->getParentNode()->getPosition();
 
-    auto* segment = vl::ui::ImageView::create(kRes + format("/stage/stage_02/LX-dian-%02d.png", from->getColor() + 1));
+    auto* segment = vl::ui::ImageView::create(
+        AppConfig::resPath(vl::StringFormat::format("/stage/stage_02/LX-dian-%02d.png", from->getColor() + 1)));
     segment->setScale9Enabled(true);
     segment->setAnchorPoint(vl::Vec2{0.f, 0.5f});
     segment->setPosition(m_segmentStart);
@@ -541,7 +539,8 @@ void RoundLine::createDot(const vl::Vec2& point) {
 
 void RoundLine::createPartical(const vl::Vec2& point) {
     if (m_dotLayer == nullptr) return;
-    vl::ParticleSystem* particles = vl::ParticleSystem::create(kRes + "/stage/stage_02/star_partical.plist");
+    vl::ParticleSystem* particles =
+        vl::ParticleSystem::create(AppConfig::resPath("/stage/stage_02/star_partical.plist"));
     if (particles == nullptr) return;
     particles->setPosition(point);
     addChild(particles, m_dotLayer->getLocalZOrder());
@@ -598,8 +597,9 @@ void RoundLine::_explodeAnsweredGroup(const std::vector<_ElementLineUnit*>& grou
     for (_ElementLineUnit* e : group) {
         vl::Node* container = e->getParentNode();
         if (container == nullptr) continue;
-        Actor* explosion = createBompActor(kRes + format("/stage/common/GD-TX-baozha-%02d.json", e->getColor() + 1),
-                                           container->getPosition());
+        Actor* explosion = createBompActor(
+            AppConfig::resPath(vl::StringFormat::format("/stage/common/GD-TX-baozha-%02d.json", e->getColor() + 1)),
+            container->getPosition());
         if (explosion == nullptr) continue;
         addChild(explosion, container->getLocalZOrder());
         ++m_flyingCount;
@@ -709,11 +709,11 @@ void RoundLine::playErrorAction(_ElementLineUnit* e, std::function<void()> done)
     m_elementVoiceId = MyAudioPlayer::getInstance()->play_element_jusang_effect();
     _playOnceThen(e->getFace(), "shibai", [this, e, done = std::move(done)] {
         vl::Node* container = e->getParentNode();
-        Actor* explosion =
-            container == nullptr
-                ? nullptr
-                : createBompActor(kRes + format("/stage/common/GD-TX-baozha-%02d.json", e->getColor() + 1),
-                                  container->getPosition());
+        Actor* explosion = container == nullptr
+                               ? nullptr
+                               : createBompActor(AppConfig::resPath(vl::StringFormat::format(
+                                                     "/stage/common/GD-TX-baozha-%02d.json", e->getColor() + 1)),
+                                                 container->getPosition());
         if (container != nullptr) container->setVisible(false);
         if (explosion == nullptr) {
             if (done) done();

@@ -13,6 +13,7 @@
 #include <vl/actions/Spawn.h>
 #include <vl/base/Log.h>
 #include <vl/base/RandomEngine.h>
+#include <vl/base/StringFormat.h>
 #include <vl/events/Event.h>
 #include <vl/events/EventDispatcher.h>
 #include <vl/events/EventListenerTouchOneByOne.h>
@@ -50,17 +51,7 @@ constexpr int kZLabel = 7;
 constexpr int kZFirstElement = 8;
 constexpr int kZDragged = 10;
 
-std::string format2(const char* pattern, int a, int b) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b);
-    return buffer;
-}
 
-std::string format1(const char* pattern, int a) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, a);
-    return buffer;
-}
 
 int randomBelow(std::size_t n) {
     // The engine's shared generator: a fresh draw each time, never reseeded,
@@ -115,13 +106,14 @@ _ElementSortUnit* RoundSort::newRecord() {
 }
 
 vl::Sprite* RoundSort::createFigureImage(int shape, int colour) {
-    vl::Sprite* image = vl::Sprite::createWithSpriteFrameName(format2("%02d-%02d.png", shape + 1, colour + 1));
+    vl::Sprite* image =
+        vl::Sprite::createWithSpriteFrameName(vl::StringFormat::format("%02d-%02d.png", shape + 1, colour + 1));
     // A missing frame logs in the sprite; an empty sprite keeps the element playable.
     return image != nullptr ? image : vl::Sprite::create();
 }
 
 void RoundSort::addDecoration(vl::Node* carrier, int decoration) {
-    vl::Sprite* sprite = vl::Sprite::createWithSpriteFrameName(format1("sp-%02d.png", decoration + 1));
+    vl::Sprite* sprite = vl::Sprite::createWithSpriteFrameName(vl::StringFormat::format("sp-%02d.png", decoration + 1));
     if (sprite == nullptr) return;
     const vl::Size size = carrier->getContentSize();
     switch (decoration) {
@@ -205,8 +197,8 @@ void RoundSort::createElementBGAndFace() {
         element->setElementUserData(m_createdCount);
         element->setBitMask(m_createdCount + 1);
 
-        Actor* face = Actor::createWithGafConfigFile(
-            format2("res/stage/common/BQ-%02d-%02d.json", element->getShape() + 1, element->getColor() + 1));
+        Actor* face = Actor::createWithGafConfigFile(vl::StringFormat::format(
+            "res/stage/common/BQ-%02d-%02d.json", element->getShape() + 1, element->getColor() + 1));
         if (face != nullptr) {
             image->addChild(face);
             face->playWithSequenceAliasName("daiji", true);
@@ -293,9 +285,9 @@ void RoundSort::createElementBeganRound() {
         // An odd factor shows the colour alone; -1 and (left open) an even
         // factor show shape and colour, which names any kind of key.
         const bool colourOnly = passFactor != -1 && passFactor % 2 != 0;
-        const std::string frame = colourOnly
-                                      ? format1("00-00-%02d.png", element->getColor() + 1)
-                                      : format2("00-%02d-%02d.png", element->getShape() + 1, element->getColor() + 1);
+        const std::string frame =
+            colourOnly ? vl::StringFormat::format("00-00-%02d.png", element->getColor() + 1)
+                       : vl::StringFormat::format("00-%02d-%02d.png", element->getShape() + 1, element->getColor() + 1);
         vl::Sprite* label = vl::Sprite::createWithSpriteFrameName(frame);
         if (label == nullptr) label = vl::Sprite::create();
         label->setPosition(m_glassStartPos[slot]);
@@ -653,8 +645,9 @@ void RoundSort::explode(_ElementSortUnit* element) {
     vl::Node* image = element->getImage();
     image->setVisible(false);
     takeOutOfWorld(image);
-    Actor* bomb = createBompActor(format1("res/stage/common/GD-TX-baozha-%02d.json", element->getColor() + 1),
-                                  image->getPosition());
+    Actor* bomb =
+        createBompActor(vl::StringFormat::format("res/stage/common/GD-TX-baozha-%02d.json", element->getColor() + 1),
+                        image->getPosition());
     auto removeImage = [this, image] {
         getEventDispatcher().removeEventListenersForTarget(image);
         image->removeFromParent();
@@ -725,8 +718,8 @@ void RoundSort::createNewElement(int column) {
     element->setBitMask(m_createdCount + 1);
     m_elements.push_back(element);
 
-    Actor* face = Actor::createWithGafConfigFile(
-        format2("res/stage/common/BQ-%02d-%02d.json", element->getShape() + 1, element->getColor() + 1));
+    Actor* face = Actor::createWithGafConfigFile(vl::StringFormat::format(
+        "res/stage/common/BQ-%02d-%02d.json", element->getShape() + 1, element->getColor() + 1));
     if (face != nullptr) {
         face->playWithSequenceAliasName("daiji", true);
         image->addChild(face, 0, kFaceTag);
@@ -873,8 +866,8 @@ void RoundSort::finishRound() {
             figure->setPosition({m_bottleMouthPos[slot].x, m_bottleMouthPos[slot].y - 200.f});
             addChild(figure, 0);
             (slot == 0 ? m_celebrationLeft : slot == 1 ? m_celebrationCentre : m_celebrationRight).push_back(figure);
-            Actor* face =
-                Actor::createWithGafConfigFile(format2("res/stage/common/BQ-%02d-%02d.json", shape + 1, colour + 1));
+            Actor* face = Actor::createWithGafConfigFile(
+                vl::StringFormat::format("res/stage/common/BQ-%02d-%02d.json", shape + 1, colour + 1));
             if (face != nullptr) {
                 face->playWithSequenceAliasName("chenggong", true);
                 figure->addChild(face, 0, kFaceTag);

@@ -55,7 +55,7 @@ public:
     [[nodiscard]] static vl::PhysicsBody* createColumnBox(const vl::Size& size);
 
     // The wall polyline of a bottle from a JSON file {"poses": [{"posx", "posy"}]}.
-    // A parse error logs "GetParseError %s\n" and keeps what was read; fewer
+    // A parse error logs "GetParseError <message> (<file>)" and keeps what was read; fewer
     // than two points log a line (and make no wall).
     [[nodiscard]] static std::vector<vl::Vec2> readBottleOutline(const std::string& path);
     // One static wall segment per pair of consecutive points, masks 1.

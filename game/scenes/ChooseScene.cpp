@@ -8,11 +8,13 @@
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "core/JsonReader.h"
 #include "core/SceneFlow.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/SceneWithLayer.h"
 #include "stage/Player.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
@@ -42,8 +44,7 @@
 
 namespace {
 
-const std::string kRes = "res";
-const std::string kConfigFile = kRes + "/json/choose/chooseScene.json";
+const std::string kConfigFile = AppConfig::resPath("/json/choose/chooseScene.json");
 
 constexpr float kPopDuration = 0.6f;
 constexpr float kPopInterval = 0.3f;
@@ -57,11 +58,7 @@ constexpr float kCloudDrift = 150.f;
 
 }  // namespace
 
-vl::Scene* ChooseScene::createScene() {
-    vl::Scene* scene = vl::Scene::create();
-    if (ChooseScene* layer = ChooseScene::create()) scene->addChild(layer);
-    return scene;
-}
+vl::Scene* ChooseScene::createScene() { return sceneWithLayer(&ChooseScene::create); }
 
 ChooseScene* ChooseScene::create() {
     auto* layer = new ChooseScene();
@@ -73,9 +70,7 @@ ChooseScene* ChooseScene::create() {
     return layer;
 }
 
-ChooseScene::~ChooseScene() {
-    releaseTxetures();
-}
+ChooseScene::~ChooseScene() { releaseTxetures(); }
 
 bool ChooseScene::init() {
     if (!vl::Layer::init()) return false;
@@ -182,15 +177,9 @@ void ChooseScene::initSceneObject() {
     });
 }
 
-void ChooseScene::initDiffBtn() {
-    initModeControl(kModeDiff, "ModelDiffBtn");
-}
-void ChooseScene::initLineBtn() {
-    initModeControl(kModeLine, "ModelLineBtn");
-}
-void ChooseScene::initAdaptBtn() {
-    initModeControl(kModeAdapt, "ModelAdaptBtn");
-}
+void ChooseScene::initDiffBtn() { initModeControl(kModeDiff, "ModelDiffBtn"); }
+void ChooseScene::initLineBtn() { initModeControl(kModeLine, "ModelLineBtn"); }
+void ChooseScene::initAdaptBtn() { initModeControl(kModeAdapt, "ModelAdaptBtn"); }
 
 void ChooseScene::initModeControl(int key, const char* buttonName) {
     if (auto* button = findDescendantByName<vl::ui::Button>(buttonName)) {
@@ -341,7 +330,7 @@ void ChooseScene::gotoGameScene(unsigned int type) {
         player->setCurrentGameType(static_cast<int>(type));
         player->setCurrentStageIndex(0);
         char path[64];
-        std::snprintf(path, sizeof path, "%s/json/load/type_%02u.json", kRes.c_str(), type + 1);
+        std::snprintf(path, sizeof path, "%s/json/load/type_%02u.json", AppConfig::RES_ROOT, type + 1);
         if (vl::Scene* loading = LoadingScene::createWithIndex(0, path)) {
             vl::Director::getInstance()->replaceScene(loading);
         }

@@ -13,7 +13,6 @@
 #include <vl/actions/Spawn.h>
 #include <vl/base/Log.h>
 #include <vl/base/RandomEngine.h>
-#include <vl/data/JsonParser.h>
 #include <vl/events/EventDispatcher.h>
 #include <vl/events/EventListenerKeyboard.h>
 #include <vl/events/KeyCode.h>
@@ -37,8 +36,11 @@
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
+#include "core/AppConfig.h"
 #include "core/AppData.h"
+#include "core/JsonReader.h"
 #include "core/SceneFlow.h"
+#include "scenes/SceneWithLayer.h"
 #include "scenes/WideScreenFill.h"
 #include "widgets/ParentalGate.h"
 #include "widgets/ScrollNumber.h"
@@ -48,7 +50,6 @@
 
 namespace {
 
-const std::string kRoot = "res";
 const char* kStarImage = "res/end/end_star.png";
 const char* kStarSparkle = "res/end/JS-TX-xingxing.gaf";
 const char* kFallbackOkImage = "res/end/end_ok.png";
@@ -57,42 +58,19 @@ const vl::Vec2 kNumberGlowOffset{-1355.f, 800.f};
 const vl::Vec2 kNumberPosition{0.f, 1547.f};
 const char* kLevelNames[] = {"oneStar", "twoStar", "threeStar"};
 
-std::string levelName(int level) {
-    return level >= 1 && level <= 3 ? kLevelNames[level - 1] : std::string();
-}
-
-// A member of the wrong type reads as absent.
-std::string stringMember(const rapidjson::Value& object, const char* key) {
-    const auto it = object.FindMember(key);
-    return it != object.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
-}
-bool hasString(const rapidjson::Value& object, const char* key) {
-    const auto it = object.FindMember(key);
-    return it != object.MemberEnd() && it->value.IsString();
-}
-float numberMember(const rapidjson::Value& object, const char* key) {
-    const auto it = object.FindMember(key);
-    return it != object.MemberEnd() && it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : 0.f;
-}
+std::string levelName(int level) { return level >= 1 && level <= 3 ? kLevelNames[level - 1] : std::string(); }
 
 }  // namespace
 
 vl::Scene* EndScene::create() {
-    vl::Scene* scene = vl::Scene::create();
-    auto* layer = new EndScene();
-    if (!layer->init()) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    layer->setName("EndScene");
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer([] {
+        EndScene* layer = initLayer(new EndScene());
+        if (layer != nullptr) layer->setName("EndScene");
+        return layer;
+    });
 }
 
-EndScene::~EndScene() {
-    releaseTxetures();
-}
+EndScene::~EndScene() { releaseTxetures(); }
 
 bool EndScene::init() {
     if (!Layer::init()) return false;
@@ -111,48 +89,48 @@ bool EndScene::init() {
 
 void EndScene::initConfig(const std::string& path) {
     if (path.empty()) return;
-    const std::string text = vl::FileUtils::getInstance()->getStringFromFile(path);
-    if (text.empty()) {
-        vlLog("EndScene: cannot read %s", path.c_str());
-        return;
-    }
-    rapidjson::Document doc;
-    // Iterative, depth-limited and by the whole length, as every JSON file.
-    const vl::JsonParser::Result parsed = vl::JsonParser::parse(doc, text);
-    if (!parsed.ok) {
-        vlLog("GetParseError %s\n", parsed.message.c_str());
-        return;
-    }
-    if (!doc.IsObject() || !hasString(doc, "csb")) return;
-    m_csbFile = doc["csb"].GetString();
+    const JsonReader json(path);
+    if (!json.isReadable()) return;  // logged
+    const rapidjson::Value& doc = json.getDocument();
+    auto csb = json.getString(doc, "csb");
+    if (!csb) return;
+    m_csbFile = std::move(*csb);
 
-    if (doc.HasMember("textures") && doc["textures"].IsArray()) {
-        for (const auto& entry : doc["textures"].GetArray()) {
-            if (entry.IsObject() && hasString(entry, "texture")) m_textures.insert(entry["texture"].GetString());
+    const auto entries = [&json, &doc](const char* key, auto&& read) {
+        const rapidjson::Value* list = json.getArray(doc, key);
+        if (list == nullptr) return;
+        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+            const rapidjson::Value& entry = (*list)[i];
+            if (json.isObject(entry, std::string(key) + "[" + std::to_string(i) + "]")) read(entry);
         }
-    }
-    if (doc.HasMember("gafs") && doc["gafs"].IsArray()) {
-        for (const auto& entry : doc["gafs"].GetArray()) {
-            if (!entry.IsObject() || !hasString(entry, "key")) continue;
-            GafData data;
-            data.file = entry.HasMember("json") ? stringMember(entry, "json") : stringMember(entry, "gaf");
-            data.initAnim = stringMember(entry, "initAnim");
-            m_gafDatas[entry["key"].GetString()] = data;
-        }
-    }
-    if (doc.HasMember("starData") && doc["starData"].IsArray()) {
-        for (const auto& entry : doc["starData"].GetArray()) {
-            if (!entry.IsObject()) continue;
-            StarData star;
-            star.key = stringMember(entry, "key");
-            star.start = {numberMember(entry, "startX"), numberMember(entry, "startY")};
-            star.end = {numberMember(entry, "endX"), numberMember(entry, "endY")};
-            star.control = {numberMember(entry, "controlX"), numberMember(entry, "controlY")};
-            star.minScore = numberMember(entry, "minScore");
-            star.maxScore = numberMember(entry, "maxScore");
-            m_starDatas.push_back(star);
-        }
-    }
+    };
+    const auto number = [&json](const rapidjson::Value& entry, const char* key) {
+        return static_cast<float>(json.getNumber(entry, key).value_or(0.0));
+    };
+    entries("textures", [&](const rapidjson::Value& entry) {
+        if (auto texture = json.getString(entry, "texture")) m_textures.insert(std::move(*texture));
+    });
+    entries("gafs", [&](const rapidjson::Value& entry) {
+        const auto key = json.getString(entry, "key");
+        if (!key) return;
+        GafData data;
+        // "json" names an actor file; without one, "gaf" names the animation itself.
+        auto file = json.getString(entry, "json");
+        if (!file) file = json.getString(entry, "gaf");
+        data.file = file.value_or("");
+        data.initAnim = json.getString(entry, "initAnim").value_or("");
+        m_gafDatas[*key] = data;
+    });
+    entries("starData", [&](const rapidjson::Value& entry) {
+        StarData star;
+        star.key = json.getString(entry, "key").value_or("");
+        star.start = {number(entry, "startX"), number(entry, "startY")};
+        star.end = {number(entry, "endX"), number(entry, "endY")};
+        star.control = {number(entry, "controlX"), number(entry, "controlY")};
+        star.minScore = number(entry, "minScore");
+        star.maxScore = number(entry, "maxScore");
+        m_starDatas.push_back(star);
+    });
 }
 
 const EndScene::GafData* EndScene::gafData(const std::string& key) const {
@@ -319,9 +297,7 @@ void EndScene::playBompAnim() {
     }
 }
 
-int EndScene::shownStarLevel() {
-    return std::clamp(AppData::getInstance()->getGameStarLevel(), 1, 3);
-}
+int EndScene::shownStarLevel() { return std::clamp(AppData::getInstance()->getGameStarLevel(), 1, 3); }
 
 void EndScene::playStarAnim() {
     const int level = AppData::getInstance()->getGameStarLevel();
@@ -493,7 +469,7 @@ void EndScene::playNumberAnim(const std::string& levelName) {
     MyAudioPlayer::getInstance()->play_fenxiang_effect();
     const int target = 1000 * vl::RandomEngine::uniformInt(min / 1000, max / 1000);
     const int start = vl::RandomEngine::uniformInt(min, max);
-    ScrollNumber* number = ScrollNumber::create(start, target, kRoot + "/common/number.plist");
+    ScrollNumber* number = ScrollNumber::create(start, target, AppConfig::resPath("/common/number.plist"));
     if (number == nullptr) return;
     m_pJiqi->addChild(number, m_pJiqi->getHighestChildZOrder() + 2);
     number->setPosition(kNumberPosition);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppConfig.h"
 #include "scenes/ThemedEndScene.h"
 
 // The result screen of the biscuit theme (resources under "res_bg"). The
@@ -15,7 +16,7 @@
 class EndSceneBg : public ThemedEndScene {
 public:
     using StarData = ThemedEndScene::StarData;
-    static constexpr const char* ROOT = "res_bg";
+    static constexpr const char* ROOT = AppConfig::BISCUIT_ROOT;
     static constexpr unsigned STARS_FRAME = 65;
     static constexpr unsigned REWARD_FRAME = 180;
 

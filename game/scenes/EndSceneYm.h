@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppConfig.h"
 #include "scenes/ThemedEndScene.h"
 
 // The result screen of the corn theme (resources under "res_ym"): half a
@@ -12,7 +13,7 @@
 class EndSceneYm : public ThemedEndScene {
 public:
     using StarData = ThemedEndScene::StarData;
-    static constexpr const char* ROOT = "res_ym";
+    static constexpr const char* ROOT = AppConfig::CORN_ROOT;
 
     [[nodiscard]] static EndSceneYm* create();
 

@@ -6,6 +6,7 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
+#include "core/AppConfig.h"
 #include "core/JsonReader.h"
 #include "core/SceneFlow.h"
 #include "scenes/ThemedEndScene.h"
@@ -21,11 +22,10 @@
 
 namespace {
 
-const std::string kRes = "res";
-const std::string kPicture = kRes + "/common/loading02.png";
-const std::string kCaption = kRes + "/common/loading-wenzi.png";
-const std::string kCharacter = kRes + "/common/loading01/loading01.gaf";
-const std::string kMask = kRes + "/common/loading-zhezhao.png";
+const std::string kPicture = AppConfig::resPath("/common/loading02.png");
+const std::string kCaption = AppConfig::resPath("/common/loading-wenzi.png");
+const std::string kCharacter = AppConfig::resPath("/common/loading01/loading01.gaf");
+const std::string kMask = AppConfig::resPath("/common/loading-zhezhao.png");
 const std::string kEndKey = "delaytimeEnd";
 
 constexpr float kMaskAlphaThreshold = 0.05f;
@@ -71,7 +71,7 @@ bool LoadingScene::initWithIndex(unsigned index, const std::string& configFile) 
 
     // At least the design width, and the whole screen on one wider than it,
     // so no bare strip shows at the right of a wide phone.
-    const float width = std::max(2730.f, origin.x + visible.width);
+    const float width = std::max(AppConfig::DESIGN_WIDTH, origin.x + visible.width);
     addChild(vl::LayerColor::create({0, 171, 209, 255}, width, visible.height));
 
     vl::Sprite* picture = vl::Sprite::create(kPicture);

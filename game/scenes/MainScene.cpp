@@ -10,6 +10,7 @@
 #include "core/GameTexts.h"
 #include "core/SceneFlow.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/SceneWithLayer.h"
 #include "vl/actions/ActionManager.h"
 #include "vl/actions/CallFunc.h"
 #include "vl/actions/DelayTime.h"
@@ -86,11 +87,7 @@ vl::Action* npcCycle(Actor* actor, float away) {
 
 }  // namespace
 
-vl::Scene* MainScene::createScene() {
-    vl::Scene* scene = vl::Scene::create();
-    if (MainScene* layer = MainScene::create()) scene->addChild(layer);
-    return scene;
-}
+vl::Scene* MainScene::createScene() { return sceneWithLayer(&MainScene::create); }
 
 MainScene* MainScene::create() {
     auto* layer = new MainScene();
@@ -408,13 +405,9 @@ void MainScene::releaseTxetures() {
     for (const std::string& path : kGafFiles) gafs->removeGafAssetForKey(path, false);
 }
 
-void MainScene::playAimiTriggerEffect() {
-    MyAudioPlayer::getInstance()->play_ks_aimi_effect();
-}
+void MainScene::playAimiTriggerEffect() { MyAudioPlayer::getInstance()->play_ks_aimi_effect(); }
 
-void MainScene::playBeibeiTriggerEffect() {
-    MyAudioPlayer::getInstance()->play_ks_beibei_effect();
-}
+void MainScene::playBeibeiTriggerEffect() { MyAudioPlayer::getInstance()->play_ks_beibei_effect(); }
 
 ParentalGate* MainScene::getQuitGate() const {
     return m_pGate && m_pGate->getParent() != nullptr ? m_pGate.get() : nullptr;

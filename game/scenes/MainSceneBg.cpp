@@ -24,6 +24,7 @@
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/SceneFlow.h"
+#include "scenes/SceneWithLayer.h"
 #include "scenes/WideScreenFill.h"
 
 namespace {
@@ -48,9 +49,8 @@ vl::Action* visitorCycle(Actor* actor, float away) {
         actor->stop();
         actor->playWithSequenceAliasName("exitScene", false);
     });
-    return vl::RepeatForever::create(vl::Sequence::create(enter, vl::DelayTime::create(8.f), act,
-                                                          vl::DelayTime::create(6.f), leave,
-                                                          vl::DelayTime::create(away)));
+    return vl::RepeatForever::create(vl::Sequence::create(
+        enter, vl::DelayTime::create(8.f), act, vl::DelayTime::create(6.f), leave, vl::DelayTime::create(away)));
 }
 
 Actor* createCharacter(const std::string& file, const char* who) {
@@ -66,15 +66,7 @@ Actor* createCharacter(const std::string& file, const char* who) {
 }  // namespace
 
 vl::Scene* MainSceneBg::createScene() {
-    vl::Scene* scene = vl::Scene::create();
-    auto* layer = new MainSceneBg();
-    if (!layer->init()) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer([] { return initLayer(new MainSceneBg()); });
 }
 
 bool MainSceneBg::init() {
@@ -133,7 +125,8 @@ void MainSceneBg::rockTheJar(vl::Node* root) {
         if (m_pBinggan) {
             m_pBinggan->playWithSequenceAliasName("enterScene", false);
             Actor* biscuit = m_pBinggan;
-            m_pBinggan->setAnimationFinishedPlayDelegate([biscuit] { biscuit->playWithSequenceAliasName("standby", true); });
+            m_pBinggan->setAnimationFinishedPlayDelegate(
+                [biscuit] { biscuit->playWithSequenceAliasName("standby", true); });
         }
         return;
     }

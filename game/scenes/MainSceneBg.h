@@ -4,6 +4,8 @@
 
 #include <vl/scene/Layer.h>
 
+#include "core/AppConfig.h"
+
 class Actor;
 
 namespace vl {
@@ -21,7 +23,7 @@ class Scene;
 // anywhere opens the mode choice, so the screen is never a dead end.
 class MainSceneBg : public vl::Layer {
 public:
-    static constexpr const char* ROOT = "res_bg";
+    static constexpr const char* ROOT = AppConfig::BISCUIT_ROOT;
 
     // A new scene holding the layer; the scene alone when the layer fails.
     [[nodiscard]] static vl::Scene* createScene();

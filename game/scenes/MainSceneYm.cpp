@@ -26,6 +26,7 @@
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/SceneFlow.h"
+#include "scenes/SceneWithLayer.h"
 #include "scenes/WideScreenFill.h"
 
 namespace {
@@ -52,15 +53,7 @@ Actor* addAnimation(vl::Node* background, const std::string& file, const vl::Vec
 }  // namespace
 
 vl::Scene* MainSceneYm::createScene() {
-    vl::Scene* scene = vl::Scene::create();
-    auto* layer = new MainSceneYm();
-    if (!layer->init()) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer([] { return initLayer(new MainSceneYm()); });
 }
 
 bool MainSceneYm::init() {
@@ -78,7 +71,7 @@ bool MainSceneYm::init() {
         // A stand-in of the design size keeps the animations where they belong.
         vlLog("MainSceneYm: no background picture %s", backgroundFile.c_str());
         background = vl::Node::create();
-        background->setContentSize({2730.f, 1536.f});
+        background->setContentSize({AppConfig::DESIGN_WIDTH, AppConfig::DESIGN_HEIGHT});
         background->setAnchorPoint({0.5f, 0.5f});
     }
     background->setPosition(centre);

@@ -2,6 +2,8 @@
 
 #include <vl/scene/Layer.h>
 
+#include "core/AppConfig.h"
+
 class Actor;
 
 namespace vl {
@@ -23,7 +25,7 @@ class Button;
 // opens the mode choice.
 class MainSceneYm : public vl::Layer {
 public:
-    static constexpr const char* ROOT = "res_ym";
+    static constexpr const char* ROOT = AppConfig::CORN_ROOT;
     // The title's frame after which the start button grows.
     static constexpr unsigned START_BUTTON_FRAME = 59;
 

@@ -7,6 +7,7 @@
 #include "actors/GafAssetCache.h"
 #include "audio/MyAudioPlayer.h"
 #include "core/SceneFlow.h"
+#include "scenes/SceneWithLayer.h"
 #include "vl/base/Log.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
@@ -18,11 +19,7 @@ const std::string kTitleFile = "res/common/piantou-putong/piantou-putong.gaf";
 
 }  // namespace
 
-vl::Scene* TitlesScene::createScene() {
-    vl::Scene* scene = vl::Scene::create();
-    if (TitlesScene* layer = TitlesScene::create()) scene->addChild(layer);
-    return scene;
-}
+vl::Scene* TitlesScene::createScene() { return sceneWithLayer(&TitlesScene::create); }
 
 TitlesScene* TitlesScene::create() {
     auto* layer = new (std::nothrow) TitlesScene();

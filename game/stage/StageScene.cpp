@@ -25,6 +25,7 @@
 #include "vl/actions/Sequence.h"
 #include "vl/analytics/MobClickCpp.h"
 #include "vl/base/Log.h"
+#include "vl/base/StringFormat.h"
 #include "vl/events/EventDispatcher.h"
 #include "vl/events/EventListenerKeyboard.h"
 #include "vl/events/KeyCode.h"
@@ -41,7 +42,6 @@
 
 namespace {
 
-const std::string kRes = "res";
 const char* const kNumberSheet = "res/common/number.plist";
 const char* const kElementSheet = "res/stage/common/GD-ZJM-yuansu.plist";
 const char* const kTomkoGaf = "res/stage/common/SJ-tomko/SJ-tomko.gaf";
@@ -53,11 +53,7 @@ int typeStageCount(int type) {
     return StageDataManager::getTypeStageNumber(type);
 }
 
-std::string typeFile(const char* pattern, int type) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, pattern, type + 1);
-    return buffer;
-}
+std::string typeFile(const char* pattern, int type) { return vl::StringFormat::format(pattern, type + 1); }
 
 }  // namespace
 
@@ -111,6 +107,9 @@ bool StageScene::initWithStageData(const StageData* data) {
         m_roundsPlayable = false;
     }
     if (m_roundsPlayable) {
+        // Whole units on purpose: the gauge climbs by the truncated quotient, so
+        // Tomko stops short of the top by the remainder after the last round.
+        // NOLINTNEXTLINE(bugprone-integer-division)
         m_progressStep = static_cast<float>(static_cast<unsigned>(kGaugeHeight) / static_cast<unsigned>(rounds));
         const float limit = data->getPassStageLimitTime();
         if (!(limit > 0.f) || !std::isfinite(limit)) {
@@ -422,7 +421,7 @@ void StageScene::stageEnd() {
 }
 
 void StageScene::cleanUpRes() {
-    const JsonReader reader(kRes + typeFile("/json/load/type_%02d.json", m_typeIndex));
+    const JsonReader reader(AppConfig::resPath(typeFile("/json/load/type_%02d.json", m_typeIndex)));
     const rapidjson::Document& doc = reader.getDocument();
     if (const rapidjson::Value* images = reader.getArray(doc, "preloadImgs")) {
         for (rapidjson::SizeType i = 0; i < images->Size(); ++i) {

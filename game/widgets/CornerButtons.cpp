@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/AppConfig.h"
 #include "core/AppData.h"
 #include "vl/base/Log.h"
 #include "vl/scene/Director.h"
@@ -10,10 +11,9 @@
 
 namespace {
 
-const std::string kRes = "res";
-const std::string kBackImage = kRes + "/common/backBtn.png";
-const std::string kMusicOff = kRes + "/common/music_off.png";
-const std::string kMusicOn = kRes + "/common/music_on.png";
+const std::string kBackImage = AppConfig::resPath("/common/backBtn.png");
+const std::string kMusicOff = AppConfig::resPath("/common/music_off.png");
+const std::string kMusicOn = AppConfig::resPath("/common/music_on.png");
 
 }  // namespace
 

@@ -37,7 +37,7 @@ std::string DesktopShareHandlers::writeNext(const std::string& kind, const std::
     for (int n = 1; n <= kMostShares; ++n) {
         char name[96];
         std::snprintf(name, sizeof name, "%s-%03d%s", kind.c_str(), n, extension.c_str());
-        const std::string target = folder + name;
+        std::string target = folder + name;
         const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -102,8 +102,10 @@ void DesktopShareHandlers::install() {
         });
     // One activity object for the process, as the Java side has.
     const JniObject self = JniHelper::newObject(activity);
-    JniHelper::registerStaticMethod(activity, "cppCall_logsth", "()Ljava/lang/Object;",
-                                    [self](const JniObject&, const std::vector<std::string>&) { return self; });
+    JniHelper::registerStaticMethod(
+        activity, "cppCall_logsth", "()Ljava/lang/Object;",
+        // NOLINTNEXTLINE(performance-no-automatic-move): every call hands out a copy of the one object
+        [self](const JniObject&, const std::vector<std::string>&) { return self; });
     JniHelper::registerMethod(
         activity, "sendMsgToWeibo", kStringArgVoid, [](const JniObject&, const std::vector<std::string>& args) {
             const bool saved = !saveText("weibo", args.at(0)).empty();

@@ -24,12 +24,12 @@
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
+#include "core/AppConfig.h"
 #include "core/GameTexts.h"
 #include "widgets/ShareChannel.h"
 
 namespace {
 
-const std::string kRoot = "res";
 constexpr float kButtonGap = 80.f;
 constexpr float kNameGap = 24.f;          // between a button's foot and its name
 constexpr float kNameSpacing = 30.f;      // at least between two names
@@ -107,7 +107,7 @@ void ShareWidget::onEnterCallback() {
 }
 
 bool ShareWidget::initBackground() {
-    const std::string picture = kRoot + "/end/fengjiang-kuang.png";
+    const std::string picture = AppConfig::resPath("/end/fengjiang-kuang.png");
     vl::Sprite* background = vl::Sprite::create(picture);
     if (background == nullptr) return false;
     m_textures.insert(picture);
@@ -123,7 +123,7 @@ bool ShareWidget::initBackground() {
 
 void ShareWidget::initCloseBtn() {
     if (m_pBackground == nullptr) return;
-    const std::string picture = kRoot + "/end/fengjiang-guanbi.png";
+    const std::string picture = AppConfig::resPath("/end/fengjiang-guanbi.png");
     vl::ui::Button* button = vl::ui::Button::create(picture);
     if (button == nullptr) return;
     m_textures.insert(picture);
@@ -164,7 +164,7 @@ void ShareWidget::initShareBtn() {
         const int channel = m_channels[k];
         char path[64];
         std::snprintf(path, sizeof path, "/json/end/fengxiang%02d-C+D.json", channel + 1);
-        Actor* button = Actor::createWithGafConfigFile(kRoot + path);
+        Actor* button = Actor::createWithGafConfigFile(AppConfig::resPath(path));
         if (button == nullptr) continue;
         if (!button->getGafFile().empty()) m_gafFiles.insert(button->getGafFile());
         const vl::Size buttonSize = button->getActorSize();

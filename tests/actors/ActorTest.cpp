@@ -73,15 +73,16 @@ struct WrongTypeCase {
 const WrongTypeCase kWrongTypes[] = {
     {R"("key": 5)", "key"},
     {R"("sequenceAlias": {"alias": "a", "sequence": "s_wait"})", "sequenceAlias"},
-    {R"("sequenceAlias": [{"alias": 1, "sequence": "s_wait"}, {"alias": "walk", "sequence": "s_walk"}])", "sequenceAlias"},
-    {R"("sequenceAlias": ["walk", {"alias": "walk", "sequence": "s_walk"}])", "sequenceAlias"},
+    {R"("sequenceAlias": [{"alias": 1, "sequence": "s_wait"}, {"alias": "walk", "sequence": "s_walk"}])", "alias"},
+    {R"("sequenceAlias": ["walk", {"alias": "walk", "sequence": "s_walk"}])", "sequenceAlias[0]"},
+    {R"("sequenceAlias": [{"alias": "wait"}, {"alias": "walk", "sequence": "s_walk"}])", "sequenceAlias[0]"},
     {R"("scaleFactor": "2")", "scaleFactor"},
     {R"("posX": 1.5)", "posX"},
     {R"("posY": "3")", "posY"},
-    {R"("size": {"w": "1", "h": 2})", "size"},
+    {R"("size": {"w": "1", "h": 2})", "w"},
     {R"("size": [1, 2])", "size"},
     {R"("size": {"w": 10})", "size"},
-    {R"("offset": {"x": 1.5, "y": 2})", "offset"},
+    {R"("offset": {"x": 1.5, "y": 2})", "x"},
     {R"("offset": "1,2")", "offset"},
 };
 
@@ -173,9 +174,10 @@ TEST_F(ActorTest, ActorFileThatDoesNotParseGivesAnActorWithoutAnimation) {
     for (const ParseErrorCase& c : kParseErrors) {
         SCOPED_TRACE(c.text.substr(0, 60));
         log().clear();
-        Actor* actor = Actor::createWithGafConfigFile(tempDir().write("res/json/bad.json", c.text));
+        const std::string path = tempDir().write("res/json/bad.json", c.text);
+        Actor* actor = Actor::createWithGafConfigFile(path);
         ASSERT_EQ(log().lines().size(), 1u);
-        EXPECT_EQ(log().lines()[0], std::string("GetParseError ") + c.error);
+        EXPECT_EQ(log().lines()[0], "GetParseError " + std::string(c.error) + " (" + path + ")");
         expectInert(addActor(actor));
         step(10);
     }
@@ -183,7 +185,7 @@ TEST_F(ActorTest, ActorFileThatDoesNotParseGivesAnActorWithoutAnimation) {
 
 TEST_F(ActorTest, MissingOrOddActorFilesGiveAnActorWithoutAnimation) {
     expectInert(addActor(Actor::createWithGafConfigFile("res/json/none.json")));
-    EXPECT_TRUE(log().contains("GetParseError"));
+    EXPECT_TRUE(log().contains("res/json/none.json: not found"));
     log().clear();
     expectInert(addActor(Actor::createWithGafConfigFile(tempDir().write("res/json/array.json", "[1, 2]"))));
     ASSERT_EQ(log().lines().size(), 1u);

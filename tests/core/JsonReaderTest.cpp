@@ -18,7 +18,8 @@ protected:
     }
 };
 
-// The stage index, stage files and star table all come through this reader.
+// The stage index, stage files and star table all come through this reader;
+// the line names the file, as a player's log may hold many.
 TEST_F(JsonReaderTest, HostileFilesAreParseErrors) {
     struct Case {
         const char* name;
@@ -27,10 +28,11 @@ TEST_F(JsonReaderTest, HostileFilesAreParseErrors) {
     };
     const Case cases[] = {
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'),
-         "GetParseError Nesting deeper than 512 levels."},
+         "GetParseError Nesting deeper than 512 levels. (res/json/test.json)"},
         {"bytes after a NUL", std::string("{\"stageInfoes\": []}\0garbage", 27),
-         "GetParseError The document root must not be followed by other values."},
-        {"partial byte-order mark", "\xBB\xBF{\"stageInfoes\": []}", "GetParseError Invalid value."},
+         "GetParseError The document root must not be followed by other values. (res/json/test.json)"},
+        {"partial byte-order mark", "\xBB\xBF{\"stageInfoes\": []}",
+         "GetParseError Invalid value. (res/json/test.json)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,11 +43,18 @@ TEST_F(GLViewTest, FramePixelsMapToDesignPointsWithYUp) {
     EXPECT_EQ(view->frameToDesign({512, 0}), (Vec2{1024, 1536}));
 }
 
+// The engine has no design size of its own: the director's headless view
+// waits for its caller's frame, and maps one to one until a design size is set.
 TEST_F(GLViewTest, TheDirectorMakesAHeadlessViewWhenNoneIsGiven) {
     GLView* view = Director::getInstance()->getOpenGLView();
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getFrameSize(), Size());
+    view->setFrameSize(2400, 1080);
+    EXPECT_EQ(Director::getInstance()->getVisibleSize(), Size(2400, 1080));
+    EXPECT_EQ(view->frameToDesign(Vec2(2400, 0)), Vec2(2400, 1080));
     view->setDesignResolutionSize(2730, 1536, ResolutionPolicy::FIXED_HEIGHT);
-    EXPECT_NEAR(Director::getInstance()->getVisibleSize().width, 2730, 1.f);
+    EXPECT_NEAR(Director::getInstance()->getVisibleSize().height, 1536, 1.f);
+    EXPECT_NEAR(Director::getInstance()->getVisibleSize().width, 2400.f * 1536.f / 1080.f, 1.f);
 }
 
 }  // namespace

@@ -116,7 +116,32 @@ TEST_F(EndSceneTest, AHostileSceneFileIsAParseError) {
         EndScene* scene = open(1);
         ASSERT_NE(scene, nullptr);
         EXPECT_TRUE(log().contains("GetParseError ")) << (log().lines().empty() ? "" : log().lines()[0]);
+        EXPECT_TRUE(log().contains("(res/json/end/endScene.json)"));
         EXPECT_EQ(scene->getCsbFile(), "");
+    }
+}
+
+// A member of the wrong type counts as absent and says so, naming the file.
+TEST_F(EndSceneTest, WrongTypesInTheSceneFileAreLogged) {
+    struct Case {
+        std::string json;
+        const char* line;  // what the log line holds besides the file
+    };
+    const std::string csb = R"("csb": "res/end/EndScene.csb")";
+    const Case cases[] = {
+        {R"({"csb": 5})", R"("csb" is not a string)"},
+        {"{" + csb + R"(, "textures": {"texture": "res/end/a.png"}})", R"("textures" is not an array)"},
+        {"{" + csb + R"(, "textures": ["res/end/a.png"]})", R"("textures[0]" is not an object)"},
+        {"{" + csb + R"(, "gafs": [{"key": 3, "json": "res/json/end/aimi.json"}]})", R"("key" is not a string)"},
+        {"{" + csb + R"(, "starData": [{"key": "star1", "startX": "10"}]})", R"("startX" is not a number)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        log().clear();
+        writeSceneFile(c.json);
+        ASSERT_NE(open(1), nullptr);
+        EXPECT_TRUE(log().contains(std::string("res/json/end/endScene.json: ") + c.line))
+            << (log().lines().empty() ? "" : log().lines()[0]);
     }
 }
 

@@ -11,12 +11,18 @@
 
 namespace vl::test {
 
+namespace {
+// The game's design size, given to the view explicitly as the game does at launch.
+constexpr float kDesignWidth = 2730.f;
+constexpr float kDesignHeight = 1536.f;
+}  // namespace
+
 void EngineFixture::SetUp() {
     Director::destroyInstance();
     m_log = std::make_unique<LogCapture>();
     m_temp = std::make_unique<TempDir>();
     FileUtils::getInstance()->setWritablePath(m_temp->path() + "writable/");
-    setFrameSize(2730.f, 1536.f);
+    setFrameSize(kDesignWidth, kDesignHeight);
 }
 
 void EngineFixture::TearDown() {
@@ -31,7 +37,7 @@ void EngineFixture::TearDown() {
 void EngineFixture::setFrameSize(float widthPx, float heightPx) {
     GLView* view = Director::getInstance()->getOpenGLView();
     view->setFrameSize(widthPx, heightPx);
-    view->setDesignResolutionSize(2730.f, 1536.f, ResolutionPolicy::FIXED_HEIGHT);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::FIXED_HEIGHT);
 }
 
 void EngineFixture::runScene(Scene* scene) {

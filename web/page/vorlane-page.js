@@ -14,6 +14,7 @@
   const page = {
     state: 'loading',  // loading, running, failed, ended (for tests and tools)
     scenes: [],  // {name, at}: each scene the game ran, at milliseconds since navigation
+    frameCosts: [],  // main-thread milliseconds of the game's last browser frames
     setState(state) {
       page.state = state;
       document.body.dataset.state = state;
@@ -59,8 +60,8 @@
     }
     // The layout is the window's at the launch, in CSS pixels; the game
     // draws at the device's pixel ratio.
-    const width = Math.max(1, Math.round(window.innerWidth));
-    const height = Math.max(1, Math.round(window.innerHeight));
+    const [width, height] = window.vorlaneApp.launchSize(Math.max(1, Math.round(window.innerWidth)),
+      Math.max(1, Math.round(window.innerHeight)));
     return ['--size', width + 'x' + height].concat(args);
   }
 
@@ -187,9 +188,11 @@
   const Module = {
     canvas,
     arguments: [],
+    setStatus: (text) => window.vorlaneApp.status(text),
     print: (text) => console.log(text),
     printErr: (text) => console.log(text),  // the game's log, not failures
     preRun: [
+      () => window.vorlaneApp.setLanguage(Module.ENV),
       () => {
         Module.addRunDependency('settings folder');
         storage.mount(Module.FS, Module.IDBFS, () => Module.removeRunDependency('settings folder'));
@@ -202,6 +205,10 @@
     onAbort(what) {
       page.fail('Vorlane could not start: ' + what + '. Reload the page to try again.');
     },
+    vlFrameCost(ms) {
+      if (page.frameCosts.length >= 36000) page.frameCosts.splice(0, 6000);
+      page.frameCosts.push(ms);
+    },
     // Messages from the game (WebMain.cpp).
     vlPage(event, detail) {
       if (event === 'scene') {
@@ -209,10 +216,12 @@
         page.scenes.push({ name: detail.replace(/^[0-9]+/, ''), at: performance.now() });
       } else if (event === 'started') {
         page.setState('running');
+        window.vorlaneApp.started();
       } else if (event === 'failed') {
         page.fail('Vorlane could not start: ' + detail + '.');
       } else if (event === 'ended') {
         page.setState('ended');
+        window.vorlaneApp.ended();
         backKey.release();
         storage.save();
         page.show('Goodbye! Reload the page to play again.');
@@ -221,6 +230,8 @@
   };
   window.Module = Module;
   window.vorlanePage = page;
+  // Whether a save of the settings folder is under way (for tests and tools).
+  page.isSaving = () => storage.saving || storage.again;
   loadScript('content.js');
   loadScript('vorlane.js');
 })();

@@ -20,7 +20,7 @@ const only = option('--only');
 const siteDir = path.resolve(argv[0] || path.join(here, '../../build/web/site'));
 const chromium = process.env.VL_CHROMIUM || '/usr/bin/chromium';
 // Game frames per browser frame in the whole runs, so three runs fit in CI.
-const FAST = 8;
+const FAST = 16;
 
 // --- a static server: files as they are, no special headers -----------------
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
@@ -164,21 +164,22 @@ const tests = {
   async runs(browser, base, figures) {
     for (const mode of ['diff', 'line', 'sort']) {
       const started = Date.now();
+      // A small window: the software rasteriser's time goes into the game's frames.
       const { page, errors, log } = await openPage(browser, base, `/?autoplay=${mode}&frames-per-tick=${FAST}`,
-        { width: 1280, height: 720, deviceScaleFactor: 1 });
+        { width: 640, height: 360, deviceScaleFactor: 1 });
       let peak = 0;
       const sampler = setInterval(async () => {
         try {
           peak = Math.max(peak, await peakMemoryMb(page));
         } catch {}
       }, 1000);
-      const ended = () => log.some((line) => /player bot (finished|gave up)/.test(line)) || errors.length > 0;
+      const ended = () => log.some((line) => /^autoplay: .* (finished|gave up) after/.test(line)) || errors.length > 0;
       for (const deadline = Date.now() + 900000; !ended() && Date.now() < deadline;) {
         await new Promise((r) => setTimeout(r, 500));
       }
       clearInterval(sampler);
-      const done = log.find((line) => /player bot finished|autoplay: .* done after/.test(line));
-      const gaveUp = log.find((line) => /player bot gave up/.test(line));
+      const done = log.find((line) => /^autoplay: .* finished after/.test(line));
+      const gaveUp = log.find((line) => /^autoplay: .* gave up after/.test(line));
       check(done && !gaveUp, `the bot plays a whole run of ${mode} (${Math.round((Date.now() - started) / 1000)} s): ` +
         (done || gaveUp || 'no end line'));
       const scenes = await page.evaluate(() => window.vorlanePage.scenes.map((s) => s.name));
@@ -194,7 +195,8 @@ const tests = {
   async theme(browser, base) {
     const { page, errors } = await openPage(browser, base, '/?theme=corn', { width: 1024, height: 768,
       deviceScaleFactor: 1 });
-    await sceneAt(page, 'TitlesScene', 120000);
+    await sceneAt(page, 'MainScene', 120000);
+    await waitFor(page, () => !window.vorlanePage.isSaving(), null, 30000);
     await page.goto(base + '/', { waitUntil: 'load' });
     await sceneAt(page, 'TitlesScene', 120000);
     const stored = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/UserDefault.txt')));
@@ -216,6 +218,26 @@ const tests = {
     await page.close();
   },
 
+  // Main-thread time of the game's frames at the normal pace: the home screen
+  // and a stage of each mode.
+  async frames(browser, base, figures) {
+    for (const query of ['/', '/?stage=0:0', '/?stage=1:0', '/?stage=2:0']) {
+      const { page, errors } = await openPage(browser, base, query, { width: 1280, height: 720, deviceScaleFactor: 1 });
+      await sceneAt(page, query === '/' ? 'MainScene' : 'StageScene', 120000);
+      // A stage's figures include its loading, the home screen's start at home.
+      if (query === '/') await page.evaluate(() => { window.vorlanePage.frameCosts.length = 0; });
+      await new Promise((r) => setTimeout(r, 10000));
+      const costs = (await page.evaluate(() => window.vorlanePage.frameCosts.slice())).sort((a, b) => a - b);
+      const at = (q) => costs[Math.min(costs.length - 1, Math.floor(q * costs.length))];
+      const mean = costs.reduce((a, b) => a + b, 0) / costs.length;
+      figures[`frame ms ${query}: mean / p99 / max over ${costs.length}`] =
+        `${mean.toFixed(2)} / ${at(0.99).toFixed(2)} / ${costs[costs.length - 1].toFixed(2)}`;
+      check(costs.length > 100 && at(0.99) < 50, `${query}: frames under 50 ms (p99 ${at(0.99).toFixed(1)} ms)`);
+      check(errors.length === 0, `${query}: no console errors: ` + errors.join(' | '));
+      await page.close();
+    }
+  },
+
   // Screens of three shapes: phone, tablet, desktop.
   async screens(browser, base) {
     fs.mkdirSync(shotsDir, { recursive: true });
@@ -224,7 +246,8 @@ const tests = {
       ['tablet-1024x768@2', { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true }],
       ['desktop-1920x1080', { width: 1920, height: 1080, deviceScaleFactor: 1 }]]) {
       const { page, errors } = await openPage(browser, base, '/', viewport);
-      await sceneAt(page, 'Home', 120000).catch(() => sceneAt(page, 'TitlesScene', 1000));
+      await sceneAt(page, 'MainScene', 120000);
+      await page.bringToFront();  // a tab in the background is not painted
       await new Promise((r) => setTimeout(r, 4000));  // the characters walk in
       const file = path.join(shotsDir, name + '.png');
       const png = await page.screenshot({ path: file });

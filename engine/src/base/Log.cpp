@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "vl/base/StringFormat.h"
+
 namespace vl {
 namespace {
 
@@ -20,20 +22,10 @@ LogState& state() {
 
 }  // namespace
 
-std::string Log::vformat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-    return text;
-}
-
 void Log::print(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = vformat(format, args);
+    std::string line = StringFormat::vformat(format, args);
     va_end(args);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     write(line);

@@ -92,7 +92,7 @@ void describe(const Value& v, std::string& out, int depth) {
         case Value::Type::MAP: {
             out += "{\n";
             for (const auto& [key, item] : v.asValueMap()) {
-                out += indent + "  " + key + ": ";
+                out.append(indent).append("  ").append(key).append(": ");
                 describe(item, out, depth + 1);
                 out += '\n';
             }

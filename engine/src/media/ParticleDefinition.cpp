@@ -172,15 +172,18 @@ std::optional<ParticleDefinition> ParticleDefinition::fromDictionary(const Value
         return def;
     }
     std::string error;
-    std::optional<std::string> bytes = PlistReader::decodeBase64(data);
-    if (!bytes)
-        error = "textureImageData is not base64";
+    // Each step makes a new buffer; the image is decoded from the last one,
+    // which stays put while it is read.
+    std::optional<std::string> image;
+    if (const std::optional<std::string> compressed = PlistReader::decodeBase64(data))
+        image = inflateIfCompressed(*compressed, error);
     else
-        bytes = inflateIfCompressed(*bytes, error);
-    if (bytes) {
+        error = "textureImageData is not base64";
+    if (image) {
         // Particle designers embed either a PNG or a TIFF.
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
-        def.embeddedImage = Image::decodeImage(raw, bytes->size(), error);
+        const std::string& bytes = *image;
+        def.embeddedImage =
+            Image::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
     }
     if (!def.embeddedImage) {
         vlLog("ParticleSystem: %s: embedded texture unusable (%s)", name, error.c_str());

@@ -98,9 +98,9 @@ bool parseMesh(const ValueMap& entry, const Size& originalSize, std::optional<Sp
     mesh.positions.reserve(count);
     mesh.texels.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        mesh.positions.push_back(
-            {static_cast<float>(xy[2 * i]), static_cast<float>(originalSize.height - xy[2 * i + 1])});
-        mesh.texels.push_back({static_cast<float>(uv[2 * i]), static_cast<float>(uv[2 * i + 1])});
+        mesh.positions.emplace_back(static_cast<float>(xy[2 * i]),
+                                    static_cast<float>(originalSize.height - xy[2 * i + 1]));
+        mesh.texels.emplace_back(static_cast<float>(uv[2 * i]), static_cast<float>(uv[2 * i + 1]));
     }
     mesh.indices.reserve(indices.size());
     for (const double index : indices) {
@@ -353,7 +353,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
             }
         }
         if (!f) {
-            if (skipped++ == 0) firstProblem = "'" + name + "': " + reason;
+            if (skipped++ == 0) firstProblem.append("'").append(name).append("': ").append(reason);
             continue;
         }
         const ParsedFrame& pf = f.value();

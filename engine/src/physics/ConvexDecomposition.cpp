@@ -156,7 +156,7 @@ bool ConvexDecomposition::decompose(const std::vector<Vec2>& outline, std::vecto
     const auto toVec = [&ring](const std::vector<std::size_t>& idx) {
         std::vector<Vec2> out;
         out.reserve(idx.size());
-        for (std::size_t i : idx) out.push_back({static_cast<float>(ring[i].x), static_cast<float>(ring[i].y)});
+        for (std::size_t i : idx) out.emplace_back(static_cast<float>(ring[i].x), static_cast<float>(ring[i].y));
         return out;
     };
     std::vector<std::size_t> all(ring.size());
@@ -253,7 +253,8 @@ bool ConvexDecomposition::decompose(const std::vector<Vec2>& outline, std::vecto
         std::vector<P> pr = ringOf(part);
         pr = clean(std::move(pr), g);
         std::vector<Vec2> out;
-        for (const P& p : pr) out.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+        out.reserve(pr.size());
+        for (const P& p : pr) out.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
         if (out.size() >= 3) pieces.push_back(std::move(out));
     }
     return true;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "vl/base/Log.h"
+#include "vl/base/StringFormat.h"
 
 namespace vl {
 
 void AndroidLog::print(Priority priority, const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string text = Log::vformat(format, args);
+    const std::string text = StringFormat::vformat(format, args);
     va_end(args);
 
     char letter = 'D';

@@ -53,29 +53,34 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
 }
 
 void GLView::updateDesignResolution() {
+    if (m_frameSize.width <= 0.f || m_frameSize.height <= 0.f) return;
     const Size design = m_requestedDesignSize;
-    if (design.width <= 0.f || design.height <= 0.f || m_frameSize.width <= 0.f || m_frameSize.height <= 0.f) return;
+    if (design.width <= 0.f || design.height <= 0.f) {
+        m_designSize = m_frameSize;
+        m_scaleX = m_scaleY = 1.f;
+        return;
+    }
     m_scaleX = m_frameSize.width / design.width;
     m_scaleY = m_frameSize.height / design.height;
     m_designSize = design;
     switch (m_policy) {
-    case ResolutionPolicy::EXACT_FIT:
-        break;
-    case ResolutionPolicy::NO_BORDER:
-        m_scaleX = m_scaleY = std::max(m_scaleX, m_scaleY);
-        break;
-    case ResolutionPolicy::SHOW_ALL:
-        m_scaleX = m_scaleY = std::min(m_scaleX, m_scaleY);
-        break;
-    case ResolutionPolicy::FIXED_HEIGHT:
-        // The height fills the frame; the design width follows the aspect ratio.
-        m_scaleX = m_scaleY;
-        m_designSize.width = std::ceil(m_frameSize.width / m_scaleX);
-        break;
-    case ResolutionPolicy::FIXED_WIDTH:
-        m_scaleY = m_scaleX;
-        m_designSize.height = std::ceil(m_frameSize.height / m_scaleY);
-        break;
+        case ResolutionPolicy::EXACT_FIT:
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            m_scaleX = m_scaleY = std::max(m_scaleX, m_scaleY);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            m_scaleX = m_scaleY = std::min(m_scaleX, m_scaleY);
+            break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            // The height fills the frame; the design width follows the aspect ratio.
+            m_scaleX = m_scaleY;
+            m_designSize.width = std::ceil(m_frameSize.width / m_scaleX);
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            m_scaleY = m_scaleX;
+            m_designSize.height = std::ceil(m_frameSize.height / m_scaleY);
+            break;
     }
 }
 
@@ -117,8 +122,7 @@ namespace {
 
 enum class Phase { Began, Moved, Ended, Cancelled };
 
-void route(const GLView& view, Phase phase, int count, const std::intptr_t ids[], const float xs[],
-           const float ys[]) {
+void route(const GLView& view, Phase phase, int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
     if (count <= 0) return;
     std::vector<std::intptr_t> idList(ids, ids + count);
     std::vector<Vec2> points;
@@ -126,10 +130,18 @@ void route(const GLView& view, Phase phase, int count, const std::intptr_t ids[]
     for (int i = 0; i < count; ++i) points.push_back(view.frameToDesign(Vec2{xs[i], ys[i]}));
     InputRouter& router = Director::getInstance()->getInputRouter();
     switch (phase) {
-    case Phase::Began: router.touchesBegan(idList, points); break;
-    case Phase::Moved: router.touchesMoved(idList, points); break;
-    case Phase::Ended: router.touchesEnded(idList, points); break;
-    case Phase::Cancelled: router.touchesCancelled(idList, points); break;
+        case Phase::Began:
+            router.touchesBegan(idList, points);
+            break;
+        case Phase::Moved:
+            router.touchesMoved(idList, points);
+            break;
+        case Phase::Ended:
+            router.touchesEnded(idList, points);
+            break;
+        case Phase::Cancelled:
+            router.touchesCancelled(idList, points);
+            break;
     }
 }
 

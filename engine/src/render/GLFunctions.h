@@ -35,6 +35,7 @@ namespace vl {
 struct GLFunctions {
     using ProcLoader = void* (*)(const char* name);
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a declarator, not an expression
 #define VL_GL_DECLARE(name) decltype(&::name) name = nullptr;
     VL_GL_REQUIRED_FUNCTIONS(VL_GL_DECLARE)
     VL_GL_FRAMEBUFFER_FUNCTIONS(VL_GL_DECLARE)

@@ -307,6 +307,7 @@ void GLRenderer::Impl::flush() {
     gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                     indices.data(), GL_STREAM_DRAW);
     // Offsets into the bound buffer are passed as pointers, as GL wants them.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the value is an offset, never dereferenced here
     const auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
     gl.glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                              offset(offsetof(Vertex, position)));

@@ -35,9 +35,7 @@ Director* Director::getInstance() {
     return s_instance;
 }
 
-Director* Director::peekInstance() {
-    return s_instance;
-}
+Director* Director::peekInstance() { return s_instance; }
 
 void Director::destroyInstance() {
     delete s_instance;
@@ -83,9 +81,7 @@ Director::~Director() {
     AutoreleasePool::getInstance().drain();
 }
 
-void Director::runWithScene(Scene* scene) {
-    replaceScene(scene);
-}
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 
 void Director::replaceScene(Scene* scene) {
     if (scene == nullptr || m_ending) return;
@@ -215,9 +211,7 @@ void Director::redraw() {
     AutoreleasePool::getInstance().drain();
 }
 
-void Director::stopAnimation() {
-    m_animationStopped = true;
-}
+void Director::stopAnimation() { m_animationStopped = true; }
 
 void Director::startAnimation() {
     m_animationStopped = false;
@@ -225,24 +219,16 @@ void Director::startAnimation() {
     m_lastWallTime = -1.0;
 }
 
-void Director::setOpenGLView(GLView* view) {
-    m_view.reset(view);
-}
+void Director::setOpenGLView(GLView* view) { m_view.reset(view); }
 
 GLView* Director::getOpenGLView() {
-    if (!m_view) m_view.reset(GLView::createHeadless(2730.f, 1536.f));
+    if (!m_view) m_view.reset(GLView::createHeadless(0.f, 0.f));
     return m_view.get();
 }
 
-Size Director::getVisibleSize() {
-    return getOpenGLView()->getVisibleSize();
-}
-Vec2 Director::getVisibleOrigin() {
-    return getOpenGLView()->getVisibleOrigin();
-}
-Size Director::getWinSize() {
-    return getOpenGLView()->getDesignResolutionSize();
-}
+Size Director::getVisibleSize() { return getOpenGLView()->getVisibleSize(); }
+Vec2 Director::getVisibleOrigin() { return getOpenGLView()->getVisibleOrigin(); }
+Size Director::getWinSize() { return getOpenGLView()->getDesignResolutionSize(); }
 
 void Director::nodeDestroyed(Node* node) {
     if (m_eventDispatcher) m_eventDispatcher->removeEventListenersForTarget(node, false);

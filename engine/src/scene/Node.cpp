@@ -522,8 +522,13 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& transfor
     // children of the moment are drawn from the director's traversal list,
     // and those removed meanwhile are released only when drawing is done.
     Director::VisitScope scope(*Director::getInstance(), m_children);
+    // Bits, not values: a transform holding -0 or NaN is not the identity, so
+    // it keeps its own bits all the way down. Six floats have no padding.
+    static_assert(sizeof(AffineTransform) == 6 * sizeof(float));
     const AffineTransform& forChildren =
-        std::memcmp(&transform, &AffineTransform::IDENTITY, sizeof transform) == 0 ? AffineTransform::IDENTITY : transform;
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bitwise on purpose, see above
+        std::memcmp(&transform, &AffineTransform::IDENTITY, sizeof transform) == 0 ? AffineTransform::IDENTITY
+                                                                                   : transform;
     // Children live apart on the heap: ask for the next ones early.
     constexpr std::size_t kAhead = 4;
     const std::size_t count = scope.size();

@@ -16,8 +16,6 @@ public:
     // Formats like printf. A trailing newline in the format is not part of the line.
     static void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void write(const std::string& line);
-    // printf formatting into a string (for other printf-style front ends).
-    [[nodiscard]] static std::string vformat(const char* format, va_list args);
 
     // Replaces the sink; returns the previous one. An empty sink means stderr.
     static Sink setSink(Sink sink);

@@ -27,7 +27,9 @@ enum class ResolutionPolicy {
 // scale, visible size and origin, and the conversion of frame pixels (origin
 // top left, y down) to design coordinates (origin bottom left, y up). The
 // desktop shell creates the real window and registers it through setFactory;
-// without a factory create() gives a headless view of 2730 x 1536 pixels.
+// without a factory create() gives a headless view with no frame yet. The
+// caller sets the frame and design sizes; until a design size is set the
+// design follows the frame one to one.
 class GLView : public Ref {
 public:
     using Factory = std::function<GLView*(const std::string& title)>;
@@ -73,9 +75,9 @@ private:
     void updateDesignResolution();
 
     std::string m_title;
-    Size m_frameSize{2730.f, 1536.f};
-    Size m_designSize{2730.f, 1536.f};
-    Size m_requestedDesignSize{2730.f, 1536.f};
+    Size m_frameSize;
+    Size m_designSize;
+    Size m_requestedDesignSize;
     ResolutionPolicy m_policy = ResolutionPolicy::FIXED_HEIGHT;
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;

@@ -92,8 +92,9 @@ public:
     [[nodiscard]] float getFrameRate() const { return m_frameRate; }
 
     // --- view -------------------------------------------------------------------
-    // The director retains the view. Without one, a headless view is made at
-    // the first call that needs it.
+    // The director retains the view. Without one, a headless view with no
+    // frame or design size is made at the first call that needs it; the
+    // caller gives it both.
     void setOpenGLView(GLView* view);
     [[nodiscard]] GLView* getOpenGLView();
     // Whether a view was set or made (getOpenGLView() makes a headless one).
