@@ -57,6 +57,6 @@ fi
 step "web: build (WebAssembly, scripts/web.sh)"
 bash scripts/web.sh
 step "web: browser test (headless chromium)"
-(cd web/test && npm ci --no-audit --no-fund --loglevel=error && node browser-test.mjs && node webapp-test.mjs)
+(cd web/test && npm ci --no-audit --no-fund --loglevel=error && node browser-test.mjs && node touch-and-failures.mjs && node webapp-test.mjs)
 
 step "all tests passed"

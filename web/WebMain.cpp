@@ -7,19 +7,31 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
 #include "ShellOptions.h"
 #include "ShellRunner.h"
 #include "WebShareHandlers.h"
+#include "actors/Actor.h"
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
+#include "rounds/RoundDif.h"
+#include "rounds/RoundLine.h"
+#include "rounds/RoundSort.h"
+#include "rounds/_ElementLineUnit.h"
+#include "rounds/_ElementSortUnit.h"
+#include "stage/StageScene.h"
 #include "vl/base/Log.h"
 #include "vl/events/InputRouter.h"
+#include "vl/media/Sprite.h"
+#include "vl/physics/PhysicsBody.h"
 #include "vl/platform/FileUtils.h"
+#include "vl/platform/GLView.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
 #include "widgets/ShareChannel.h"
@@ -45,9 +57,7 @@ EM_JS(void, vl_tell_page, (const char* event, const char* detail), {
 });
 // clang-format on
 
-void tellPage(const char* event, const std::string& detail) {
-    vl_tell_page(event, detail.c_str());
-}
+void tellPage(const char* event, const std::string& detail) { vl_tell_page(event, detail.c_str()); }
 
 // Main-thread milliseconds of each browser frame, for the page's figures.
 // clang-format off
@@ -115,6 +125,71 @@ int takeFramesPerTick(std::vector<char*>& args) {
     return frames;
 }
 
+// --- the round as the page's touch tests read it --------------------------------
+// The stage layer of the running scene, if a stage runs.
+StageScene* runningStage() {
+    vl::Director* director = vl::Director::peekInstance();
+    vl::Scene* scene = director != nullptr ? director->getRunningScene() : nullptr;
+    if (scene == nullptr || scene->isTransition()) return nullptr;
+    if (auto* stage = dynamic_cast<StageScene*>(scene)) return stage;
+    for (vl::Node* child : scene->getChildren()) {
+        if (auto* stage = dynamic_cast<StageScene*>(child)) return stage;
+    }
+    return nullptr;
+}
+
+bool onScreen(const _ElementUnit* e) {
+    const vl::Node* container = e->getParentNode();
+    return e->getImage() != nullptr && container != nullptr && container->isVisible() &&
+           container->getParent() != nullptr;
+}
+
+vl::Vec2 middleOf(const vl::Node* node) {
+    const vl::Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+// A right answer's gesture in the round (one point: a tap; more: a drag), in
+// world points; empty while the round takes none.
+std::vector<vl::Vec2> rightGesture(StageScene* stage) {
+    RoundBase* round = stage->getCurRound();
+    if (round == nullptr || !stage->isRoundOpen()) return {};
+    if (auto* dif = dynamic_cast<RoundDif*>(round)) {
+        if (!dif->isTouchOpen() || dif->isAnswered()) return {};
+        // The odd one looks like no other element.
+        using Look = std::tuple<int, int, int, int>;
+        const auto lookOf = [](const _ElementUnit* e) {
+            return Look{e->getColor(), e->getShape(), e->getDecotate(), static_cast<int>(e->getScale() * 100.f + 0.5f)};
+        };
+        std::map<Look, int> looks;
+        for (const auto& e : dif->getElements()) {
+            if (onScreen(e.get())) ++looks[lookOf(e.get())];
+        }
+        for (const auto& e : dif->getElements()) {
+            if (onScreen(e.get()) && looks[lookOf(e.get())] == 1) return {middleOf(e->getImage())};
+        }
+    } else if (auto* line = dynamic_cast<RoundLine*>(round)) {
+        for (const auto& [key, members] : line->getGroups()) {
+            std::vector<vl::Vec2> path;
+            for (const _ElementLineUnit* e : members) {
+                if (onScreen(e)) path.push_back(middleOf(e->getImage()));
+            }
+            if (path.size() >= 2 && path.size() == members.size()) return path;
+        }
+    } else if (auto* sort = dynamic_cast<RoundSort*>(round)) {
+        if (!sort->isPlayable()) return {};
+        const auto world = [](const vl::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+        for (const _ElementSortUnit* e : sort->getLiveElements()) {
+            const vl::PhysicsBody* body = e->getImage() != nullptr ? e->getImage()->getPhysicsBody() : nullptr;
+            if (body == nullptr || !body->isEnabled() || e->getIsOpenBack()) continue;
+            for (const Actor* bottle : sort->getBottles()) {
+                if (bottle->getUserData() == e->getImage()->getUserData()) return {world(e->getImage()), world(bottle)};
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 extern "C" {
@@ -158,6 +233,48 @@ EMSCRIPTEN_KEEPALIVE int vl_web_sound(int mute) {
     AppData* data = AppData::getInstance();
     if (mute == 0 || mute == 1) data->setMute(mute == 1);
     return (MyAudioEngine::getInstance()->isPlaying() ? 1 : 0) | (data->getMuteState() ? 2 : 0);
+}
+
+// The running stage as JSON for the page's touch tests: its mode, round,
+// wrong answers, what was answered right so far (spot the difference: the
+// round answered right; connect the dots: groups left to join; shape
+// sorting: elements sorted) and a right answer's gesture in frame pixels
+// (top left origin), as a finger would make it. "null" outside a stage.
+EMSCRIPTEN_KEEPALIVE const char* vl_web_stage_probe() {
+    static std::string json;
+    StageScene* stage = runningStage();
+    vl::Director* director = vl::Director::peekInstance();
+    if (stage == nullptr || director == nullptr) return "null";
+    RoundBase* round = stage->getCurRound();
+    int mode = -1;
+    int progress = 0;
+    if (auto* dif = dynamic_cast<RoundDif*>(round)) {
+        mode = 0;
+        progress = dif->isAnswered() && dif->isAnswerRight() ? 1 : 0;
+    } else if (auto* line = dynamic_cast<RoundLine*>(round)) {
+        mode = 1;
+        progress = static_cast<int>(line->getGroups().size());
+    } else if (auto* sort = dynamic_cast<RoundSort*>(round)) {
+        mode = 2;
+        progress = sort->getAnsweredCount();
+    }
+    // Design points back to frame pixels: frameToDesign is affine per axis.
+    const vl::GLView* view = director->getOpenGLView();
+    const vl::Vec2 origin = view->frameToDesign({0.f, 0.f});
+    const vl::Vec2 unit = view->frameToDesign({1.f, 1.f});
+    json = "{\"mode\":" + std::to_string(mode) + ",\"round\":" + std::to_string(stage->getRoundIndex()) +
+           ",\"errors\":" + std::to_string(stage->getErrorTimes()) + ",\"progress\":" + std::to_string(progress) +
+           ",\"frame\":[" + std::to_string(view->getFrameSize().width) + "," +
+           std::to_string(view->getFrameSize().height) + "],\"gesture\":[";
+    bool first = true;
+    for (const vl::Vec2& p : rightGesture(stage)) {
+        const float x = (p.x - origin.x) / (unit.x - origin.x);
+        const float y = (p.y - origin.y) / (unit.y - origin.y);
+        json += (first ? "[" : ",[") + std::to_string(x) + "," + std::to_string(y) + "]";
+        first = false;
+    }
+    json += "]}";
+    return json.c_str();
 }
 
 }  // extern "C"

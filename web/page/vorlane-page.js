@@ -203,6 +203,10 @@
       Module.callMain(optionsFromAddress(location.search));
     },
     onAbort(what) {
+      if (/fetch|NetworkError|: [0-9]{3}/i.test(String(what))) {
+        page.fail('The game could not be downloaded. Check the connection and reload the page.');
+        return;
+      }
       page.fail('Vorlane could not start: ' + what + '. Reload the page to try again.');
     },
     vlFrameCost(ms) {
