@@ -71,7 +71,7 @@ std::string demangled(const std::type_info& type) {
 // What a child sees of an element: its colour, shape, decoration and size.
 using Look = std::tuple<int, int, int, int>;
 Look lookOf(const _ElementUnit* e) {
-    return {e->getColor(), e->getShape(), e->getDecotate(), static_cast<int>(e->getScale() * 100.f + 0.5f)};
+    return {e->getColor(), e->getShape(), e->getDecotate(), static_cast<int>(std::lround(e->getScale() * 100.f))};
 }
 
 bool onScreen(const _ElementUnit* e) {
@@ -350,6 +350,7 @@ void AutoPlayer::playLine(RoundLine* round, int stage) {
     if (order.empty()) return;
     const std::vector<const _ElementUnit*>& first = groups[order.front()];
     std::vector<vl::Vec2> path;
+    path.reserve(first.size());
     for (const _ElementUnit* e : first) path.push_back(middleOf(e->getImage()));
     if (wantsMistake(stage) && order.size() >= 2) {
         // Start a line and lift it over an element of another kind.

@@ -32,7 +32,8 @@ struct Nodes {
         vl::Director::destroyInstance();
         for (int i = 0; i < count; ++i) {
             vl::Node* node = vl::Node::create();
-            node->setPosition(static_cast<float>(i % 40) * 60.f, static_cast<float>(i / 40) * 60.f);
+            const int row = i / 40;  // a grid 40 wide: whole rows
+            node->setPosition(static_cast<float>(i % 40) * 60.f, static_cast<float>(row) * 60.f);
             nodes.emplace_back(node);
         }
     }

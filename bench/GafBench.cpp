@@ -45,6 +45,7 @@ std::vector<std::uint8_t> largeCharacter() {
     w.setStageSize({600.f, 800.f});
     const std::uint32_t atlases[2] = {w.addAtlasImage(patternImage(512, 512, 1)), w.addAtlasImage(patternImage(512, 512, 2))};
     std::vector<std::uint32_t> regions;
+    regions.reserve(40);
     for (int i = 0; i < 40; ++i)
         regions.push_back(w.addRegion(atlases[i % 2], "part" + std::to_string(i), (i % 5) * 100, (i / 5 % 4) * 120, 90, 110,
                                       {45.f, 10.f}));
@@ -130,7 +131,8 @@ struct Objects {
         asset = vl::GafAsset::loadFromData(bytes.data(), bytes.size(), "bench.gaf");
         for (int i = 0; i < count; ++i) {
             vl::GafObject* o = vl::GafObject::create(asset.get(), true, true);
-            o->setPosition(static_cast<float>(i % 10) * 250.f, static_cast<float>(i / 10) * 150.f);
+            const int row = i / 10;  // a grid 10 wide: whole rows
+            o->setPosition(static_cast<float>(i % 10) * 250.f, static_cast<float>(row) * 150.f);
             o->advance(static_cast<float>(i) * 0.137f);
             objects.emplace_back(o);
         }

@@ -57,7 +57,8 @@ void BM_PlainArrayFloor(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     std::vector<PlainItem> items(count);
     for (std::size_t i = 0; i < count; ++i) {
-        items[i] = PlainItem{static_cast<float>(i % 100) * 27.f, static_cast<float>(i / 100) * 15.f, 1.f, 0.f, 0.f, 0.0,
+        const std::size_t row = i / 100;  // a grid 100 wide: whole rows
+        items[i] = PlainItem{static_cast<float>(i % 100) * 27.f, static_cast<float>(row) * 15.f, 1.f, 0.f, 0.f, 0.0,
                              {}};
     }
     for (auto _ : state) {
@@ -103,7 +104,8 @@ struct FlatScene {
         nodes.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             vl::Node* node = vl::Node::create();
-            node->setPosition(static_cast<float>(i % 100) * 27.f, static_cast<float>(i / 100) * 15.f);
+            const std::size_t row = i / 100;  // a grid 100 wide: whole rows
+            node->setPosition(static_cast<float>(i % 100) * 27.f, static_cast<float>(row) * 15.f);
             nodes.push_back(node);
             if (order == Order::Interleaved) clutter.add();
             if (order != Order::Shuffled) start(node);

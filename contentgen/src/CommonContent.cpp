@@ -95,10 +95,14 @@ void CommonContent::loading(ContentContext& ctx) {
     ctx.out.writeJson(
         "res/json/load/type_end.json",
         Value::object()
-            .set("preloadImgs", Value::strings({"res/end/end_bg.png", "res/end/end_star.png"}))
+            // Everything the result draws, so that nothing is read in its frames.
+            .set("preloadImgs", Value::strings({"res/end/end_bg.png", "res/end/end_star.png", "res/end/end_ok.png",
+                                                "res/end/end_share.png", "res/common/number.png"}))
             .set("preloadGafs", Value::strings({"res/end/JS-jiqi/JS-jiqi.gaf", "res/end/JS-aimi/JS-aimi.gaf",
                                                 "res/end/JS-beibei/JS-beibei.gaf", "res/end/JS-jiangli/JS-jiangli.gaf",
-                                                "res/end/JS-TX-xingxing.gaf"})));
+                                                "res/end/JS-TX-xingxing.gaf", "res/end/Bomp/Bomp1.gaf",
+                                                "res/end/Bomp/Bomp2.gaf", "res/end/Bomp/Bomp3.gaf",
+                                                "res/end/Xingxing/Xingxing.gaf", "res/end/Number/Number.gaf"})));
 }
 
 void CommonContent::widgets(ContentContext& ctx) {

@@ -226,8 +226,12 @@ void CornThemeContent::home(ContentContext& ctx) {
     } moles[] = {{0, 1.0, 0, 151}, {6, -1.0, -270, 0}, {12, 1.0, 0, 124}};
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
+        std::string gafPath = kRoot;
+        gafPath.append("/main/SY-dishu").append(n).append("-C+D.gaf");
+        std::string jsonPath = kRoot;
+        jsonPath.append("/json/main/SY_dishu").append(n).append(".json");
         ActorFileWriter::writeAnimated(ctx, mole(moles[k].wait, moles[k].lookSide),
-                                       kRoot + "/main/SY-dishu" + n + "-C+D.gaf", kRoot + "/json/main/SY_dishu" + n + ".json",
+                                       gafPath, jsonPath,
                                        "SY_dishu" + n, {540, 560}, moles[k].posX, moles[k].posY);
     }
 }

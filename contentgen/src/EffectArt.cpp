@@ -158,6 +158,7 @@ AnimationBuilder EffectArt::burst(double cx, double cy, int variant) {
     const Rgb colours[] = {Palette::element(0), Palette::element(1), Palette::element(2), Palette::mint(),
                            Palette::pink()};
     std::vector<int> pieces;
+    pieces.reserve(5);
     for (int k = 0; k < 5; ++k) {
         pieces.push_back(a.addPart("confetti", confetti(colours[k])));
     }

@@ -114,6 +114,7 @@ void MapContent::write(ContentContext& ctx) {
     const double ys[3] = {0, 24, 0};
     const auto row = [&](int lit, int arriving, double t) {
         std::vector<Placement> parts;
+        parts.reserve(3);
         for (int k = 0; k < 3; ++k) {
             parts.push_back({empty, xs[k], ys[k], 0, 0.9, 0.9, 1});
         }

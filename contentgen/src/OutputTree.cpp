@@ -12,7 +12,7 @@ namespace contentgen {
 OutputTree::OutputTree(std::filesystem::path root) : m_root(std::move(root)) {}
 
 std::filesystem::path OutputTree::prepare(const std::string& relative) {
-    const std::filesystem::path full = m_root / relative;
+    std::filesystem::path full = m_root / relative;
     std::error_code ec;
     std::filesystem::create_directories(full.parent_path(), ec);
     if (ec) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace contentgen {
@@ -27,7 +28,7 @@ struct Rgb {
 private:
     [[nodiscard]] static std::uint8_t byte(double v) {
         const double c = v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v;
-        return static_cast<std::uint8_t>(c * 255.0 + 0.5);
+        return static_cast<std::uint8_t>(std::lround(c * 255.0));
     }
 };
 

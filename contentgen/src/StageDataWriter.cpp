@@ -24,6 +24,7 @@ std::vector<Point> risen(std::vector<Point> rest) {
 
 std::vector<Point> row(int n, double y, double x0 = 700, double x1 = 2030) {
     std::vector<Point> pts;
+    pts.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         pts.push_back({n == 1 ? (x0 + x1) / 2 : x0 + (x1 - x0) * i / (n - 1), y});
     }

@@ -78,6 +78,11 @@ bool EndScene::init() {
     // but only one or two stars play it: released even when none did.
     m_gafFiles.insert(kStarSparkle);
     initConfig(SCENE_FILE);
+    // So are the effects of the scene file: a level that plays none of them
+    // still gives back what was preloaded.
+    for (const auto& [key, data] : m_gafDatas) {
+        if (data.file.ends_with(".gaf")) m_gafFiles.insert(data.file);
+    }
     setOnEnterCallback([this] { initSceneObject(); });
     return true;
 }

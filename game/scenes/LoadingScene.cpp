@@ -16,6 +16,7 @@
 #include "vl/media/ClippingNode.h"
 #include "vl/media/Sprite.h"
 #include "vl/media/TextureCache.h"
+#include "vl/render/Renderer.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/LayerColor.h"
 
@@ -192,7 +193,38 @@ void LoadingScene::requestNextGaf() {
 void LoadingScene::finishLoading() {
     m_finished = true;
     unscheduleUpdate();
+    collectUploads();
+    if (!m_uploads.empty()) schedule([this](float) { uploadNext(); }, kUploadKey);
     scheduleOnce([this](float) { enterStage(); }, kEndDelay, kEndKey);
+}
+
+void LoadingScene::collectUploads() {
+    for (const std::string& file : m_preloadImgs) {
+        if (vl::Texture2D* texture = vl::TextureCache::getInstance()->getTextureForKey(file)) {
+            m_uploads.emplace_back(texture);
+        }
+    }
+    for (const std::string& file : m_preloadGafs) {
+        vl::GafAsset* asset = GafAssetCache::getInstance()->getGafAssetForKey(file);
+        if (asset == nullptr) continue;
+        asset->prepareTextures();
+        for (std::size_t atlas = 0; atlas < asset->getAtlasCount(); ++atlas) {
+            if (vl::Texture2D* texture = asset->getTexture(atlas)) m_uploads.emplace_back(texture);
+        }
+    }
+}
+
+// A large picture costs milliseconds to hand to the renderer: one a frame
+// while the character waits, so that the next scene's first frame draws
+// without uploading what was preloaded for it.
+void LoadingScene::uploadNext() {
+    vl::Renderer* renderer = vl::Director::getInstance()->getRenderer();
+    if (renderer == nullptr || m_uploadsDone >= m_uploads.size()) {
+        unschedule(kUploadKey);
+        return;
+    }
+    renderer->prepareTexture(*m_uploads[m_uploadsDone]);
+    ++m_uploadsDone;
 }
 
 void LoadingScene::updateLoadingBar() {

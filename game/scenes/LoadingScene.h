@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vl/base/RefPtr.h>
+#include <vl/media/Texture2D.h>
+#include <vl/scene/Scene.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <vl/scene/Scene.h>
 
 class Actor;
 
@@ -13,7 +15,8 @@ class Actor;
 // list ({"preloadImgs": [...], "preloadGafs": [...]}), asks the texture cache
 // for one image a frame and, once every image has arrived, GafAssetCache for
 // one animation file a frame. The loading character rises behind its mask by
-// one step per arrival; 1 s after the last one the scene moves on. What it
+// one step per arrival; 1 s after the last one the scene moves on, handing
+// the preloaded pictures to the renderer one a frame meanwhile. What it
 // preloads stays in the caches for the scene that follows; its own pictures
 // and character are released when it is destroyed.
 //
@@ -26,6 +29,7 @@ public:
     // Height the character rises in all, in design units.
     static constexpr float kLoadingRise = 300.f;
     static constexpr float kEndDelay = 1.0f;
+    static constexpr const char* kUploadKey = "LoadingScene::upload";
 
     [[nodiscard]] static LoadingScene* createWithIndex(unsigned index, const std::string& configFile);
     ~LoadingScene() override;
@@ -51,6 +55,9 @@ public:
     [[nodiscard]] bool isGafDone() const { return m_gafDone; }
     [[nodiscard]] float getLoadingStep() const { return m_loadingStep; }
     [[nodiscard]] Actor* getLoadingActor() const { return m_loadingActor; }
+    // Preloaded pictures handed to the renderer ahead of their first draw.
+    [[nodiscard]] std::size_t getUploadsDone() const { return m_uploadsDone; }
+    [[nodiscard]] std::size_t getUploadCount() const { return m_uploads.size(); }
 
 protected:
     LoadingScene() = default;
@@ -59,6 +66,8 @@ private:
     void requestNextGaf();
     void finishLoading();
     void readPreloadList();
+    void collectUploads();
+    void uploadNext();
 
     std::string m_configFile;
     std::vector<std::string> m_preloadImgs;
@@ -78,4 +87,6 @@ private:
     bool m_finished = false;
     // Expires with the scene: late completions check it before touching it.
     std::shared_ptr<LoadingScene*> m_alive;
+    std::vector<vl::RefPtr<vl::Texture2D>> m_uploads;
+    std::size_t m_uploadsDone = 0;
 };

@@ -26,7 +26,7 @@ protected:
         writer.addRegion(atlas, "r", 0, 0, w, h);
         writer.addFrame();
         writer.addFrame();
-        const std::string path = "res/" + name + ".gaf";
+        std::string path = "res/" + name + ".gaf";
         EXPECT_TRUE(writer.writeToFile(tempDir().file(path)));
         return path;
     }

@@ -25,7 +25,7 @@ struct Delivery {
 class GafAssetCacheThreadTest : public actortest::ActorFixture {
 protected:
     std::string writeGaf(const std::string& name) {
-        const std::string path = "res/" + name + ".gaf";
+        std::string path = "res/" + name + ".gaf";
         EXPECT_TRUE(gaftest::timeline(30.f, 3).writeToFile(tempDir().file(path)));
         return path;
     }

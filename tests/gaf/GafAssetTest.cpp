@@ -141,7 +141,7 @@ struct BrokenCase {
 
 Bytes validFile() { return gaftest::timeline(30.f, 2, {{"a", 0, 1}}).encode(); }
 
-Bytes withHeader(const std::string& header, std::vector<Bytes> blobs = {pngOf(gaftest::solidImage(8, 8))}) {
+Bytes withHeader(const std::string& header, const std::vector<Bytes>& blobs = {pngOf(gaftest::solidImage(8, 8))}) {
     return GafWriter::encodeContainer(header, blobs);
 }
 

@@ -46,7 +46,7 @@ protected:
 
     // Writes a w x h PNG into the temp folder; returns its full path.
     std::string writePng(const std::string& name, int w, int h, std::uint32_t rgba = 0xff0000ffu) const {
-        const std::string path = tempDir().write(name, "");
+        std::string path = tempDir().write(name, "");
         EXPECT_TRUE(makeImage(w, h, [rgba](int, int) { return rgba; }).savePng(path));
         return path;
     }

@@ -51,7 +51,7 @@ Bytes encode(const PngSpec& s) {
             raw.push_back(0);  // filter: none
             for (int x = pass[0]; x < s.width; x += pass[2]) {
                 for (int c = 0; c < channels; ++c) {
-                    const unsigned v = s.samples[static_cast<std::size_t>((y * s.width + x) * channels + c)];
+                    const unsigned v = s.samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
                     if (bytesPerSample == 2) raw.push_back(static_cast<std::uint8_t>(v >> 8));
                     raw.push_back(static_cast<std::uint8_t>(v));
                 }

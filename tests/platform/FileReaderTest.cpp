@@ -23,7 +23,7 @@ class FileReaderTest : public EngineFixture {
 protected:
     // A sparse file: its size costs no disk.
     std::string sparse(const std::string& name, std::size_t size) {
-        const std::string path = tempDir().write(name, "");
+        std::string path = tempDir().write(name, "");
         std::filesystem::resize_file(path, size);
         return path;
     }

@@ -27,7 +27,7 @@ protected:
 TEST_F(JniHelperTest, StaticAndInstanceCallsReachTheirHandlersAndAreRecorded) {
     std::vector<std::string> timeline;
     std::vector<std::pair<int, std::string>> weibo;
-    const JniObject activity = JniHelper::newObject(kActivity);
+    JniObject activity = JniHelper::newObject(kActivity);
     JniHelper::registerStaticMethod(kActivity, "sendMsgToWxTimeLine", kPathSignature,
                                     [&](const JniObject&, const std::vector<std::string>& args) {
                                         timeline.push_back(args.at(0));

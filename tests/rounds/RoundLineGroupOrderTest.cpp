@@ -19,6 +19,7 @@ protected:
     // get addresses out of layout order and an order by address shows.
     void leaveHoles() {
         std::vector<std::unique_ptr<_ElementLineUnit>> blocks;
+        blocks.reserve(512);
         for (int i = 0; i < 512; ++i) blocks.push_back(std::make_unique<_ElementLineUnit>());
         std::sort(blocks.begin(), blocks.end());
         for (std::size_t i = 0; i < blocks.size(); ++i) {

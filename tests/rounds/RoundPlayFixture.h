@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,7 +124,7 @@ protected:
             m_clock += kFrame;
         }
     }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void seconds(float s) { frames(static_cast<int>(std::lround(s / kFrame))); }
     // Steps until `done` holds or `limit` seconds have passed; whether it held.
     bool until(const std::function<bool()>& done, float limit) {
         for (float t = 0.f; t < limit; t += kFrame) {

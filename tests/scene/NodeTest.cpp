@@ -197,7 +197,7 @@ public:
     }
 
 private:
-    TracingNode(std::string name, std::vector<std::string>& trace) : m_trace(trace) { setName(std::move(name)); }
+    TracingNode(const std::string& name, std::vector<std::string>& trace) : m_trace(trace) { setName(name); }
     std::vector<std::string>& m_trace;
 };
 
@@ -382,6 +382,7 @@ TEST_F(NodeTest, TransformHasTheBitsOfTheFullComposition) {
     // or payload, and the optimiser is free to change them.
     const auto sameTerm = [](float a, float b) {
         if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bitwise on purpose, signed zeros must match
         return std::memcmp(&a, &b, sizeof a) == 0;
     };
     const float inf = std::numeric_limits<float>::infinity();

@@ -2,11 +2,17 @@
 // how the character rises, when it moves on, and what it releases.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "CachedAssetKeys.h"
 #include "SceneFixture.h"
 #include "actors/Actor.h"
+#include "core/AppData.h"
 #include "scenes/EndScene.h"
 #include "scenes/LoadingScene.h"
 #include "vl/media/TextureCache.h"
+#include "vl/scene/Director.h"
 
 namespace {
 
@@ -76,8 +82,8 @@ TEST_F(LoadingSceneTest, ImagesFirstThenOneAnimationAFrameAndTheCharacterRisesSi
 }
 
 TEST_F(LoadingSceneTest, OnlyAnimationsAreAskedForOneAFrameFromTheFirstFrame) {
-    LoadingScene* scene = start(LoadingScene::kIndexResult,
-                                writeList("g.json", R"({"preloadGafs": ["res/selStage/road/road.gaf",
+    LoadingScene* scene =
+        start(LoadingScene::kIndexResult, writeList("g.json", R"({"preloadGafs": ["res/selStage/road/road.gaf",
                                   "res/selStage/goal/goal.gaf", "res/selStage/stars/stars.gaf"]})"));
     EXPECT_FLOAT_EQ(scene->getLoadingStep(), 100.f);
     // The first is asked for in the frame the scene enters (runScene's frame).
@@ -95,8 +101,8 @@ TEST_F(LoadingSceneTest, OnlyAnimationsAreAskedForOneAFrameFromTheFirstFrame) {
 TEST_F(LoadingSceneTest, TheResultComesOneSecondAfterTheLastAssetOfTheEndList) {
     LoadingScene* scene = start(LoadingScene::kIndexResult, "res/json/load/type_end.json");
     ASSERT_FALSE(scene->getPreloadGafs().empty());
-    ASSERT_TRUE(stepUntil([scene] { return scene->getGafLoaded() == static_cast<int>(scene->getPreloadGafs().size()); },
-                          10.f));
+    ASSERT_TRUE(
+        stepUntil([scene] { return scene->getGafLoaded() == static_cast<int>(scene->getPreloadGafs().size()); }, 10.f));
     advance(0.9f);
     EXPECT_EQ(running<LoadingScene>(), scene) << "still loading 0.9 s after the last asset";
     advance(0.2f);
@@ -157,3 +163,32 @@ TEST_F(LoadingSceneTest, LoadsThatArriveAfterTheSceneIsGoneAreDropped) {
 }
 
 }  // namespace
+
+// Whatever the result draws at any level was read while the loading scene
+// showed: nothing new enters the caches in the result's own frames, where a
+// file read would stall a frame.
+TEST_F(LoadingSceneTest, TheResultReadsNothingTheEndListDidNotPreload) {
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        AppData::getInstance()->setGameStarLevel(level);
+        start(LoadingScene::kIndexResult, "res/json/load/type_end.json");
+        ASSERT_TRUE(stepUntil([] { return vl::Director::getInstance()->getNextScene() != nullptr; }, 10.f));
+        const std::set<std::string> texturesBefore = vl::test::cachedTextures();
+        const std::set<std::string> gafsBefore = vl::test::cachedGafs();
+        EndScene* result = nullptr;
+        ASSERT_TRUE(stepUntil(
+            [&result] {
+                vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+                result = scene != nullptr ? dynamic_cast<EndScene*>(scene->getChildByName("EndScene")) : nullptr;
+                return result != nullptr && result->isKeypadInstalled();
+            },
+            15.f))
+            << "the buttons come up";
+        for (const std::string& texture : vl::test::cachedTextures()) {
+            EXPECT_TRUE(texturesBefore.contains(texture)) << texture << " was read by the result";
+        }
+        for (const std::string& gaf : vl::test::cachedGafs()) {
+            EXPECT_TRUE(gafsBefore.contains(gaf)) << gaf << " was read by the result";
+        }
+    }
+}

@@ -59,7 +59,7 @@ protected:
     std::string writeMap(int typeIndex, const std::vector<std::string>& records) {
         std::string objs;
         for (const std::string& r : records) objs += (objs.empty() ? "" : ",") + r;
-        const std::string name = "maps/map" + std::to_string(++m_maps) + ".json";
+        std::string name = "maps/map" + std::to_string(++m_maps) + ".json";
         tempDir().write(name, R"({"typeIndex": )" + std::to_string(typeIndex) +
                                   R"(, "preload": {"plists": ["res/selStage/map.plist"], "imgs": [], "gafs": []},
                                    "csb": "res/selStage/SelStage.csb", "gafObjs": [)" +
@@ -386,7 +386,9 @@ TEST_F(SelStageSceneTest, DestructionReleasesTheListedPreloadsInOrder) {
     };
     for (int marker = 1; marker <= 7; ++marker) {
         const std::string name = "marker0" + std::to_string(marker);
-        expected.push_back("remove gaf file:res/selStage/" + name + "/" + name + ".gaf");
+        std::string line = "remove gaf file:res/selStage/";
+        line.append(name).append("/").append(name).append(".gaf");
+        expected.push_back(line);
     }
     expected.push_back("remove gaf file:res/selStage/road/road.gaf");
     expected.push_back("remove gaf file:res/selStage/stars/stars.gaf");

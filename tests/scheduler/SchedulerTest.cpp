@@ -238,7 +238,7 @@ TEST_F(SchedulerTest, TimersAddedDuringAFrameToATargetLaterInTheOrderAlsoStartIn
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeTimersThenTargetsInOrderOfFirstScheduling) {
     std::vector<std::string> log;
-    auto note = [&](std::string s) { return [&log, s](float) { log.push_back(s); }; };
+    auto note = [&](const std::string& s) { return [&log, s](float) { log.push_back(s); }; };
     scheduler->schedule(note("b:t1"), b, 0.f, false, "t1");
     scheduler->schedule(note("a:t1"), a, 0.f, false, "t1");
     scheduler->schedule(note("global"), nullptr, 0.f, false, "g");

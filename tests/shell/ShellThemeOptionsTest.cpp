@@ -12,6 +12,7 @@ namespace {
 std::optional<ShellOptions> parse(std::vector<std::string> args, std::string& error) {
     args.insert(args.begin(), "vorlane");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (std::string& a : args) argv.push_back(a.data());
     return ShellOptions::parse(static_cast<int>(argv.size()), argv.data(), error);
 }

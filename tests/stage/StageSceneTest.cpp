@@ -4,6 +4,7 @@
 // records that can't be played, and whole stages played by touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ protected:
             step();
             if (view && view->getTextureName() != last) {
                 last = view->getTextureName();
-                if (!last.empty()) shown.emplace_back(last, static_cast<int>(scene()->getRoundTime() + 0.5f));
+                if (!last.empty()) shown.emplace_back(last, static_cast<int>(std::lround(scene()->getRoundTime())));
             }
             if (scene()->isOverTime()) break;
         }
@@ -125,7 +126,7 @@ TEST_P(StageCountdownTest, ShowsTheLastFiveSecondsThenZeroAndEndsTheRound) {
     const auto shown = watchCountdown(static_cast<float>(c.endsAt) + 1.f);
     EXPECT_EQ(shown, c.digits);
     EXPECT_TRUE(scene()->isOverTime());
-    EXPECT_EQ(static_cast<int>(scene()->getRoundTime() + 0.5f), c.endsAt);
+    EXPECT_EQ(static_cast<int>(std::lround(scene()->getRoundTime())), c.endsAt);
     EXPECT_EQ(plays("miao.mp3"), static_cast<int>(c.digits.size()));
     EXPECT_FALSE(scene()->isClockRunning());
     // The round was ended: faces sulk, touch is off, the fly-away follows.

@@ -1,11 +1,11 @@
 #include "vl/base/DecimalChars.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -89,8 +89,8 @@ std::to_chars_result viaPrintf(char* first, char* last, T value, int maxDigits) 
                 std::snprintf(buf, sizeof buf, "%.0f", std::fabs(v));
                 fixed = buf;
             } else {
-                fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                        digits.substr(static_cast<std::size_t>(exponent + 1));
+                fixed = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+                        digits.substr(static_cast<std::size_t>(exponent) + 1);
             }
         } else {
             fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
@@ -98,7 +98,7 @@ std::to_chars_result viaPrintf(char* first, char* last, T value, int maxDigits) 
         text = (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
     }
     if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
+    std::copy_n(text.data(), text.size(), first);  // like std::to_chars: no terminator
     return {first + text.size(), std::errc{}};
 }
 

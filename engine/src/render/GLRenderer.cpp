@@ -830,6 +830,10 @@ void GLRenderer::forgetTexture(const Texture2D& texture) {
     std::erase(s.warnedTextures, &texture);
 }
 
+void GLRenderer::prepareTexture(const Texture2D& texture) {
+    (void)m_impl->textureFor(&texture);
+}
+
 float GLRenderer::getWorldUnitsPerPixel() const {
     const Impl& s = *m_impl;
     if (s.targets.empty()) return 1.f;

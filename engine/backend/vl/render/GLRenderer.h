@@ -70,6 +70,7 @@ public:
     void pushOffscreen(int widthPx, int heightPx, const Rect& worldRect, const Color4F& clear) override;
     RefPtr<Texture2D> popOffscreen(bool readBack) override;
     void forgetTexture(const Texture2D& texture) override;
+    void prepareTexture(const Texture2D& texture) override;
     [[nodiscard]] float getWorldUnitsPerPixel() const override;
 
     // Counts of the last finished frame (set by endFrame).

@@ -50,6 +50,10 @@ public:
 
     // A texture is about to be destroyed: drop whatever the backend keeps for it.
     virtual void forgetTexture(const Texture2D& texture) = 0;
+    // Makes the texture ready to draw now rather than at its first draw, so
+    // that a loading screen can take the cost over its frames. Call it
+    // outside a frame's draw.
+    virtual void prepareTexture(const Texture2D& /*texture*/) {}
 
     // Design units that one pixel of the current target spans (the larger of
     // its two axes), so that hairlines can be kept a pixel wide. 1 when the
