@@ -239,8 +239,12 @@ const tests = {
   },
 
   // Screens of three shapes: phone, tablet, desktop.
-  async screens(browser, base) {
+  // In a browser of its own: after the many pages of the tests before it, the
+  // shared browser's software GPU process can lose its contexts and paint black.
+  async screens(_shared, base) {
     fs.mkdirSync(shotsDir, { recursive: true });
+    const browser = await launchBrowser();
+    try {
     for (const [name, viewport] of [
       ['phone-844x390@3', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true }],
       ['tablet-1024x768@2', { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true }],
@@ -257,16 +261,22 @@ const tests = {
       check(errors.length === 0, `${name}: no console errors: ` + errors.join(' | '));
       await page.close();
     }
+    } finally {
+      await browser.close();
+    }
   },
 };
 
 const server = await serve(siteDir);
 const base = `http://127.0.0.1:${server.address().port}`;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: 'new',
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: 'new',
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+}
+const browser = await launchBrowser();
 const figures = {};
 try {
   for (const [name, test] of Object.entries(tests)) {
