@@ -174,8 +174,8 @@ TEST_F(NodeTest, OpacityAndColourCascade) {
 // Records life-cycle calls of a subtree in order.
 class TracingNode : public Node {
 public:
-    static TracingNode* create(std::string name, std::vector<std::string>& trace) {
-        auto* node = new TracingNode(std::move(name), trace);
+    static TracingNode* create(const std::string& name, std::vector<std::string>& trace) {
+        auto* node = new TracingNode(name, trace);
         node->autorelease();
         return node;
     }
