@@ -5,9 +5,7 @@
 
 namespace {
 
-vl::InputRouter& input() {
-    return vl::Director::getInstance()->getInputRouter();
-}
+vl::InputRouter& input() { return vl::Director::getInstance()->getInputRouter(); }
 
 }  // namespace
 

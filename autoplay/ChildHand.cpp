@@ -14,17 +14,11 @@ ChildHand::ChildHand(std::uint32_t seed) : m_random(seed) {}
 // Drawn by hand from the 32-bit outputs, not with the standard distributions,
 // whose results may differ between standard libraries: a seed plays the same
 // run everywhere.
-double ChildHand::unit() {
-    return static_cast<double>(m_random()) / 4294967296.0;
-}
+double ChildHand::unit() { return static_cast<double>(m_random()) / 4294967296.0; }
 
-bool ChildHand::chance(double p) {
-    return unit() < p;
-}
+bool ChildHand::chance(double p) { return unit() < p; }
 
-int ChildHand::below(int n) {
-    return n <= 0 ? 0 : static_cast<int>(unit() * n);
-}
+int ChildHand::below(int n) { return n <= 0 ? 0 : static_cast<int>(unit() * n); }
 
 int ChildHand::thinkFrames() {
     const double seconds = chance(0.1) ? 12.0 + 18.0 * unit() : 2.0 + 3.0 * unit();
@@ -55,9 +49,7 @@ vl::Vec2 ChildHand::land(const vl::Vec2& target, float reach) {
            vl::Vec2{static_cast<float>(distance * std::cos(angle)), static_cast<float>(distance * std::sin(angle))};
 }
 
-int ChildHand::taps() {
-    return chance(0.2) ? 2 + below(3) : 1;
-}
+int ChildHand::taps() { return chance(0.2) ? 2 + below(3) : 1; }
 
 std::vector<vl::Vec2> ChildHand::drag(const std::vector<vl::Vec2>& points, float reach) {
     std::vector<vl::Vec2> path;
@@ -85,6 +77,4 @@ std::vector<vl::Vec2> ChildHand::drag(const std::vector<vl::Vec2>& points, float
     return path;
 }
 
-bool ChildHand::pressesAgain() {
-    return chance(0.5);
-}
+bool ChildHand::pressesAgain() { return chance(0.5); }

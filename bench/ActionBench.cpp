@@ -70,15 +70,17 @@ void BM_StartAndFinishShortSequences(benchmark::State& state) {
     for (auto _ : state) {
         // Four frames: start, two moving, the last one finishes and calls back.
         for (const auto& node : scene.nodes) {
-            auto* action = vl::Sequence::create(
-                vl::Spawn::create(vl::MoveTo::create(2.f * kFrame, {10.f, 10.f}), vl::FadeTo::create(2.f * kFrame, 128)),
-                vl::FadeIn::create(kFrame), vl::CallFunc::create([&finished] { ++finished; }));
+            auto* action =
+                vl::Sequence::create(vl::Spawn::create(vl::MoveTo::create(2.f * kFrame, {10.f, 10.f}),
+                                                       vl::FadeTo::create(2.f * kFrame, 128)),
+                                     vl::FadeIn::create(kFrame), vl::CallFunc::create([&finished] { ++finished; }));
             scene.manager().addAction(action, node.get(), false);
         }
         for (int frame = 0; frame < 4; ++frame) scene.manager().update(kFrame);
         scene.drainPool();
     }
-    if (finished != static_cast<int>(state.iterations() * state.range(0))) state.SkipWithError("sequences left unfinished");
+    if (finished != static_cast<int>(state.iterations() * state.range(0)))
+        state.SkipWithError("sequences left unfinished");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StartAndFinishShortSequences)->Arg(1000)->Unit(benchmark::kMicrosecond);

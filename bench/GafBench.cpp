@@ -27,7 +27,8 @@ vl::Image patternImage(int w, int h, int seed) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u];
+            std::uint8_t* p =
+                &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u];
             p[0] = static_cast<std::uint8_t>((x * 3 + seed) & 0xff);
             p[1] = static_cast<std::uint8_t>((y * 5 + x / 7) & 0xff);
             p[2] = static_cast<std::uint8_t>(((x ^ y) + seed * 11) & 0xff);
@@ -43,12 +44,13 @@ std::vector<std::uint8_t> largeCharacter() {
     vl::GafWriter w;
     w.setFrameRate(30.f);
     w.setStageSize({600.f, 800.f});
-    const std::uint32_t atlases[2] = {w.addAtlasImage(patternImage(512, 512, 1)), w.addAtlasImage(patternImage(512, 512, 2))};
+    const std::uint32_t atlases[2] = {w.addAtlasImage(patternImage(512, 512, 1)),
+                                      w.addAtlasImage(patternImage(512, 512, 2))};
     std::vector<std::uint32_t> regions;
     regions.reserve(40);
     for (int i = 0; i < 40; ++i)
-        regions.push_back(w.addRegion(atlases[i % 2], "part" + std::to_string(i), (i % 5) * 100, (i / 5 % 4) * 120, 90, 110,
-                                      {45.f, 10.f}));
+        regions.push_back(w.addRegion(atlases[i % 2], "part" + std::to_string(i), (i % 5) * 100, (i / 5 % 4) * 120, 90,
+                                      110, {45.f, 10.f}));
     for (int f = 0; f < 200; ++f) {
         std::vector<vl::GafPart> parts;
         for (int p = 0; p < 30; ++p) {

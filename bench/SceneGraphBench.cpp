@@ -33,9 +33,12 @@ enum class Order { InOrder, Interleaved, Shuffled };
 
 const char* orderName(Order order) {
     switch (order) {
-        case Order::InOrder: return "in_order";
-        case Order::Interleaved: return "interleaved";
-        default: return "shuffled";
+        case Order::InOrder:
+            return "in_order";
+        case Order::Interleaved:
+            return "interleaved";
+        default:
+            return "shuffled";
     }
 }
 
@@ -58,8 +61,8 @@ void BM_PlainArrayFloor(benchmark::State& state) {
     std::vector<PlainItem> items(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t row = i / 100;  // a grid 100 wide: whole rows
-        items[i] = PlainItem{static_cast<float>(i % 100) * 27.f, static_cast<float>(row) * 15.f, 1.f, 0.f, 0.f, 0.0,
-                             {}};
+        items[i] =
+            PlainItem{static_cast<float>(i % 100) * 27.f, static_cast<float>(row) * 15.f, 1.f, 0.f, 0.f, 0.0, {}};
     }
     for (auto _ : state) {
         for (PlainItem& item : items) {
@@ -73,8 +76,8 @@ void BM_PlainArrayFloor(benchmark::State& state) {
             const float c = std::cos(radians);
             const float s = std::sin(radians);
             // Anchor (0, 0) and a zero content size, as a plain Node has.
-            item.world = vl::AffineTransform{c * item.scale, -s * item.scale, s * item.scale, c * item.scale, item.x,
-                                             item.y};
+            item.world =
+                vl::AffineTransform{c * item.scale, -s * item.scale, s * item.scale, c * item.scale, item.x, item.y};
         }
         benchmark::ClobberMemory();
     }

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         actor->cleanup();
         if (actor->getReferenceCount() != 1) __builtin_trap();
         // Only the animation every seed names stays cached between inputs.
-        if (actor->getGafFile() != "a.gaf") GafAssetCache::getInstance()->removeGafAssetForKey(actor->getGafFile(), false);
+        if (actor->getGafFile() != "a.gaf")
+            GafAssetCache::getInstance()->removeGafAssetForKey(actor->getGafFile(), false);
     }
     pool.drain();
     return 0;

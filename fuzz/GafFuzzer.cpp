@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t f = 0; f < asset->getFrameCount(); ++f) {
         const vl::GafPart* parts = asset->getFrameParts(f);
         for (std::size_t i = 0; i < asset->getFramePartCount(f); ++i)
-            if (parts[i].region >= regions.size() || !(parts[i].alpha >= 0.f && parts[i].alpha <= 1.f)) __builtin_trap();
+            if (parts[i].region >= regions.size() || !(parts[i].alpha >= 0.f && parts[i].alpha <= 1.f))
+                __builtin_trap();
         (void)asset->getFrameBounds(f);
     }
     return 0;

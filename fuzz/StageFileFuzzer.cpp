@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A record that parsed is cached under its own indices.
     const auto type = static_cast<unsigned>(stage->getTypeIndex());
     const auto index = static_cast<unsigned>(stage->getStageIndex());
-    if (const StageData* cached = manager.getStageData(type, index); cached != nullptr && cached != stage) __builtin_trap();
+    if (const StageData* cached = manager.getStageData(type, index); cached != nullptr && cached != stage)
+        __builtin_trap();
     return 0;
 }

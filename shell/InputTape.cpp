@@ -40,9 +40,7 @@ bool isTouches(InputTape::Kind k) {
 bool isMouse(InputTape::Kind k) {
     return k == InputTape::Kind::MouseDown || k == InputTape::Kind::MouseMoved || k == InputTape::Kind::MouseUp;
 }
-bool isKey(InputTape::Kind k) {
-    return k == InputTape::Kind::KeyPressed || k == InputTape::Kind::KeyReleased;
-}
+bool isKey(InputTape::Kind k) { return k == InputTape::Kind::KeyPressed || k == InputTape::Kind::KeyReleased; }
 
 InputTape::Kind kindOf(vl::InputRouter::Call call) {
     using C = vl::InputRouter::Call;

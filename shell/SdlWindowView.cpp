@@ -124,9 +124,7 @@ void SdlWindowView::end() {
     vl::GLView::end();
 }
 
-void* SdlWindowView::getProcAddress(const char* name) {
-    return SDL_GL_GetProcAddress(name);
-}
+void* SdlWindowView::getProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void SdlWindowView::pollEvents() {
     SDL_Event event;

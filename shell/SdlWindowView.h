@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <utility>
 
 #include "WindowLetterbox.h"
 #include "vl/platform/Application.h"

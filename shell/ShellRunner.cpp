@@ -54,9 +54,7 @@ long residentMegabytes() {
 
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
 
-ShellRunner::~ShellRunner() {
-    shutdown();
-}
+ShellRunner::~ShellRunner() { shutdown(); }
 
 bool ShellRunner::startAutoPlayer() {
     if (m_options.autoplay.empty()) return true;

@@ -9,8 +9,8 @@ WindowLetterbox::WindowLetterbox(int frameWidth, int frameHeight, int drawableWi
         m_picture = {0, 0, std::max(drawableWidth, 0), std::max(drawableHeight, 0)};
         return;
     }
-    const double scale = std::min(static_cast<double>(drawableWidth) / frameWidth,
-                                  static_cast<double>(drawableHeight) / frameHeight);
+    const double scale =
+        std::min(static_cast<double>(drawableWidth) / frameWidth, static_cast<double>(drawableHeight) / frameHeight);
     // The fitting side fills the drawable exactly; the other is rounded.
     const int width = std::clamp(static_cast<int>(std::lround(frameWidth * scale)), 1, drawableWidth);
     const int height = std::clamp(static_cast<int>(std::lround(frameHeight * scale)), 1, drawableHeight);

@@ -16,9 +16,7 @@ namespace {
 using Wave = SoundSynth::Wave;
 using Vowel = SoundSynth::Vowel;
 
-double n(int semitones) {
-    return SoundSynth::note(semitones);
-}
+double n(int semitones) { return SoundSynth::note(semitones); }
 
 // Every effect and voice plays at one loudness (its loudest 400 ms), the music
 // a little under it, so that no sound jumps out over the others; the true

@@ -76,8 +76,6 @@ std::vector<std::uint8_t> Canvas::encodePng() const {
     return bytes;
 }
 
-void Canvas::save(OutputTree& out, const std::string& relative) const {
-    out.writeBytes(relative, encodePng());
-}
+void Canvas::save(OutputTree& out, const std::string& relative) const { out.writeBytes(relative, encodePng()); }
 
 }  // namespace contentgen

@@ -17,13 +17,20 @@ struct Look {
 
 Look lookOf(Character who) {
     switch (who) {
-    case Character::Tomko: return {Rgb::hex(0xff9a3c), Palette::cream(), Rgb::hex(0x3d8bfd), Rgb::hex(0xffffff)};
-    case Character::Aimi: return {Rgb::hex(0xfff0f5), Rgb::hex(0xffd1e3), Rgb::hex(0xff6fa8), Palette::purple()};
-    case Character::Beibei: return {Rgb::hex(0xffffff), Rgb::hex(0xf2f2f2), Rgb::hex(0x43b66b), Rgb::hex(0x2b2b2b)};
-    case Character::Jiqi: return {Rgb::hex(0x9fd3f2), Rgb::hex(0x20304a), Rgb::hex(0x5aa9e6), Palette::gold()};
-    case Character::Biscuit: return {Rgb::hex(0xeeaa52), Rgb::hex(0xffd98f), Rgb::hex(0x6b3e22), Rgb::hex(0xff6f91)};
-    case Character::Corn: return {Rgb::hex(0xffd23f), Rgb::hex(0xfff3b8), Rgb::hex(0x62c250), Rgb::hex(0x3f8f35)};
-    case Character::Mole: return {Rgb::hex(0x9a6a4a), Rgb::hex(0xf0d3b4), Rgb::hex(0xffc83d), Rgb::hex(0xff8fa3)};
+        case Character::Tomko:
+            return {Rgb::hex(0xff9a3c), Palette::cream(), Rgb::hex(0x3d8bfd), Rgb::hex(0xffffff)};
+        case Character::Aimi:
+            return {Rgb::hex(0xfff0f5), Rgb::hex(0xffd1e3), Rgb::hex(0xff6fa8), Palette::purple()};
+        case Character::Beibei:
+            return {Rgb::hex(0xffffff), Rgb::hex(0xf2f2f2), Rgb::hex(0x43b66b), Rgb::hex(0x2b2b2b)};
+        case Character::Jiqi:
+            return {Rgb::hex(0x9fd3f2), Rgb::hex(0x20304a), Rgb::hex(0x5aa9e6), Palette::gold()};
+        case Character::Biscuit:
+            return {Rgb::hex(0xeeaa52), Rgb::hex(0xffd98f), Rgb::hex(0x6b3e22), Rgb::hex(0xff6f91)};
+        case Character::Corn:
+            return {Rgb::hex(0xffd23f), Rgb::hex(0xfff3b8), Rgb::hex(0x62c250), Rgb::hex(0x3f8f35)};
+        case Character::Mole:
+            return {Rgb::hex(0x9a6a4a), Rgb::hex(0xf0d3b4), Rgb::hex(0xffc83d), Rgb::hex(0xff8fa3)};
     }
     return {};
 }
@@ -31,26 +38,26 @@ Look lookOf(Character who) {
 void face(Painter& p, double cx, double cy, Expression e, const Rgb& ink) {
     for (const double dx : {-42.0, 42.0}) {
         switch (e) {
-        case Expression::Blink:
-            p.arcPath(cx + dx, cy - 8, 16, 30, 150);
-            p.stroke(ink, 6);
-            break;
-        case Expression::Happy:
-            p.arcPath(cx + dx, cy + 6, 16, 200, 340);
-            p.stroke(ink, 7);
-            break;
-        case Expression::Surprised:
-            p.ellipse(cx + dx, cy, 17, 21);
-            p.fillOutlined(Palette::white(), ink, 4);
-            p.circle(cx + dx, cy, 7);
-            p.fill(ink);
-            break;
-        default:
-            p.ellipse(cx + dx, cy, 14, 18);
-            p.fill(ink);
-            p.circle(cx + dx + 4, cy - 6, 5);
-            p.fill(Palette::white());
-            break;
+            case Expression::Blink:
+                p.arcPath(cx + dx, cy - 8, 16, 30, 150);
+                p.stroke(ink, 6);
+                break;
+            case Expression::Happy:
+                p.arcPath(cx + dx, cy + 6, 16, 200, 340);
+                p.stroke(ink, 7);
+                break;
+            case Expression::Surprised:
+                p.ellipse(cx + dx, cy, 17, 21);
+                p.fillOutlined(Palette::white(), ink, 4);
+                p.circle(cx + dx, cy, 7);
+                p.fill(ink);
+                break;
+            default:
+                p.ellipse(cx + dx, cy, 14, 18);
+                p.fill(ink);
+                p.circle(cx + dx + 4, cy - 6, 5);
+                p.fill(Palette::white());
+                break;
         }
     }
     p.ellipse(cx - 66, cy + 30, 16, 10);
@@ -58,28 +65,28 @@ void face(Painter& p, double cx, double cy, Expression e, const Rgb& ink) {
     p.ellipse(cx + 66, cy + 30, 16, 10);
     p.fill(Palette::cheek());
     switch (e) {
-    case Expression::Happy: {
-        cairo_t* cr = p.context();
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - 30, cy + 30);
-        cairo_line_to(cr, cx + 30, cy + 30);
-        cairo_curve_to(cr, cx + 30, cy + 70, cx - 30, cy + 70, cx - 30, cy + 30);
-        cairo_close_path(cr);
-        p.fillOutlined(Rgb::hex(0x7a1f3d), ink, 5);
-        break;
-    }
-    case Expression::Sad:
-        p.arcPath(cx, cy + 62, 24, 215, 325);
-        p.stroke(ink, 6);
-        break;
-    case Expression::Surprised:
-        p.ellipse(cx, cy + 46, 13, 16);
-        p.fillOutlined(Rgb::hex(0x7a1f3d), ink, 5);
-        break;
-    default:
-        p.arcPath(cx, cy + 24, 24, 30, 150);
-        p.stroke(ink, 6);
-        break;
+        case Expression::Happy: {
+            cairo_t* cr = p.context();
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 30, cy + 30);
+            cairo_line_to(cr, cx + 30, cy + 30);
+            cairo_curve_to(cr, cx + 30, cy + 70, cx - 30, cy + 70, cx - 30, cy + 30);
+            cairo_close_path(cr);
+            p.fillOutlined(Rgb::hex(0x7a1f3d), ink, 5);
+            break;
+        }
+        case Expression::Sad:
+            p.arcPath(cx, cy + 62, 24, 215, 325);
+            p.stroke(ink, 6);
+            break;
+        case Expression::Surprised:
+            p.ellipse(cx, cy + 46, 13, 16);
+            p.fillOutlined(Rgb::hex(0x7a1f3d), ink, 5);
+            break;
+        default:
+            p.arcPath(cx, cy + 24, 24, 30, 150);
+            p.stroke(ink, 6);
+            break;
     }
 }
 
@@ -100,28 +107,28 @@ void animalFigure(Painter& p, Character who, Expression e) {
     p.fill(who == Character::Tomko ? look.belly : look.clothes.lighter(0.3));
     // Ears behind the head.
     switch (who) {
-    case Character::Tomko:
-        p.polygon({{cx - 95, 110}, {cx - 70, 12}, {cx - 20, 80}});
-        p.fillOutlined(look.fur, ink, 7);
-        p.polygon({{cx + 95, 110}, {cx + 70, 12}, {cx + 20, 80}});
-        p.fillOutlined(look.fur, ink, 7);
-        break;
-    case Character::Aimi:
-        p.ellipse(cx - 42, 40, 24, 70);
-        p.fillOutlined(look.fur, ink, 7);
-        p.ellipse(cx + 42, 40, 24, 70);
-        p.fillOutlined(look.fur, ink, 7);
-        p.ellipse(cx - 42, 44, 11, 50);
-        p.fill(Palette::pink());
-        p.ellipse(cx + 42, 44, 11, 50);
-        p.fill(Palette::pink());
-        break;
-    default:
-        p.circle(cx - 80, 80, 34);
-        p.fillOutlined(look.accent, ink, 7);
-        p.circle(cx + 80, 80, 34);
-        p.fillOutlined(look.accent, ink, 7);
-        break;
+        case Character::Tomko:
+            p.polygon({{cx - 95, 110}, {cx - 70, 12}, {cx - 20, 80}});
+            p.fillOutlined(look.fur, ink, 7);
+            p.polygon({{cx + 95, 110}, {cx + 70, 12}, {cx + 20, 80}});
+            p.fillOutlined(look.fur, ink, 7);
+            break;
+        case Character::Aimi:
+            p.ellipse(cx - 42, 40, 24, 70);
+            p.fillOutlined(look.fur, ink, 7);
+            p.ellipse(cx + 42, 40, 24, 70);
+            p.fillOutlined(look.fur, ink, 7);
+            p.ellipse(cx - 42, 44, 11, 50);
+            p.fill(Palette::pink());
+            p.ellipse(cx + 42, 44, 11, 50);
+            p.fill(Palette::pink());
+            break;
+        default:
+            p.circle(cx - 80, 80, 34);
+            p.fillOutlined(look.accent, ink, 7);
+            p.circle(cx + 80, 80, 34);
+            p.fillOutlined(look.accent, ink, 7);
+            break;
     }
     // Head.
     p.ellipse(cx, 150, 118, 100);
@@ -310,11 +317,21 @@ Canvas CharacterArt::figure(Character who, Expression expression) {
     Canvas c(kWidth, kHeight);
     Painter p(c);
     switch (who) {
-    case Character::Jiqi: robotFigure(p, expression); break;
-    case Character::Biscuit: biscuitFigure(p, expression); break;
-    case Character::Corn: cornFigure(p, expression); break;
-    case Character::Mole: moleFigure(p, expression); break;
-    default: animalFigure(p, who, expression); break;
+        case Character::Jiqi:
+            robotFigure(p, expression);
+            break;
+        case Character::Biscuit:
+            biscuitFigure(p, expression);
+            break;
+        case Character::Corn:
+            cornFigure(p, expression);
+            break;
+        case Character::Mole:
+            moleFigure(p, expression);
+            break;
+        default:
+            animalFigure(p, who, expression);
+            break;
     }
     return c;
 }
@@ -325,11 +342,20 @@ Canvas CharacterArt::arm(Character who) {
     const Look look = lookOf(who);
     Rgb colour = look.fur.darker(0.05);
     switch (who) {
-    case Character::Tomko: colour = look.fur; break;
-    case Character::Jiqi: colour = look.accent; break;
-    case Character::Biscuit: colour = look.fur.darker(0.15); break;
-    case Character::Corn: colour = look.clothes; break;
-    default: break;
+        case Character::Tomko:
+            colour = look.fur;
+            break;
+        case Character::Jiqi:
+            colour = look.accent;
+            break;
+        case Character::Biscuit:
+            colour = look.fur.darker(0.15);
+            break;
+        case Character::Corn:
+            colour = look.clothes;
+            break;
+        default:
+            break;
     }
     p.roundedRect(14, 6, 42, 110, 21);
     p.fillOutlined(who == Character::Beibei ? Rgb::hex(0x2b2b2b) : colour, Palette::ink(), 6);

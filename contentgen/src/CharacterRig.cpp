@@ -23,20 +23,27 @@ std::vector<Placement> CharacterRig::place(const Pose& pose) const {
     };
     double shoulderX = 86;
     switch (m_who) {
-    case Character::Jiqi:
-    case Character::Biscuit: shoulderX = 150; break;
-    case Character::Corn: shoulderX = 96; break;
-    case Character::Mole: shoulderX = 120; break;
-    default: break;
+        case Character::Jiqi:
+        case Character::Biscuit:
+            shoulderX = 150;
+            break;
+        case Character::Corn:
+            shoulderX = 96;
+            break;
+        case Character::Mole:
+            shoulderX = 120;
+            break;
+        default:
+            break;
     }
     const double shoulderY = 190;
     std::vector<Placement> parts;
     const Point left = toStage(-shoulderX, shoulderY);
     const Point right = toStage(shoulderX, shoulderY);
-    parts.push_back({m_arm, left.x, left.y, pose.rotation + pose.armLeft, pose.scale, pose.scale * pose.squash,
-                     pose.alpha});
-    parts.push_back({m_arm, right.x, right.y, pose.rotation - pose.armRight, -pose.scale,
-                     pose.scale * pose.squash, pose.alpha});
+    parts.push_back(
+        {m_arm, left.x, left.y, pose.rotation + pose.armLeft, pose.scale, pose.scale * pose.squash, pose.alpha});
+    parts.push_back(
+        {m_arm, right.x, right.y, pose.rotation - pose.armRight, -pose.scale, pose.scale * pose.squash, pose.alpha});
     parts.push_back({m_figures[static_cast<std::size_t>(pose.expression)], pose.x, pose.y, pose.rotation, pose.scale,
                      pose.scale * pose.squash, pose.alpha});
     return parts;

@@ -70,8 +70,8 @@ AnimationBuilder mole(int wait, double lookSide) {
             // Little clods of earth thrown up as the mole breaks out.
             for (int c = 0; c < 4; ++c) {
                 const double d = k / 19.0;
-                dirt.push_back({clod, 270 + (c - 1.5) * 110 * d, 180 + 220 * std::sin(d * kPi) + c * 10, 90 * d, 0.8,
-                                0.8, 1 - d});
+                dirt.push_back(
+                    {clod, 270 + (c - 1.5) * 110 * d, 180 + 220 * std::sin(d * kPi) + c * 10, 90 * d, 0.8, 0.8, 1 - d});
             }
         }
         return frame(p, std::move(dirt));
@@ -99,11 +99,12 @@ AnimationBuilder growingCorn() {
     a.addSequence("grow", 48, [&](int i, double) {
         std::vector<Placement> parts;
         const double g = std::min(1.0, i / 20.0);
-        for (const auto& [x, s] : {std::pair{560.0, 1.0}, std::pair{850.0, 0.8}, std::pair{1880.0, 0.85},
-                                   std::pair{2480.0, 1.0}}) {
+        for (const auto& [x, s] :
+             {std::pair{560.0, 1.0}, std::pair{850.0, 0.8}, std::pair{1880.0, 0.85}, std::pair{2480.0, 1.0}}) {
             // Sprouts from a tiny stalk, never from a zero scale (a flat matrix).
             const double h = std::max(0.02, easeOutBack(g));
-            parts.push_back({stalk, x, ground, 3 * std::sin(i / 8.0), s * (0.6 + 0.4 * g), s * h, std::min(1.0, i / 3.0)});
+            parts.push_back(
+                {stalk, x, ground, 3 * std::sin(i / 8.0), s * (0.6 + 0.4 * g), s * h, std::min(1.0, i / 3.0)});
         }
         CharacterRig::Pose p;
         p.x = 2170;
@@ -138,8 +139,8 @@ AnimationBuilder title() {
         if (i > 24) {
             for (int k = 0; k < 4; ++k) {
                 const double phase = std::fmod((i - 24) / 30.0 + k * 0.25, 1.0);
-                parts.push_back({sparkle, 1000 + k * 240.0, restY + 90 - 60 * (k % 2), 90 * phase, std::sin(phase * kPi),
-                                 std::sin(phase * kPi), 1});
+                parts.push_back({sparkle, 1000 + k * 240.0, restY + 90 - 60 * (k % 2), 90 * phase,
+                                 std::sin(phase * kPi), std::sin(phase * kPi), 1});
             }
         }
         return parts;
@@ -230,9 +231,8 @@ void CornThemeContent::home(ContentContext& ctx) {
         gafPath.append("/main/SY-dishu").append(n).append("-C+D.gaf");
         std::string jsonPath = kRoot;
         jsonPath.append("/json/main/SY_dishu").append(n).append(".json");
-        ActorFileWriter::writeAnimated(ctx, mole(moles[k].wait, moles[k].lookSide),
-                                       gafPath, jsonPath,
-                                       "SY_dishu" + n, {540, 560}, moles[k].posX, moles[k].posY);
+        ActorFileWriter::writeAnimated(ctx, mole(moles[k].wait, moles[k].lookSide), gafPath, jsonPath, "SY_dishu" + n,
+                                       {540, 560}, moles[k].posX, moles[k].posY);
     }
 }
 

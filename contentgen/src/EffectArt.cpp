@@ -124,7 +124,8 @@ AnimationBuilder EffectArt::tapHand(double tipX, double tipY) {
             const double u = std::fmod((i - 14) / 15.0, 1.0);
             s = 1.0 - 0.12 * std::sin(u * kPi);
             if (u > 0.3 && u < 0.8) {
-                parts.push_back({ringPart, tipX, tipY, 0, 0.4 + (u - 0.3) * 2, 0.4 + (u - 0.3) * 2, 1.0 - (u - 0.3) * 2});
+                parts.push_back(
+                    {ringPart, tipX, tipY, 0, 0.4 + (u - 0.3) * 2, 0.4 + (u - 0.3) * 2, 1.0 - (u - 0.3) * 2});
             }
         } else {
             alpha = 1.0 - (i - 44) / 16.0;
@@ -140,7 +141,8 @@ AnimationBuilder EffectArt::finger(double tipX, double tipY) {
     const int h = a.addPart("hand", hand(), {36, 228});
     const int ringPart = a.addPart("ring", ring(Palette::gold()));
     a.addSequence("chuxian", 12, [&](int, double t) {
-        return std::vector<Placement>{{h, tipX + 80 * (1 - t), tipY - 80 * (1 - t), 0, 0.6 + 0.4 * t, 0.6 + 0.4 * t, t}};
+        return std::vector<Placement>{
+            {h, tipX + 80 * (1 - t), tipY - 80 * (1 - t), 0, 0.6 + 0.4 * t, 0.6 + 0.4 * t, t}};
     });
     a.addSequence("statetwo", 12, [&](int, double t) {
         const double s = 1.0 - 0.1 * std::sin(t * kPi);
@@ -183,7 +185,8 @@ AnimationBuilder EffectArt::burst(double cx, double cy, int variant) {
             const double ang = k * 2 * kPi / 5 + variant + 0.3;
             const double d = 20 + 170 * std::sin(t * kPi / 2);
             const double sc = 0.6 + 0.5 * std::sin(t * kPi);
-            parts.push_back({small, cx + d * std::cos(ang), cy + d * std::sin(ang) - 40 * t * t, 180 * t, sc, sc, 1.0 - t});
+            parts.push_back(
+                {small, cx + d * std::cos(ang), cy + d * std::sin(ang) - 40 * t * t, 180 * t, sc, sc, 1.0 - t});
         }
         const double pop = t < 0.3 ? 0.4 + 3.0 * t : 1.3 - 0.3 * (t - 0.3);
         parts.push_back({st, cx, cy, 0, pop, pop, t < 0.7 ? 1.0 : (1.0 - t) / 0.3});

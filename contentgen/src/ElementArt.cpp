@@ -88,42 +88,42 @@ Canvas ElementArt::decoration(int kind) {
     Canvas c(120, 90);
     Painter p(c);
     switch (kind) {
-    case 0: {  // bow tie: two purple wings with white dots
-        p.polygon({{60, 45}, {10, 14}, {6, 76}});
-        p.fillOutlined(Palette::purple(), Palette::ink(), 6);
-        p.polygon({{60, 45}, {110, 14}, {114, 76}});
-        p.fillOutlined(Palette::purple(), Palette::ink(), 6);
-        for (const Point d : {Point{26, 36}, Point{22, 58}, Point{94, 36}, Point{98, 58}}) {
-            p.circle(d.x, d.y, 5);
-            p.fill(Palette::white());
+        case 0: {  // bow tie: two purple wings with white dots
+            p.polygon({{60, 45}, {10, 14}, {6, 76}});
+            p.fillOutlined(Palette::purple(), Palette::ink(), 6);
+            p.polygon({{60, 45}, {110, 14}, {114, 76}});
+            p.fillOutlined(Palette::purple(), Palette::ink(), 6);
+            for (const Point d : {Point{26, 36}, Point{22, 58}, Point{94, 36}, Point{98, 58}}) {
+                p.circle(d.x, d.y, 5);
+                p.fill(Palette::white());
+            }
+            p.roundedRect(46, 30, 28, 30, 9);
+            p.fillOutlined(Palette::pink(), Palette::ink(), 6);
+            break;
         }
-        p.roundedRect(46, 30, 28, 30, 9);
-        p.fillOutlined(Palette::pink(), Palette::ink(), 6);
-        break;
-    }
-    case 1: {  // flower: five mint petals around a golden heart
-        for (int i = 0; i < 5; ++i) {
-            const double a = -90.0 + i * 72.0;
-            const double r = a * 3.14159265 / 180.0;
-            p.ellipse(60 + 22 * std::cos(r), 45 + 22 * std::sin(r), 18, 18);
-            p.fillOutlined(Palette::mint(), Palette::ink(), 5);
+        case 1: {  // flower: five mint petals around a golden heart
+            for (int i = 0; i < 5; ++i) {
+                const double a = -90.0 + i * 72.0;
+                const double r = a * 3.14159265 / 180.0;
+                p.ellipse(60 + 22 * std::cos(r), 45 + 22 * std::sin(r), 18, 18);
+                p.fillOutlined(Palette::mint(), Palette::ink(), 5);
+            }
+            p.circle(60, 45, 14);
+            p.fillOutlined(Palette::gold(), Palette::ink(), 5);
+            break;
         }
-        p.circle(60, 45, 14);
-        p.fillOutlined(Palette::gold(), Palette::ink(), 5);
-        break;
-    }
-    default: {  // crown: gold with three points and jewels
-        p.roundedPolygon({{14, 80}, {10, 22}, {36, 46}, {60, 10}, {84, 46}, {110, 22}, {106, 80}}, 6);
-        p.fillVertical(Palette::gold().lighter(0.3), Palette::goldDark(), 10, 80, true);
-        p.stroke(Palette::ink(), 6);
-        p.circle(60, 60, 8);
-        p.fillOutlined(Palette::pink(), Palette::ink(), 3);
-        p.circle(32, 64, 6);
-        p.fillOutlined(Palette::mint(), Palette::ink(), 3);
-        p.circle(88, 64, 6);
-        p.fillOutlined(Palette::mint(), Palette::ink(), 3);
-        break;
-    }
+        default: {  // crown: gold with three points and jewels
+            p.roundedPolygon({{14, 80}, {10, 22}, {36, 46}, {60, 10}, {84, 46}, {110, 22}, {106, 80}}, 6);
+            p.fillVertical(Palette::gold().lighter(0.3), Palette::goldDark(), 10, 80, true);
+            p.stroke(Palette::ink(), 6);
+            p.circle(60, 60, 8);
+            p.fillOutlined(Palette::pink(), Palette::ink(), 3);
+            p.circle(32, 64, 6);
+            p.fillOutlined(Palette::mint(), Palette::ink(), 3);
+            p.circle(88, 64, 6);
+            p.fillOutlined(Palette::mint(), Palette::ink(), 3);
+            break;
+        }
     }
     return c;
 }

@@ -12,7 +12,8 @@ Loudness::Measure Loudness::measure(const std::vector<float>& samples, int sampl
     Measure out;
     const auto deleter = [](ebur128_state* s) { ebur128_destroy(&s); };
     std::unique_ptr<ebur128_state, decltype(deleter)> state(
-        ebur128_init(1, static_cast<unsigned long>(sampleRate), EBUR128_MODE_M | EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
+        ebur128_init(1, static_cast<unsigned long>(sampleRate),
+                     EBUR128_MODE_M | EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
         deleter);
     if (!state) return out;
     // Fed in 10 ms steps so the momentary loudness is seen as it moves; the

@@ -25,61 +25,64 @@ using vl::ui::CsbNodeDef;
 
 Canvas prop(int kind) {
     switch (kind) {
-    case 0: {  // a tree
-        Canvas c(420, 560);
-        Painter p(c);
-        p.roundedRect(180, 300, 60, 250, 20);
-        p.fillOutlined(Palette::wood(), Palette::ink(), 8);
-        for (const auto& [x, y, r] : {std::tuple{210.0, 200.0, 150.0}, std::tuple{110.0, 270.0, 90.0},
-                                      std::tuple{310.0, 270.0, 90.0}}) {
-            p.circle(x, y, r);
-            p.fillOutlined(Palette::grassDark(), Palette::ink(), 8);
+        case 0: {  // a tree
+            Canvas c(420, 560);
+            Painter p(c);
+            p.roundedRect(180, 300, 60, 250, 20);
+            p.fillOutlined(Palette::wood(), Palette::ink(), 8);
+            for (const auto& [x, y, r] :
+                 {std::tuple{210.0, 200.0, 150.0}, std::tuple{110.0, 270.0, 90.0}, std::tuple{310.0, 270.0, 90.0}}) {
+                p.circle(x, y, r);
+                p.fillOutlined(Palette::grassDark(), Palette::ink(), 8);
+            }
+            for (int k = 0; k < 5; ++k) {
+                p.circle(130 + k * 40.0, 160 + (k % 2) * 70.0, 14);
+                p.fillOutlined(Rgb::hex(0xff5a5a), Palette::ink(), 4);
+            }
+            return c;
         }
-        for (int k = 0; k < 5; ++k) {
-            p.circle(130 + k * 40.0, 160 + (k % 2) * 70.0, 14);
-            p.fillOutlined(Rgb::hex(0xff5a5a), Palette::ink(), 4);
+        case 1: {  // a little house
+            Canvas c(480, 440);
+            Painter p(c);
+            p.roundedRect(60, 180, 360, 250, 20);
+            p.fillOutlined(Palette::cream(), Palette::ink(), 8);
+            p.roundedPolygon({{30, 200}, {240, 20}, {450, 200}}, 20);
+            p.fillOutlined(Rgb::hex(0xff6f61), Palette::ink(), 8);
+            p.roundedRect(200, 290, 90, 140, 30);
+            p.fillOutlined(Palette::wood(), Palette::ink(), 6);
+            p.roundedRect(100, 240, 70, 70, 12);
+            p.fillOutlined(Palette::skyTop(), Palette::ink(), 6);
+            p.roundedRect(320, 240, 70, 70, 12);
+            p.fillOutlined(Palette::skyTop(), Palette::ink(), 6);
+            return c;
         }
-        return c;
-    }
-    case 1: {  // a little house
-        Canvas c(480, 440);
-        Painter p(c);
-        p.roundedRect(60, 180, 360, 250, 20);
-        p.fillOutlined(Palette::cream(), Palette::ink(), 8);
-        p.roundedPolygon({{30, 200}, {240, 20}, {450, 200}}, 20);
-        p.fillOutlined(Rgb::hex(0xff6f61), Palette::ink(), 8);
-        p.roundedRect(200, 290, 90, 140, 30);
-        p.fillOutlined(Palette::wood(), Palette::ink(), 6);
-        p.roundedRect(100, 240, 70, 70, 12);
-        p.fillOutlined(Palette::skyTop(), Palette::ink(), 6);
-        p.roundedRect(320, 240, 70, 70, 12);
-        p.fillOutlined(Palette::skyTop(), Palette::ink(), 6);
-        return c;
-    }
-    case 2: {  // a rainbow
-        Canvas c(900, 460);
-        Painter p(c);
-        const Rgb bands[] = {Rgb::hex(0xff6f61), Rgb::hex(0xffb347), Rgb::hex(0xfff27a), Rgb::hex(0x7ee081),
-                             Rgb::hex(0x6ec6f5), Rgb::hex(0x9b6bd6)};
-        for (int k = 0; k < 6; ++k) {
-            p.arcPath(450, 450, 420 - k * 34.0, 180, 360);
-            p.stroke(bands[k].withAlpha(0.75), 34);
+        case 2: {  // a rainbow
+            Canvas c(900, 460);
+            Painter p(c);
+            const Rgb bands[] = {Rgb::hex(0xff6f61), Rgb::hex(0xffb347), Rgb::hex(0xfff27a),
+                                 Rgb::hex(0x7ee081), Rgb::hex(0x6ec6f5), Rgb::hex(0x9b6bd6)};
+            for (int k = 0; k < 6; ++k) {
+                p.arcPath(450, 450, 420 - k * 34.0, 180, 360);
+                p.stroke(bands[k].withAlpha(0.75), 34);
+            }
+            return c;
         }
-        return c;
-    }
-    default: {  // a fence
-        Canvas c(700, 200);
-        Painter p(c);
-        p.roundedRect(10, 80, 680, 30, 10);
-        p.fillOutlined(Rgb::hex(0xffffff), Palette::ink(), 6);
-        for (int k = 0; k < 8; ++k) {
-            p.roundedPolygon({{30 + k * 85.0, 190}, {30 + k * 85.0, 40}, {60 + k * 85.0, 10}, {90 + k * 85.0, 40},
-                              {90 + k * 85.0, 190}},
-                             8);
+        default: {  // a fence
+            Canvas c(700, 200);
+            Painter p(c);
+            p.roundedRect(10, 80, 680, 30, 10);
             p.fillOutlined(Rgb::hex(0xffffff), Palette::ink(), 6);
+            for (int k = 0; k < 8; ++k) {
+                p.roundedPolygon({{30 + k * 85.0, 190},
+                                  {30 + k * 85.0, 40},
+                                  {60 + k * 85.0, 10},
+                                  {90 + k * 85.0, 40},
+                                  {90 + k * 85.0, 190}},
+                                 8);
+                p.fillOutlined(Rgb::hex(0xffffff), Palette::ink(), 6);
+            }
+            return c;
         }
-        return c;
-    }
     }
 }
 
@@ -169,8 +172,9 @@ void MainSceneContent::write(ContentContext& ctx) {
 
     ActorFileWriter::writeAnimated(ctx, CharacterAnimations::visitor(Character::Aimi, -700), "res/main/aimi-kaishi.gaf",
                                    "res/json/main/aimi_kaishi.json", "aimi", {420, 460});
-    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::visitor(Character::Beibei, 900), "res/main/beibei-kaishi.gaf",
-                                   "res/json/main/beibei_kaishi.json", "beibei", {420, 460});
+    ActorFileWriter::writeAnimated(ctx, CharacterAnimations::visitor(Character::Beibei, 900),
+                                   "res/main/beibei-kaishi.gaf", "res/json/main/beibei_kaishi.json", "beibei",
+                                   {420, 460});
 
     // Jiqi flies in to the top right corner (actor at (2044, 1354) in "bg"),
     // opens up and spits Tomko out at frame 40. Drawn below the actor's
@@ -212,7 +216,8 @@ void MainSceneContent::write(ContentContext& ctx) {
         p.expression = Expression::Happy;
         return robot.place(p);
     });
-    ActorFileWriter::writeAnimated(ctx, jiqi, "res/main/jiqi-C1+D+C2.gaf", "res/json/main/jiqi.json", "jiqi", {320, 180});
+    ActorFileWriter::writeAnimated(ctx, jiqi, "res/main/jiqi-C1+D+C2.gaf", "res/json/main/jiqi.json", "jiqi",
+                                   {320, 180});
 
     // Tomko pops out of Jiqi (about 950 right and 950 above his standing
     // place) and lands with a bounce; frame 5 is in the air.
@@ -240,7 +245,8 @@ void MainSceneContent::write(ContentContext& ctx) {
         p.expression = i >= 12 && i <= 15 ? Expression::Blink : Expression::Happy;
         return tomko.place(p);
     });
-    ActorFileWriter::writeAnimated(ctx, tomkoAnim, "res/main/tomko.gaf", "res/json/main/tomko.json", "tomko", {300, 420});
+    ActorFileWriter::writeAnimated(ctx, tomkoAnim, "res/main/tomko.gaf", "res/json/main/tomko.json", "tomko",
+                                   {300, 420});
 }
 
 void MainSceneContent::chooseScene(ContentContext& ctx) {
@@ -252,8 +258,10 @@ void MainSceneContent::chooseScene(ContentContext& ctx) {
     CsbNodeDef bg = SceneFileWriter::fullPanel("bg");
     bg.add(SceneFileWriter::centredImage("choose_bg", "res/choose/choose_bg.png"));
     doc.root.add(std::move(bg));
-    doc.root.add(CsbNodeDef::sprite("choose_yun_1", CsbImage::file("res/choose/choose_yun_1.png"), vl::Vec2{1900, 1250}));
-    doc.root.add(CsbNodeDef::sprite("choose_yun_2", CsbImage::file("res/choose/choose_yun_2.png"), vl::Vec2{900, 1100}));
+    doc.root.add(
+        CsbNodeDef::sprite("choose_yun_1", CsbImage::file("res/choose/choose_yun_1.png"), vl::Vec2{1900, 1250}));
+    doc.root.add(
+        CsbNodeDef::sprite("choose_yun_2", CsbImage::file("res/choose/choose_yun_2.png"), vl::Vec2{900, 1100}));
     doc.root.add(SceneFileWriter::designLayer("ModelBtnPatener"));
     SceneFileWriter::write(ctx.out, "res/choose/ChooseScene.csb", doc);
 
@@ -280,8 +288,9 @@ void MainSceneContent::chooseScene(ContentContext& ctx) {
     for (const char* t : {"res/choose/choose_bg.png", "res/choose/choose_yun_1.png", "res/choose/choose_yun_2.png"}) {
         textures.push(Value::object().set("texture", t));
     }
-    ctx.out.writeJson("res/json/choose/chooseScene.json",
-                      Value::object().set("csb", "res/choose/ChooseScene.csb").set("textures", textures).set("gafs", gafs));
+    ctx.out.writeJson(
+        "res/json/choose/chooseScene.json",
+        Value::object().set("csb", "res/choose/ChooseScene.csb").set("textures", textures).set("gafs", gafs));
 }
 
 }  // namespace contentgen

@@ -48,8 +48,8 @@ Canvas sign(int number, bool open) {
     p.roundedRect(96, 150, 28, 86, 10);
     p.fillOutlined(Palette::wood().darker(0.2), Palette::ink(), 6);
     p.circle(110, 100, 92);
-    p.fillRadial(open ? Rgb::hex(0xfff2a8) : Rgb::hex(0xe6e6ee), open ? Rgb::hex(0xffb347) : Rgb::hex(0xa9a9b8), 80,
-                 70, 160, true);
+    p.fillRadial(open ? Rgb::hex(0xfff2a8) : Rgb::hex(0xe6e6ee), open ? Rgb::hex(0xffb347) : Rgb::hex(0xa9a9b8), 80, 70,
+                 160, true);
     p.stroke(Palette::ink(), 9);
     p.text(std::to_string(number), 110, 142, 110, Palette::white(), Palette::ink(), 10);
     return c;
@@ -256,13 +256,13 @@ void MapContent::write(ContentContext& ctx) {
                                     .set("plists", Value::strings({"res/selStage/map.plist"}))
                                     .set("imgs", Value::strings({"res/selStage/map_bg.png", "res/selStage/map.png"}))
                                     .set("gafs", Value::strings(gafs)))
-                              .set("csb", "res/selStage/SelStage.csb")
-                              .set("gafObjs", objs)
-                              .set("endSprite", Value::object()
-                                                    .set("spFile", "map_flag.png")
-                                                    .set("posx", at(n).x + 90)
-                                                    .set("posy", at(n).y + 300)
-                                                    .set("zorder", 4));
+                .set("csb", "res/selStage/SelStage.csb")
+                .set("gafObjs", objs)
+                .set("endSprite", Value::object()
+                                      .set("spFile", "map_flag.png")
+                                      .set("posx", at(n).x + 90)
+                                      .set("posy", at(n).y + 300)
+                                      .set("zorder", 4));
         ctx.out.writeJson(path, map);
     }
 }

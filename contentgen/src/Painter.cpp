@@ -115,8 +115,8 @@ void Painter::line(double x0, double y0, double x1, double y1) {
 void Painter::quadCurve(double x0, double y0, double cx, double cy, double x1, double y1) {
     cairo_new_path(m_cr);
     cairo_move_to(m_cr, x0, y0);
-    cairo_curve_to(m_cr, x0 + (cx - x0) * 2 / 3, y0 + (cy - y0) * 2 / 3, x1 + (cx - x1) * 2 / 3,
-                   y1 + (cy - y1) * 2 / 3, x1, y1);
+    cairo_curve_to(m_cr, x0 + (cx - x0) * 2 / 3, y0 + (cy - y0) * 2 / 3, x1 + (cx - x1) * 2 / 3, y1 + (cy - y1) * 2 / 3,
+                   x1, y1);
 }
 
 void Painter::fill(const Rgb& colour, bool keepPath) {
@@ -161,8 +161,7 @@ void Painter::softShadow(double cx, double cy, double rx, double ry, double stre
     fadingEllipse(cx, cy, rx, ry, 0.1, 0.1, 0.25, strength);
 }
 
-void Painter::fadingEllipse(double cx, double cy, double rx, double ry, double r, double g, double b,
-                            double strength) {
+void Painter::fadingEllipse(double cx, double cy, double rx, double ry, double r, double g, double b, double strength) {
     cairo_save(m_cr);
     cairo_translate(m_cr, cx, cy);
     cairo_scale(m_cr, rx, ry);

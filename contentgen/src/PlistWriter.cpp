@@ -10,10 +10,17 @@ std::string escaped(const std::string& s) {
     std::string out;
     for (const char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -31,31 +38,39 @@ std::string number(double d) {
 void write(std::string& out, const Value& v, int depth) {
     const std::string pad(static_cast<std::size_t>(depth) * 4, ' ');
     switch (v.kind()) {
-    case Value::Kind::Null: out += pad + "<string></string>\n"; break;
-    case Value::Kind::Bool: out += pad + (v.boolValue() ? "<true/>\n" : "<false/>\n"); break;
-    case Value::Kind::Int: out += pad + "<integer>" + std::to_string(v.intValue()) + "</integer>\n"; break;
-    case Value::Kind::Real: {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.6g", v.realValue());
-        out += pad + "<real>" + buf + "</real>\n";
-        break;
-    }
-    case Value::Kind::String: out += pad + "<string>" + escaped(v.stringValue()) + "</string>\n"; break;
-    case Value::Kind::Array:
-        out += pad + "<array>\n";
-        for (const auto& item : v.items()) {
-            write(out, item, depth + 1);
+        case Value::Kind::Null:
+            out += pad + "<string></string>\n";
+            break;
+        case Value::Kind::Bool:
+            out += pad + (v.boolValue() ? "<true/>\n" : "<false/>\n");
+            break;
+        case Value::Kind::Int:
+            out += pad + "<integer>" + std::to_string(v.intValue()) + "</integer>\n";
+            break;
+        case Value::Kind::Real: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.6g", v.realValue());
+            out += pad + "<real>" + buf + "</real>\n";
+            break;
         }
-        out += pad + "</array>\n";
-        break;
-    case Value::Kind::Object:
-        out += pad + "<dict>\n";
-        for (const auto& [key, item] : v.members()) {
-            out += pad + "    <key>" + escaped(key) + "</key>\n";
-            write(out, item, depth + 1);
-        }
-        out += pad + "</dict>\n";
-        break;
+        case Value::Kind::String:
+            out += pad + "<string>" + escaped(v.stringValue()) + "</string>\n";
+            break;
+        case Value::Kind::Array:
+            out += pad + "<array>\n";
+            for (const auto& item : v.items()) {
+                write(out, item, depth + 1);
+            }
+            out += pad + "</array>\n";
+            break;
+        case Value::Kind::Object:
+            out += pad + "<dict>\n";
+            for (const auto& [key, item] : v.members()) {
+                out += pad + "    <key>" + escaped(key) + "</key>\n";
+                write(out, item, depth + 1);
+            }
+            out += pad + "</dict>\n";
+            break;
     }
 }
 
@@ -71,9 +86,7 @@ std::string PlistWriter::toString(const Value& value) {
     return out;
 }
 
-std::string PlistWriter::point(double x, double y) {
-    return "{" + number(x) + "," + number(y) + "}";
-}
+std::string PlistWriter::point(double x, double y) { return "{" + number(x) + "," + number(y) + "}"; }
 
 std::string PlistWriter::rect(double x, double y, double w, double h) {
     return "{" + point(x, y) + "," + point(w, h) + "}";

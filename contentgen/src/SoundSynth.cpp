@@ -55,9 +55,7 @@ struct Resonator {
 
 SoundSynth::SoundSynth(std::uint32_t seed) : m_state(seed == 0 ? 1u : seed) {}
 
-double SoundSynth::note(int semitonesFromA4) {
-    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
-}
+double SoundSynth::note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 void SoundSynth::ensure(std::size_t count) {
     if (m_samples.size() < count) {

@@ -75,7 +75,8 @@ void StageContent::elements(ContentContext& ctx) {
 void StageContent::effects(ContentContext& ctx) {
     for (int colour = 0; colour < Palette::kElementColours; ++colour) {
         const AnimationBuilder boom = EffectArt::explosion(colour);
-        const std::string gaf = fmt2("res/stage/common/GD-TX-baozha-%02d/GD-TX-baozha-%02d.gaf", colour + 1, colour + 1);
+        const std::string gaf =
+            fmt2("res/stage/common/GD-TX-baozha-%02d/GD-TX-baozha-%02d.gaf", colour + 1, colour + 1);
         boom.write(ctx.out, gaf);
         ctx.previews.animation(fmt2("res/stage/common/GD-TX-baozha-%02d", colour + 1), boom);
         ActorFile file;
@@ -167,8 +168,8 @@ void StageContent::effects(ContentContext& ctx) {
 void StageContent::sorting(ContentContext& ctx) {
     // Physics outlines of the three shapes, at floating size and at the 0.3
     // scale of an element resting in a bottle.
-    for (const auto& [file, factor] : {std::pair{"res/stage/stage_03/shape.plist", 1.0},
-                                       std::pair{"res/stage/stage_03/shapeSmall.plist", 0.3}}) {
+    for (const auto& [file, factor] :
+         {std::pair{"res/stage/stage_03/shape.plist", 1.0}, std::pair{"res/stage/stage_03/shapeSmall.plist", 0.3}}) {
         Value bodies = Value::object();
         for (int shape = 0; shape < ShapeGeometry::kShapes; ++shape) {
             Value polygon = Value::array();
@@ -196,8 +197,17 @@ void StageContent::sorting(ContentContext& ctx) {
     // glass. The round stands the front at y 161, which puts that bottom just
     // above the screen's lower edge.
     Value poses = Value::array();
-    for (const Point& p : std::vector<Point>{{9, 400}, {9, 147}, {15.2, 116}, {32.7, 89.7}, {59, 72.2}, {90, 66},
-                                             {270, 66}, {301, 72.2}, {327.3, 89.7}, {344.8, 116}, {351, 147},
+    for (const Point& p : std::vector<Point>{{9, 400},
+                                             {9, 147},
+                                             {15.2, 116},
+                                             {32.7, 89.7},
+                                             {59, 72.2},
+                                             {90, 66},
+                                             {270, 66},
+                                             {301, 72.2},
+                                             {327.3, 89.7},
+                                             {344.8, 116},
+                                             {351, 147},
                                              {351, 400}}) {
         poses.push(Value::object().set("posx", p.x).set("posy", p.y));
     }
@@ -220,8 +230,9 @@ void StageContent::sorting(ContentContext& ctx) {
     const int backPart = bottle.addPart("bottle", std::move(back), {180, 0});
     const int shine = bottle.addPart("shine", UiArt::sparkle(80));
     bottle.addSequence("standby", 48, [&](int, double t) {
-        return std::vector<Placement>{{backPart, 180, 0, 0, 1, 1, 1},
-                                      {shine, 90 + 180 * t, 380 - 200 * t, 0, 0.6, 0.6, std::sin(t * std::numbers::pi)}};
+        return std::vector<Placement>{
+            {backPart, 180, 0, 0, 1, 1, 1},
+            {shine, 90 + 180 * t, 380 - 200 * t, 0, 0.6, 0.6, std::sin(t * std::numbers::pi)}};
     });
     bottle.addSequence("trigger", 16, [&](int, double t) {
         const double s = 1.0 + 0.08 * std::sin(t * std::numbers::pi * 2) * (1 - t);
@@ -291,9 +302,9 @@ void StageContent::stageScreens(ContentContext& ctx) {
         // Floating bubbles and stars, faded by the scene.
         CsbNodeDef decotate = SceneFileWriter::designLayer("decotate");
         for (int i = 0; i < 6; ++i) {
-            CsbNodeDef s = CsbNodeDef::sprite(fmt2("decotate_%d", i + 1),
-                                              CsbImage::frame(i % 2 == 0 ? "GD-ZJM-qipao.png" : "GD-ZJM-xingxing.png"),
-                                              vl::Vec2{static_cast<float>(500 + i * 330), static_cast<float>(1250 - (i % 3) * 90)});
+            CsbNodeDef s = CsbNodeDef::sprite(
+                fmt2("decotate_%d", i + 1), CsbImage::frame(i % 2 == 0 ? "GD-ZJM-qipao.png" : "GD-ZJM-xingxing.png"),
+                vl::Vec2{static_cast<float>(500 + i * 330), static_cast<float>(1250 - (i % 3) * 90)});
             s.scale = vl::Vec2{0.8f, 0.8f};
             decotate.add(std::move(s));
         }

@@ -24,10 +24,10 @@ public:
     // Corn theme.
     [[nodiscard]] static Canvas cornField();  // 2730 x 1536
     [[nodiscard]] static Canvas startButton();
-    [[nodiscard]] static Canvas cornStalk();  // 220 x 700, roots at the bottom centre
-    [[nodiscard]] static Canvas moundBack();  // 460 x 170, the hole's dark inside
-    [[nodiscard]] static Canvas moundFront(); // 520 x 200, the soil lip in front of the mole
-    [[nodiscard]] static Canvas cornParty();  // 2730 x 1536 result stage
+    [[nodiscard]] static Canvas cornStalk();   // 220 x 700, roots at the bottom centre
+    [[nodiscard]] static Canvas moundBack();   // 460 x 170, the hole's dark inside
+    [[nodiscard]] static Canvas moundFront();  // 520 x 200, the soil lip in front of the mole
+    [[nodiscard]] static Canvas cornParty();   // 2730 x 1536 result stage
     [[nodiscard]] static Canvas cornStar(int size);
     // A basket of corn cobs, fuller for a higher level 0..2.
     [[nodiscard]] static Canvas cornBasket(int level);

@@ -25,8 +25,8 @@ Canvas UiArt::musicButton(bool on) {
     Canvas c(150, 150);
     Painter p(c);
     p.circle(75, 78, 66);
-    p.fillVertical(on ? Rgb::hex(0x7ee081) : Rgb::hex(0xc9c9d6), on ? Rgb::hex(0x3fae4a) : Rgb::hex(0x8e8ea3), 12,
-                   144, true);
+    p.fillVertical(on ? Rgb::hex(0x7ee081) : Rgb::hex(0xc9c9d6), on ? Rgb::hex(0x3fae4a) : Rgb::hex(0x8e8ea3), 12, 144,
+                   true);
     p.stroke(Palette::ink(), 8);
     // A note: two heads and a beam.
     p.roundedRect(62, 38, 12, 66, 4);
@@ -86,8 +86,8 @@ Canvas UiArt::roundButton(const std::string& kind, int size) {
     const double w = size * 2.0, h = size;
     const bool ok = kind == "ok";
     p.roundedRect(8, 8, w - 16, h - 16, h / 2 - 8);
-    p.fillVertical(ok ? Rgb::hex(0x7ee081) : Rgb::hex(0x6ec6f5), ok ? Rgb::hex(0x2f9e44) : Rgb::hex(0x2b7fd4), 8,
-                   h - 8, true);
+    p.fillVertical(ok ? Rgb::hex(0x7ee081) : Rgb::hex(0x6ec6f5), ok ? Rgb::hex(0x2f9e44) : Rgb::hex(0x2b7fd4), 8, h - 8,
+                   true);
     p.stroke(Palette::ink(), 8);
     if (ok) {
         // A tick: an open path, so it reads as a check mark and not a triangle.

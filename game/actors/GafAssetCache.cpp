@@ -14,9 +14,7 @@ namespace {
 
 const std::string DELIVERY_KEY = "GafAssetCache::addGafAssetAsyncCallBack";
 
-std::string fullPathOf(const std::string& path) {
-    return vl::FileUtils::getInstance()->fullPathForFilename(path);
-}
+std::string fullPathOf(const std::string& path) { return vl::FileUtils::getInstance()->fullPathForFilename(path); }
 
 }  // namespace
 
@@ -39,9 +37,7 @@ void GafAssetCache::destroyInstance() {
     cache->release();
 }
 
-GafAssetCache::GafAssetCache() {
-    vl::GafShaderManager::initialize(false);
-}
+GafAssetCache::GafAssetCache() { vl::GafShaderManager::initialize(false); }
 
 GafAssetCache::~GafAssetCache() {
     // destroyInstance() has joined the loader; this only guards a direct release.

@@ -38,9 +38,9 @@ void NpcActor::showNpcArrow(bool show) {
     arrow->setPosition(m_actorSize.width * 0.5f, m_actorSize.height + 100.f);
     addChild(arrow, getGafObjZorder() + 1);
     // Down and back up, then up and back down: a 2 s bob around the rest position.
-    arrow->runAction(vl::RepeatForever::create(vl::Sequence::create(
-        vl::MoveBy::create(0.5f, {0.f, -20.f}), vl::MoveBy::create(0.5f, {0.f, 20.f}),
-        vl::MoveBy::create(0.5f, {0.f, 20.f}), vl::MoveBy::create(0.5f, {0.f, -20.f}))));
+    arrow->runAction(vl::RepeatForever::create(
+        vl::Sequence::create(vl::MoveBy::create(0.5f, {0.f, -20.f}), vl::MoveBy::create(0.5f, {0.f, 20.f}),
+                             vl::MoveBy::create(0.5f, {0.f, 20.f}), vl::MoveBy::create(0.5f, {0.f, -20.f}))));
     m_pArrow = arrow;
 }
 

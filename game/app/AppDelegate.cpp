@@ -90,9 +90,7 @@ void AppDelegate::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
 }
 
-vl::Scene* AppDelegate::createFirstScene() {
-    return TitlesScene::createScene();
-}
+vl::Scene* AppDelegate::createFirstScene() { return TitlesScene::createScene(); }
 
 namespace {
 

@@ -16,16 +16,17 @@
 
 vl::Scene* SceneFlow::createHomeScene() {
     switch (AppData::getInstance()->getGameTheme()) {
-        case GameTheme::Kind::Biscuit: return MainSceneBg::createScene();
-        case GameTheme::Kind::Corn: return MainSceneYm::createScene();
-        case GameTheme::Kind::Plain: break;
+        case GameTheme::Kind::Biscuit:
+            return MainSceneBg::createScene();
+        case GameTheme::Kind::Corn:
+            return MainSceneYm::createScene();
+        case GameTheme::Kind::Plain:
+            break;
     }
     return MainScene::createScene();
 }
 
-vl::Scene* SceneFlow::createModeChoiceScene() {
-    return ChooseScene::createScene();
-}
+vl::Scene* SceneFlow::createModeChoiceScene() { return ChooseScene::createScene(); }
 
 vl::Scene* SceneFlow::createStageMapScene(const std::string& configFile) {
     return SelStageScene::createWithStageConfig(configFile);
@@ -37,9 +38,12 @@ vl::Scene* SceneFlow::createResultLoadingScene() {
 
 vl::Scene* SceneFlow::createResultScene() {
     switch (AppData::getInstance()->getGameTheme()) {
-        case GameTheme::Kind::Biscuit: return EndSceneBg::create();
-        case GameTheme::Kind::Corn: return EndSceneYm::create();
-        case GameTheme::Kind::Plain: break;
+        case GameTheme::Kind::Biscuit:
+            return EndSceneBg::create();
+        case GameTheme::Kind::Corn:
+            return EndSceneYm::create();
+        case GameTheme::Kind::Plain:
+            break;
     }
     return EndScene::create();
 }

@@ -33,14 +33,38 @@ MyAudioPlayer::MyAudioPlayer() {
 
 void MyAudioPlayer::insertCommonAudioEffect(const std::string& root) {
     static const char* const kEffects[] = {
-        "yetishangsheng.mp3", "yetishangsheng2.mp3", "feiru.mp3",       "daui.mp3",
-        "xingxingdiaoluo.mp3", "feijin.mp3",         "daqianru.mp3",    "shouyeannu.mp3",
-        "dangaochuxian.mp3",  "tuchu01.mp3",         "tan01.mp3",       "tan02.mp3",
-        "zuihoudejiangli.mp3", "dacuo.mp3",          "fanhui01.mp3",    "win_chongwu.mp3",
-        "BGM.mp3",            "PPB.mp3",             "miao.mp3",        "fenxiang.mp3",
-        "JS-AIMI-01.mp3",     "JS-AIMI-02.mp3",      "JS-AIMI-03.mp3",  "JS-BEBE-01.mp3",
-        "JS-BEBE-02.mp3",     "JS-BEBE-03.mp3",      "KS-AIMI-xiao.mp3", "KS-BEBE-xiao.mp3",
-        "TS-LX.mp3",          "TS-ZBT.mp3",          "TS-SP.mp3",       "piantouyinxiao.mp3",
+        "yetishangsheng.mp3",
+        "yetishangsheng2.mp3",
+        "feiru.mp3",
+        "daui.mp3",
+        "xingxingdiaoluo.mp3",
+        "feijin.mp3",
+        "daqianru.mp3",
+        "shouyeannu.mp3",
+        "dangaochuxian.mp3",
+        "tuchu01.mp3",
+        "tan01.mp3",
+        "tan02.mp3",
+        "zuihoudejiangli.mp3",
+        "dacuo.mp3",
+        "fanhui01.mp3",
+        "win_chongwu.mp3",
+        "BGM.mp3",
+        "PPB.mp3",
+        "miao.mp3",
+        "fenxiang.mp3",
+        "JS-AIMI-01.mp3",
+        "JS-AIMI-02.mp3",
+        "JS-AIMI-03.mp3",
+        "JS-BEBE-01.mp3",
+        "JS-BEBE-02.mp3",
+        "JS-BEBE-03.mp3",
+        "KS-AIMI-xiao.mp3",
+        "KS-BEBE-xiao.mp3",
+        "TS-LX.mp3",
+        "TS-ZBT.mp3",
+        "TS-SP.mp3",
+        "piantouyinxiao.mp3",
     };
     for (const char* key : kEffects) m_effectPaths[key] = root + "/audio/" + key;
 
@@ -54,7 +78,8 @@ void MyAudioPlayer::insertCommonAudioEffect(const std::string& root) {
         {"guilian",
          {"/audio/guilian/corgi_baby.mp3", "/audio/guilian/jelluffy_adult.mp3", "/audio/guilian/rudol_adult.mp3",
           "/audio/guilian/rudol_baby.mp3"}},
-        {"jingya", {"/audio/jingya/lobee_adult.mp3", "/audio/jingya/maity_baby.mp3", "/audio/jingya/mongkiru_baby.mp3"}},
+        {"jingya",
+         {"/audio/jingya/lobee_adult.mp3", "/audio/jingya/maity_baby.mp3", "/audio/jingya/mongkiru_baby.mp3"}},
         {"jusang",
          {"/audio/jusang/crayonchoa_adult.mp3", "/audio/jusang/saint_adult.mp3", "/audio/jusang/saint_baby.mp3"}},
         {"tuodong",
@@ -97,19 +122,27 @@ bool MyAudioPlayer::play_BGM_music() {
 
 bool MyAudioPlayer::play_js_aimi_effect(unsigned n) {
     switch (n) {
-        case 1: return play_js_aimi_1_effect();
-        case 2: return play_js_aimi_2_effect();
-        case 3: return play_js_aimi_3_effect();
-        default: return false;
+        case 1:
+            return play_js_aimi_1_effect();
+        case 2:
+            return play_js_aimi_2_effect();
+        case 3:
+            return play_js_aimi_3_effect();
+        default:
+            return false;
     }
 }
 
 bool MyAudioPlayer::play_js_beibei_effect(unsigned n) {
     switch (n) {
-        case 1: return play_js_beibei_1_effect();
-        case 2: return play_js_beibei_2_effect();
-        case 3: return play_js_beibei_3_effect();
-        default: return false;
+        case 1:
+            return play_js_beibei_1_effect();
+        case 2:
+            return play_js_beibei_2_effect();
+        case 3:
+            return play_js_beibei_3_effect();
+        default:
+            return false;
     }
 }
 

@@ -59,6 +59,4 @@ const char* GameTexts::get(Id id, const std::string& language) {
     return kRows[0].texts[index];
 }
 
-const char* GameTexts::get(Id id) {
-    return get(id, systemLanguage());
-}
+const char* GameTexts::get(Id id) { return get(id, systemLanguage()); }

@@ -21,9 +21,12 @@ std::optional<GameTheme::Kind> GameTheme::fromName(const std::string& name) {
 
 const char* GameTheme::nameOf(Kind kind) {
     switch (kind) {
-        case Kind::Biscuit: return "biscuit";
-        case Kind::Corn: return "corn";
-        case Kind::Plain: break;
+        case Kind::Biscuit:
+            return "biscuit";
+        case Kind::Corn:
+            return "corn";
+        case Kind::Plain:
+            break;
     }
     return "plain";
 }

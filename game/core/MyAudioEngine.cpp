@@ -14,8 +14,8 @@ void MyAudioEngine::destroyInstance() {
     m_pInstance = nullptr;
 }
 
-int MyAudioEngine::playAudio(const char* path, bool loop, bool exclusive, float volume, float /*pitch*/,
-                             float /*pan*/, const vl::AudioProfile* profile) {
+int MyAudioEngine::playAudio(const char* path, bool loop, bool exclusive, float volume, float /*pitch*/, float /*pan*/,
+                             const vl::AudioProfile* profile) {
     vl::AudioEngine* audio = vl::AudioEngine::getInstance();
     audio->lazyInit();
     const std::string file = path != nullptr ? path : "";
@@ -47,6 +47,4 @@ void MyAudioEngine::unloadAudio(const std::string& path) { vl::AudioEngine::getI
 
 bool MyAudioEngine::isPlaying() const { return getState(m_bgmAudioId) == 1; }
 
-int MyAudioEngine::getState(int id) const {
-    return static_cast<int>(vl::AudioEngine::getInstance()->getState(id));
-}
+int MyAudioEngine::getState(int id) const { return static_cast<int>(vl::AudioEngine::getInstance()->getState(id)); }

@@ -16,8 +16,8 @@ public:
 
     // The audio id, or -1 when nothing started. pitch and pan are accepted for
     // callers' sake; the player takes only a volume.
-    int playAudio(const char* path, bool loop = false, bool exclusive = false, float volume = 1.f,
-                  float pitch = 1.f, float pan = 0.f, const vl::AudioProfile* profile = nullptr);
+    int playAudio(const char* path, bool loop = false, bool exclusive = false, float volume = 1.f, float pitch = 1.f,
+                  float pan = 0.f, const vl::AudioProfile* profile = nullptr);
     // Nothing when id is -1; otherwise stops the remembered exclusive sound
     // (useStored) or id.
     void stopAudio(int id, bool useStored);

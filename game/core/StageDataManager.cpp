@@ -91,8 +91,8 @@ StageData* StageDataManager::loadStageDataWithJson(const std::string& file) {
 
     if (const rapidjson::Value* variants = json.getArray(root, "factorInfoes")) {
         data.m_factorInfoNum = variants->Size();
-        std::vector<std::vector<unsigned>>* kinds[4] = {&data.m_colorInfoes, &data.m_shapeInfoes,
-                                                        &data.m_sizeInfoes, &data.m_decotateInfoes};
+        std::vector<std::vector<unsigned>>* kinds[4] = {&data.m_colorInfoes, &data.m_shapeInfoes, &data.m_sizeInfoes,
+                                                        &data.m_decotateInfoes};
         for (rapidjson::SizeType v = 0; v < variants->Size(); ++v) {
             const rapidjson::Value& variant = (*variants)[v];
             const std::string where = "factorInfoes[" + std::to_string(v) + "]";

@@ -27,8 +27,6 @@
 
 namespace {
 
-
-
 // One class per count: every class gets its own random kind 0..2 and repeats
 // it `count` times. Classes past the third have no kind left and are dropped.
 std::vector<int> drawClassList(RoundBase& round, const std::vector<unsigned>& counts, const char* what) {
@@ -48,9 +46,7 @@ std::vector<int> drawClassList(RoundBase& round, const std::vector<unsigned>& co
 
 }  // namespace
 
-RoundBase::~RoundBase() {
-    cleanUp();
-}
+RoundBase::~RoundBase() { cleanUp(); }
 
 bool RoundBase::initRoundWithIndex(unsigned roundIndex, RoundHost* scene) {
     (void)roundIndex;  // the base lays out every round the same way
@@ -73,9 +69,7 @@ void RoundBase::cleanUp() {  // NOLINT(bugprone-virtual-near-miss): not Node::cl
     m_elements.clear();
 }
 
-bool RoundBase::isGentle() {
-    return AppData::getInstance()->getGameOptions().gentle;
-}
+bool RoundBase::isGentle() { return AppData::getInstance()->getGameOptions().gentle; }
 
 vl::FiniteTimeAction* RoundBase::createGentleWobble() {
     // Absolute angles: the element is upright again at the end whatever it was
@@ -130,18 +124,14 @@ void RoundBase::tickIdleHints(float dt) {
     if (Callback show = m_idleHintShow) show();
 }
 
-const StageData* RoundBase::stageData() const {
-    return m_stageScene ? m_stageScene->getStageData() : nullptr;
-}
+const StageData* RoundBase::stageData() const { return m_stageScene ? m_stageScene->getStageData() : nullptr; }
 
 std::string RoundBase::stageFile() const {
     const StageData* data = stageData();
     return data != nullptr && !data->getFile().empty() ? data->getFile() : std::string("no stage file");
 }
 
-int RoundBase::randomIndex(int a, int b) {
-    return vl::RandomEngine::uniformInt(a, b);
-}
+int RoundBase::randomIndex(int a, int b) { return vl::RandomEngine::uniformInt(a, b); }
 
 bool RoundBase::numberIsRepeat(std::vector<int>& list, int n) {
     return std::find(list.begin(), list.end(), n) == list.end();

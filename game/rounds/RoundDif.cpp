@@ -39,9 +39,7 @@ constexpr float kAnimationGrace = 0.5f;
 constexpr float kGaugeWidth = 320.f;
 constexpr float kScreenMargin = 40.f;
 
-float frameSeconds() {
-    return static_cast<float>(vl::Director::getInstance()->getAnimationInterval());
-}
+float frameSeconds() { return static_cast<float>(vl::Director::getInstance()->getAnimationInterval()); }
 
 vl::FiniteTimeAction* pulse(float big, float mid, float small, float rest) {
     return vl::Sequence::create(vl::ScaleTo::create(0.1f, big), vl::ScaleTo::create(0.2f, rest),
@@ -442,9 +440,7 @@ void RoundDif::flyAway() {
     }
 }
 
-void RoundDif::endRoundComplete() {
-    reportRoundComplete();
-}
+void RoundDif::endRoundComplete() { reportRoundComplete(); }
 
 void RoundDif::createPartical(_ElementUnit* element) {
     if (element == nullptr) return;

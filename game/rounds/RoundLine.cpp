@@ -65,12 +65,8 @@ constexpr float kFlySeconds = 0.8f;
 constexpr float kGentleShowSeconds = 1.6f;
 constexpr float kGentleLeaveSeconds = 0.4f;
 
-
-
 // Rotation (degrees, clockwise) that turns the +x axis towards `delta`.
-float rotationTowards(const vl::Vec2& delta) {
-    return -std::atan2(delta.y, delta.x) * 180.f / kPi;
-}
+float rotationTowards(const vl::Vec2& delta) { return -std::atan2(delta.y, delta.x) * 180.f / kPi; }
 
 bool hasAnimation(const Actor* actor, const std::string& alias) {
     if (actor == nullptr || actor->getGafObject() == nullptr) return false;
@@ -493,9 +489,7 @@ void RoundLine::createLightLine(const _ElementLineUnit* from, const _ElementLine
     schedule(&RoundLine::cretaeLightLine, 0.f);
 }
 
-bool RoundLine::isSegmentGrowing() const {
-    return isScheduled(&RoundLine::cretaeLightLine);
-}
+bool RoundLine::isSegmentGrowing() const { return isScheduled(&RoundLine::cretaeLightLine); }
 
 void RoundLine::cretaeLightLineStep() {
     createDot(m_segmentCursor);
@@ -555,9 +549,7 @@ bool RoundLine::checkLineFulled() const {
     return !m_lineElements.empty() && m_lineElements.front()->getTotal() == static_cast<int>(m_lineElements.size());
 }
 
-bool RoundLine::checkRoundOver() const {
-    return m_groups.empty();
-}
+bool RoundLine::checkRoundOver() const { return m_groups.empty(); }
 
 // --- judging ------------------------------------------------------------------------------------
 

@@ -51,8 +51,6 @@ constexpr int kZLabel = 7;
 constexpr int kZFirstElement = 8;
 constexpr int kZDragged = 10;
 
-
-
 int randomBelow(std::size_t n) {
     // The engine's shared generator: a fresh draw each time, never reseeded,
     // so figures and replacements made within one second still differ.
@@ -885,15 +883,9 @@ void RoundSort::finishRound() {
     schedule([this](float dt) { jumpElementsRightSchedule(dt); }, 0.2f, "jumpElementsRightSchedule");
 }
 
-void RoundSort::jumpElementsLeftSchedule(float /*dt*/) {
-    jumpElements(0);
-}
-void RoundSort::jumpElementsCenterSchedule(float /*dt*/) {
-    jumpElements(1);
-}
-void RoundSort::jumpElementsRightSchedule(float /*dt*/) {
-    jumpElements(2);
-}
+void RoundSort::jumpElementsLeftSchedule(float /*dt*/) { jumpElements(0); }
+void RoundSort::jumpElementsCenterSchedule(float /*dt*/) { jumpElements(1); }
+void RoundSort::jumpElementsRightSchedule(float /*dt*/) { jumpElements(2); }
 
 void RoundSort::jumpElements(int slot) {
     std::vector<vl::Sprite*>& figures = slot == 0   ? m_celebrationLeft
@@ -946,13 +938,9 @@ const std::vector<_ElementSortUnit*>& RoundSort::getBottleContents(int slot) con
     return m_bottleContents[std::clamp(slot, 0, 2)];
 }
 
-const vl::Rect& RoundSort::getColumnRect(int column) const {
-    return m_columnRects[std::clamp(column, 0, 2)];
-}
+const vl::Rect& RoundSort::getColumnRect(int column) const { return m_columnRects[std::clamp(column, 0, 2)]; }
 
-vl::Vec2 RoundSort::getBottleMouthPos(int slot) const {
-    return m_bottleMouthPos[std::clamp(slot, 0, 2)];
-}
+vl::Vec2 RoundSort::getBottleMouthPos(int slot) const { return m_bottleMouthPos[std::clamp(slot, 0, 2)]; }
 
 // --- bodies --------------------------------------------------------------------------------
 

@@ -19,8 +19,8 @@ public:
     [[nodiscard]] virtual int getBitMask() const { return m_bitMask; }
 
 private:
-    int m_rectIndex = -1;           // column 0..2
-    bool m_isOpenBack = false;      // drifting back into the column
-    int m_elementUserData = -1;     // serial number in the round
-    int m_bitMask = 1;              // serial + 1
+    int m_rectIndex = -1;        // column 0..2
+    bool m_isOpenBack = false;   // drifting back into the column
+    int m_elementUserData = -1;  // serial number in the round
+    int m_bitMask = 1;           // serial + 1
 };

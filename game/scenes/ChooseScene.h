@@ -31,9 +31,9 @@ class ChooseScene : public vl::Layer {
 public:
     // Where and how big one mode character is.
     struct _GafData {
-        vl::Vec2 pos;    // in "ModelBtnPatener"
-        vl::Vec2 iner;   // of the animation inside its actor
-        vl::Size size;   // the actor's size, also its touch rectangle
+        vl::Vec2 pos;   // in "ModelBtnPatener"
+        vl::Vec2 iner;  // of the animation inside its actor
+        vl::Size size;  // the actor's size, also its touch rectangle
         std::string gaf;
     };
 
@@ -88,7 +88,7 @@ private:
     // Claims the one replacement of this scene; false when it is already taken.
     bool beginLeaving(const char* why);
 
-    std::deque<vl::Node*> m_modeNodes;   // not owned: controls in the tree
+    std::deque<vl::Node*> m_modeNodes;     // not owned: controls in the tree
     std::vector<vl::Node*> m_touchActors;  // not owned: the mode actors
     std::string m_csbFile;
     std::set<std::string> m_gafFiles;

@@ -93,9 +93,7 @@ SelStageScene* SelStageScene::createWithStageConfig(const std::string& path) {
     return scene;
 }
 
-SelStageScene::~SelStageScene() {
-    releasePreloads();
-}
+SelStageScene::~SelStageScene() { releasePreloads(); }
 
 bool SelStageScene::initWithStageConfig(const std::string& path) {
     m_configFile = path;

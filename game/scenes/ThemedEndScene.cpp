@@ -444,9 +444,7 @@ void ThemedEndScene::okBtnClickCallback() {
     vl::Director::getInstance()->replaceScene(next);
 }
 
-void ThemedEndScene::shareBtnClickCallback() {
-    vlLog("%s::shareBtnClickCallback()", m_style.name);
-}
+void ThemedEndScene::shareBtnClickCallback() { vlLog("%s::shareBtnClickCallback()", m_style.name); }
 
 void ThemedEndScene::releaseAlso(const std::vector<std::string>& textures, const std::vector<std::string>& gafFiles) {
     m_textures.insert(textures.begin(), textures.end());

@@ -49,9 +49,7 @@ constexpr float kGaugeHeight = 670.f;
 constexpr int kGameTypes = 3;  // spot the difference, connect the dots, shape sorting
 
 // Stages per game type; a stage index outside it is not judged for time-outs.
-int typeStageCount(int type) {
-    return StageDataManager::getTypeStageNumber(type);
-}
+int typeStageCount(int type) { return StageDataManager::getTypeStageNumber(type); }
 
 std::string typeFile(const char* pattern, int type) { return vl::StringFormat::format(pattern, type + 1); }
 
@@ -299,9 +297,7 @@ void StageScene::updateRoundProgressBar() {
     if (m_progressActor != nullptr) m_progressActor->runAction(vl::MoveBy::create(2.f, {0.f, m_progressStep}));
 }
 
-bool StageScene::isClockRunning() const {
-    return isScheduled(&StageScene::updateTime);
-}
+bool StageScene::isClockRunning() const { return isScheduled(&StageScene::updateTime); }
 
 void StageScene::beganTimeSchedule() {
     if (m_timeStopped || m_roundOpen) return;

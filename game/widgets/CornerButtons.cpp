@@ -17,9 +17,7 @@ const std::string kMusicOn = AppConfig::resPath("/common/music_on.png");
 
 }  // namespace
 
-const char* CornerButtons::musicImageFor(bool muted) {
-    return muted ? kMusicOff.c_str() : kMusicOn.c_str();
-}
+const char* CornerButtons::musicImageFor(bool muted) { return muted ? kMusicOff.c_str() : kMusicOn.c_str(); }
 
 CornerButtons CornerButtons::addTo(vl::Node* layer, BackCallback onBack) {
     CornerButtons buttons;

@@ -22,9 +22,7 @@ constexpr const char* kStringArgVoid = "(Ljava/lang/String;)V";
 
 }  // namespace
 
-std::string DesktopShareHandlers::sharesFolder() {
-    return vl::FileUtils::getInstance()->getWritablePath() + "shares/";
-}
+std::string DesktopShareHandlers::sharesFolder() { return vl::FileUtils::getInstance()->getWritablePath() + "shares/"; }
 
 std::string DesktopShareHandlers::writeNext(const std::string& kind, const std::string& extension,
                                             const std::string& data) {

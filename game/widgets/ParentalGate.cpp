@@ -127,8 +127,8 @@ void ParentalGate::onEnterCallback() {
 
 void ParentalGate::buildPanel() {
     vl::Director* director = vl::Director::getInstance();
-    const vl::Vec2 centre = director->getVisibleOrigin() + vl::Vec2{director->getVisibleSize().width / 2.f,
-                                                                     director->getVisibleSize().height / 2.f};
+    const vl::Vec2 centre = director->getVisibleOrigin() +
+                            vl::Vec2{director->getVisibleSize().width / 2.f, director->getVisibleSize().height / 2.f};
     vl::Size size = kDrawnPanel;
     if (vl::FileUtils::getInstance()->isFileExist(kPanelImage)) {
         if (vl::Sprite* frame = vl::Sprite::create(kPanelImage)) {
@@ -165,7 +165,8 @@ void ParentalGate::buildPanel() {
     }
 
     m_closePosition = {size.width * 0.9f, size.height * 0.9f};
-    vl::Sprite* close = vl::FileUtils::getInstance()->isFileExist(kCloseImage) ? vl::Sprite::create(kCloseImage) : nullptr;
+    vl::Sprite* close =
+        vl::FileUtils::getInstance()->isFileExist(kCloseImage) ? vl::Sprite::create(kCloseImage) : nullptr;
     if (close != nullptr) {
         m_textures.push_back(kCloseImage);
         close->setPosition(m_closePosition);
@@ -217,8 +218,9 @@ void ParentalGate::drawAnswers() {
         const float ring = ANSWER_RADIUS + 24.f;
         for (int s = 0; s < steps; ++s) {
             const float from = std::numbers::pi_v<float> / 2.f - 2.f * std::numbers::pi_v<float> * s / kSteps;
-            const float to = std::numbers::pi_v<float> / 2.f -
-                             2.f * std::numbers::pi_v<float> * std::min(static_cast<float>(s + 1), part * kSteps) / kSteps;
+            const float to = std::numbers::pi_v<float> / 2.f - 2.f * std::numbers::pi_v<float> *
+                                                                   std::min(static_cast<float>(s + 1), part * kSteps) /
+                                                                   kSteps;
             m_pDiscs->drawSegment(at + vl::Vec2{std::cos(from), std::sin(from)} * ring,
                                   at + vl::Vec2{std::cos(to), std::sin(to)} * ring, 12.f, kRing);
         }
@@ -249,7 +251,8 @@ void ParentalGate::update(float dt) {
     m_lockLeft = LOCK_SECONDS;
     newQuestion();
     if (m_pQuestion != nullptr) {
-        m_pQuestion->runAction(vl::Sequence::create(vl::MoveBy::create(0.06f, {-24.f, 0.f}), vl::MoveBy::create(0.12f, {48.f, 0.f}),
+        m_pQuestion->runAction(vl::Sequence::create(vl::MoveBy::create(0.06f, {-24.f, 0.f}),
+                                                    vl::MoveBy::create(0.12f, {48.f, 0.f}),
                                                     vl::MoveBy::create(0.06f, {-24.f, 0.f})));
     }
 }

@@ -261,9 +261,7 @@ void ShareWidget::initTouch() {
     });
 }
 
-void ShareWidget::removeTouch() {
-    getEventDispatcher().removeEventListenersForTarget(this);
-}
+void ShareWidget::removeTouch() { getEventDispatcher().removeEventListenersForTarget(this); }
 
 void ShareWidget::shareBtnCallback(vl::Node* node) {
     if (node == nullptr) return;

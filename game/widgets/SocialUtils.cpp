@@ -89,13 +89,9 @@ jstring SocialUtils::stoJstring(JNIEnv* env, const char* s) {
 }
 
 #else
-bool SocialUtils::clearException(JNIEnv_* /*env*/, const char* /*during*/) {
-    return false;
-}
+bool SocialUtils::clearException(JNIEnv_* /*env*/, const char* /*during*/) { return false; }
 
-_jstring* SocialUtils::stoJstring(JNIEnv_* /*env*/, const char* /*s*/) {
-    return nullptr;
-}
+_jstring* SocialUtils::stoJstring(JNIEnv_* /*env*/, const char* /*s*/) { return nullptr; }
 #endif
 
 bool SocialUtils::callStaticVoidStringMethod(const char* className, const char* methodName, const std::string& arg,
@@ -185,17 +181,13 @@ bool SocialUtils::callWeiboMethod(const char* className, const std::string& text
 #endif
 }
 
-bool SocialUtils::shareToWXTimeline(const std::string& path) {
-    return shareToWXTimelineForAndroid(path);
-}
+bool SocialUtils::shareToWXTimeline(const std::string& path) { return shareToWXTimelineForAndroid(path); }
 
 bool SocialUtils::shareToWXTimelineForAndroid(const std::string& path) {
     return callStaticVoidStringMethod(ACTIVITY_CLASS, "sendMsgToWxTimeLine", path, "jni:sendMsgToTimeLine is null");
 }
 
-bool SocialUtils::shareToWXSession(const std::string& path) {
-    return shareToWXSessionForAndroid(path);
-}
+bool SocialUtils::shareToWXSession(const std::string& path) { return shareToWXSessionForAndroid(path); }
 
 bool SocialUtils::shareToWXSessionForAndroid(const std::string& path) {
     return callStaticVoidStringMethod(ACTIVITY_CLASS, "sendMsgToWxSession", path, "jni:sendMsgToWxSession is null");
@@ -205,9 +197,7 @@ bool SocialUtils::shareToWeibo(const std::string& /*title*/, const std::string& 
     return shareToWeiboForAndroid(text);
 }
 
-bool SocialUtils::shareToWeiboForAndroid(const std::string& text) {
-    return callWeiboMethod(ACTIVITY_CLASS, text);
-}
+bool SocialUtils::shareToWeiboForAndroid(const std::string& text) { return callWeiboMethod(ACTIVITY_CLASS, text); }
 
 void SocialUtils::shareToQQ(const std::string& title, const std::string& text, const std::string& path) {
     shareToQQForAndroid(title, text, path);

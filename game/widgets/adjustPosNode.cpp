@@ -25,9 +25,9 @@ struct Control {
 // Three groups of four, bottom to top: node position, animation position,
 // size or scale. Each group is a cross of left, down, right and up.
 constexpr Control kControls[] = {
-    {1, Arrow::Left, 0.5f, 0.5f},  {2, Arrow::Down, 1.5f, 0.5f},  {3, Arrow::Right, 2.5f, 0.5f},
-    {4, Arrow::Up, 1.5f, 1.5f},    {5, Arrow::Left, 0.5f, 2.5f},  {6, Arrow::Down, 1.5f, 2.5f},
-    {7, Arrow::Right, 2.5f, 2.5f}, {8, Arrow::Up, 1.5f, 3.5f},    {9, Arrow::Left, 0.5f, 4.5f},
+    {1, Arrow::Left, 0.5f, 0.5f},  {2, Arrow::Down, 1.5f, 0.5f},   {3, Arrow::Right, 2.5f, 0.5f},
+    {4, Arrow::Up, 1.5f, 1.5f},    {5, Arrow::Left, 0.5f, 2.5f},   {6, Arrow::Down, 1.5f, 2.5f},
+    {7, Arrow::Right, 2.5f, 2.5f}, {8, Arrow::Up, 1.5f, 3.5f},     {9, Arrow::Left, 0.5f, 4.5f},
     {10, Arrow::Down, 1.5f, 4.5f}, {11, Arrow::Right, 2.5f, 4.5f}, {12, Arrow::Up, 1.5f, 5.5f},
 };
 
@@ -80,10 +80,17 @@ void adjustPosNode::createControls() {
         button->setTag(control.tag);
         button->setPosition(control.col * size.width, control.row * size.height);
         switch (control.arrow) {
-            case Arrow::Left: button->setRotation(90.f); break;
-            case Arrow::Right: button->setRotation(-90.f); break;
-            case Arrow::Up: button->setScaleY(-1.f); break;
-            case Arrow::Down: break;
+            case Arrow::Left:
+                button->setRotation(90.f);
+                break;
+            case Arrow::Right:
+                button->setRotation(-90.f);
+                break;
+            case Arrow::Up:
+                button->setScaleY(-1.f);
+                break;
+            case Arrow::Down:
+                break;
         }
         const int tag = control.tag;
         button->addTouchEventListener([this, tag](vl::Ref*, vl::ui::Widget::TouchEventType type) {
@@ -210,10 +217,18 @@ void adjustPosNode::performStep(int tag, int units) {
             vl::Size size = actor->getActorSize();
             const vl::Size before = size;
             switch (tag) {
-                case 9: if (size.width > 0.f) size.width -= 1.f; break;
-                case 10: if (size.height > 0.f) size.height -= 1.f; break;
-                case 11: size.width += 1.f; break;
-                default: size.height += 1.f; break;
+                case 9:
+                    if (size.width > 0.f) size.width -= 1.f;
+                    break;
+                case 10:
+                    if (size.height > 0.f) size.height -= 1.f;
+                    break;
+                case 11:
+                    size.width += 1.f;
+                    break;
+                default:
+                    size.height += 1.f;
+                    break;
             }
             if (size == before) return;
             actor->setSize(size);

@@ -8,8 +8,8 @@ namespace {
 
 void put(vl::Image& image, int x, int y, vl::Color4B c) {
     if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight()) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.getWidth()) +
-                           static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.getWidth()) + static_cast<std::size_t>(x)) * 4u;
     auto& d = image.getData();
     d[i] = c.r;
     d[i + 1] = c.g;
@@ -36,7 +36,8 @@ vl::Image DemoArt::face(int size, vl::Color4B skin) {
             if (d > r + 1.f) continue;
             vl::Color4B px = d > r * 0.9f ? vl::Color4B{60, 40, 30, 255} : skin;
             // Eyes at a third of the way down, the smile below the centre.
-            const float eye = std::min(std::hypot(dx + r * 0.35f, dy + r * 0.3f), std::hypot(dx - r * 0.35f, dy + r * 0.3f));
+            const float eye =
+                std::min(std::hypot(dx + r * 0.35f, dy + r * 0.3f), std::hypot(dx - r * 0.35f, dy + r * 0.3f));
             if (eye < r * 0.12f) px = {30, 30, 40, 255};
             const float smile = std::hypot(dx, dy + r * 0.05f);
             if (dy > r * 0.15f && smile > r * 0.45f && smile < r * 0.55f) px = {150, 30, 40, 255};
@@ -101,8 +102,9 @@ vl::Image DemoArt::star(int size) {
             const float angle = std::atan2(dx, dy);  // 0 = up
             const float d = std::hypot(dx, dy) / c;
             // Radius of the star outline in this direction: five points.
-            const float phase = std::fmod(angle + 2.f * std::numbers::pi_v<float>, 2.f * std::numbers::pi_v<float> / 5.f) /
-                                (2.f * std::numbers::pi_v<float> / 5.f);
+            const float phase =
+                std::fmod(angle + 2.f * std::numbers::pi_v<float>, 2.f * std::numbers::pi_v<float> / 5.f) /
+                (2.f * std::numbers::pi_v<float> / 5.f);
             const float outline = 0.45f + 0.5f * std::abs(phase - 0.5f) * 2.f * 0.95f;
             if (d < outline) {
                 put(image, x, y, {255, 220, 60, 255});
@@ -120,11 +122,11 @@ vl::Image DemoArt::rotatedClockwise(const vl::Image& image) {
     vl::Image out(h, w);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const std::size_t from = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(x)) * 4u;
+            const std::size_t from =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
             // The top row becomes the right column.
-            const std::size_t to = (static_cast<std::size_t>(x) * static_cast<std::size_t>(h) +
-                                    static_cast<std::size_t>(h - 1 - y)) * 4u;
+            const std::size_t to =
+                (static_cast<std::size_t>(x) * static_cast<std::size_t>(h) + static_cast<std::size_t>(h - 1 - y)) * 4u;
             std::copy_n(image.getData().begin() + static_cast<std::ptrdiff_t>(from), 4,
                         out.getData().begin() + static_cast<std::ptrdiff_t>(to));
         }
@@ -140,9 +142,11 @@ void DemoArt::blit(const vl::Image& source, vl::Image& target, int x, int y) {
             const int tx = x + col;
             if (tx < 0 || tx >= target.getWidth()) continue;
             const std::size_t from = (static_cast<std::size_t>(row) * static_cast<std::size_t>(source.getWidth()) +
-                                      static_cast<std::size_t>(col)) * 4u;
+                                      static_cast<std::size_t>(col)) *
+                                     4u;
             const std::size_t to = (static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.getWidth()) +
-                                    static_cast<std::size_t>(tx)) * 4u;
+                                    static_cast<std::size_t>(tx)) *
+                                   4u;
             std::copy_n(source.getData().begin() + static_cast<std::ptrdiff_t>(from), 4,
                         target.getData().begin() + static_cast<std::ptrdiff_t>(to));
         }

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "DemoArt.h"
+#include "vl/actions/FadeTo.h"
 #include "vl/actions/MoveBy.h"
 #include "vl/actions/RepeatForever.h"
 #include "vl/actions/RotateBy.h"
 #include "vl/actions/ScaleTo.h"
 #include "vl/actions/Sequence.h"
-#include "vl/actions/FadeTo.h"
 #include "vl/base/Log.h"
 #include "vl/gaf/GafAsset.h"
 #include "vl/gaf/GafObject.h"
@@ -77,9 +77,9 @@ void addSheet() {
                            "demo/face-rotated");
     // The small face sat in the picture's upper-right corner: its centre is
     // 25 units right of and 25 above the picture's centre.
-    frames->addSpriteFrame(vl::SpriteFrame::create(texture, vl::Rect{s * 2.f + g * 3.f, g, kSmall, kSmall}, false,
-                                                   {25.f, 25.f}, {s, s}),
-                           "demo/face-trimmed");
+    frames->addSpriteFrame(
+        vl::SpriteFrame::create(texture, vl::Rect{s * 2.f + g * 3.f, g, kSmall, kSmall}, false, {25.f, 25.f}, {s, s}),
+        "demo/face-trimmed");
 }
 
 // A little waving figure: a body and an arm that swings and fades, 12 frames.
@@ -151,10 +151,14 @@ vl::Scene* DemoScene::makeTransitionFrom(int variant) {
     const int next = (variant + 1) % VARIANT_COUNT;
     DemoScene* scene = create(next);
     switch (variant % 4) {
-        case 0: return vl::TransitionCrossFade::create(TRANSITION_SECONDS, scene);
-        case 1: return vl::TransitionFade::create(TRANSITION_SECONDS, scene, vl::Color3B{255, 255, 255});
-        case 2: return vl::TransitionProgressRadialCW::create(TRANSITION_SECONDS, scene);
-        default: return vl::TransitionProgressOutIn::create(TRANSITION_SECONDS, scene);
+        case 0:
+            return vl::TransitionCrossFade::create(TRANSITION_SECONDS, scene);
+        case 1:
+            return vl::TransitionFade::create(TRANSITION_SECONDS, scene, vl::Color3B{255, 255, 255});
+        case 2:
+            return vl::TransitionProgressRadialCW::create(TRANSITION_SECONDS, scene);
+        default:
+            return vl::TransitionProgressOutIn::create(TRANSITION_SECONDS, scene);
     }
 }
 
@@ -247,8 +251,8 @@ void DemoScene::addFaces() {
             face->setRotation(static_cast<float>(i) * 15.f);
             face->runAction(vl::RepeatForever::create(vl::RotateBy::create(3.f, 360.f)));
         } else {
-            face->runAction(vl::RepeatForever::create(vl::Sequence::create(
-                vl::MoveBy::create(0.6f, {0.f, 60.f}), vl::MoveBy::create(0.6f, {0.f, -60.f}))));
+            face->runAction(vl::RepeatForever::create(
+                vl::Sequence::create(vl::MoveBy::create(0.6f, {0.f, 60.f}), vl::MoveBy::create(0.6f, {0.f, -60.f}))));
         }
         if (i == 5) {
             face->setOpacity(140);
@@ -274,7 +278,8 @@ void DemoScene::addDots() {
 
 void DemoScene::addParticles() {
     const vl::Size visible = vl::Director::getInstance()->getVisibleSize();
-    const std::array<vl::Vec2, 2> places{vl::Vec2{visible.width * 0.35f, 120.f}, vl::Vec2{visible.width * 0.62f, 120.f}};
+    const std::array<vl::Vec2, 2> places{vl::Vec2{visible.width * 0.35f, 120.f},
+                                         vl::Vec2{visible.width * 0.62f, 120.f}};
     for (std::size_t i = 0; i < places.size(); ++i) {
         vl::ParticleSystem* fire = vl::ParticleSystem::createWithTotalParticles(150);
         if (fire == nullptr) continue;
@@ -381,6 +386,6 @@ void DemoScene::addCaption() {
     shadow->setColor(vl::Color3B{0, 0, 0});
     shadow->setOpacity(150);
     addChild(shadow, 5);
-    caption->runAction(vl::RepeatForever::create(
-        vl::Sequence::create(vl::FadeTo::create(1.f, 170), vl::FadeTo::create(1.f, 255))));
+    caption->runAction(
+        vl::RepeatForever::create(vl::Sequence::create(vl::FadeTo::create(1.f, 170), vl::FadeTo::create(1.f, 255))));
 }

@@ -97,8 +97,8 @@ TEST_F(ActionManagerTest, OrderOfTheRestSurvivesTargetsLosingTheirActions) {
     std::vector<Node*> nodes;
     for (int i = 0; i < 40; ++i) {
         Node* node = addNode();
-        node->runAction(vl::RepeatForever::create(
-            Sequence::create(note("n" + std::to_string(i)), DelayTime::create(1.f))));
+        node->runAction(
+            vl::RepeatForever::create(Sequence::create(note("n" + std::to_string(i)), DelayTime::create(1.f))));
         nodes.push_back(node);
     }
     for (int i = 0; i < 40; i += 2) nodes[static_cast<std::size_t>(i)]->stopAllActions();
@@ -163,9 +163,9 @@ TEST_F(ActionManagerTest, StopAllActionsFromInsideOneOfThem) {
     Node* node = addNode({0.f, 0.f});
     node->runAction(MoveBy::create(1.f, {60.f, 0.f}));
     node->runAction(vl::RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
-        node->stopAllActions();
-        log.push_back("stop");
-    }))));
+                                                                   node->stopAllActions();
+                                                                   log.push_back("stop");
+                                                               }))));
     node->runAction(MoveBy::create(1.f, {0.f, 60.f}));
     step();
     advance(0.25f);
@@ -238,9 +238,8 @@ TEST_F(ActionManagerTest, CallThatStopsItsNodesActionsAndStartsALoop) {
     button->runAction(MoveBy::create(5.f, {100.f, 0.f}));
     button->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
                                            button->stopAllActions();
-                                           button->runAction(vl::RepeatForever::create(
-                                               Sequence::create(MoveBy::create(0.5f, {0.f, 10.f}),
-                                                                MoveBy::create(0.5f, {0.f, -10.f}))));
+                                           button->runAction(vl::RepeatForever::create(Sequence::create(
+                                               MoveBy::create(0.5f, {0.f, 10.f}), MoveBy::create(0.5f, {0.f, -10.f}))));
                                        }),
                                        note("never")));
     step();

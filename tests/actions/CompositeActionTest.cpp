@@ -69,8 +69,8 @@ TEST_F(CompositeActionTest, InstantActionFiresOnTheFrameItsTurnComes) {
     Node* node = addNode();
     std::vector<unsigned long> frames;
     const unsigned long start = director->getTotalFrames();
-    node->runAction(Sequence::create(DelayTime::create(0.5f), noteFrame(frames), DelayTime::create(0.25f),
-                                     noteFrame(frames)));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.5f), noteFrame(frames), DelayTime::create(0.25f), noteFrame(frames)));
     step(46);
     ASSERT_EQ(frames.size(), 2u);
     // Stepped first on frame `start` (t = 0); 0.5 s is 30 frames later.
@@ -238,7 +238,8 @@ TEST_F(CompositeActionTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
     director->setMaxFrameDelta(1.f);
     Node* node = addNode();
     int rounds = 0;
-    node->runAction(vl::RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&rounds] { ++rounds; }))));
+    node->runAction(vl::RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&rounds] { ++rounds; }))));
     step();
     step(1, 0.35f);
     EXPECT_EQ(rounds, 3);

@@ -38,11 +38,11 @@ using vl::test::TimeProbe;
 
 constexpr float kEps = 1e-3f;
 
-#define EXPECT_VEC2_NEAR(actual, ex, ey)          \
-    do {                                          \
-        const Vec2 v_ = (actual);                 \
-        EXPECT_NEAR(v_.x, (ex), kEps) << "x";     \
-        EXPECT_NEAR(v_.y, (ey), kEps) << "y";     \
+#define EXPECT_VEC2_NEAR(actual, ex, ey)      \
+    do {                                      \
+        const Vec2 v_ = (actual);             \
+        EXPECT_NEAR(v_.x, (ex), kEps) << "x"; \
+        EXPECT_NEAR(v_.y, (ey), kEps) << "y"; \
     } while (false)
 
 class IntervalActionTest : public vl::test::ActionFixture {};
@@ -124,7 +124,7 @@ TEST_F(IntervalActionTest, JumpPeaksAtItsHeightAndLands) {
         }
         if (frame == 30) {
             EXPECT_VEC2_NEAR(one->getPosition(), 50.f, 100.f - 20.f + 80.f);  // above the middle of the line
-            EXPECT_VEC2_NEAR(two->getPosition(), 50.f, 100.f);               // between the hops
+            EXPECT_VEC2_NEAR(two->getPosition(), 50.f, 100.f);                // between the hops
         }
     }
     EXPECT_NEAR(highestAboveLine, 80.f, kEps);
@@ -238,8 +238,8 @@ TEST_F(IntervalActionTest, RotateToTurnsTheShortWay) {
     struct Case {
         float from, to, halfway;
     };
-    for (const Case& c : {Case{350.f, 10.f, 360.f}, Case{10.f, 350.f, 0.f}, Case{-90.f, 180.f, -135.f},
-                          Case{0.f, 720.f, 0.f}}) {
+    for (const Case& c :
+         {Case{350.f, 10.f, 360.f}, Case{10.f, 350.f, 0.f}, Case{-90.f, 180.f, -135.f}, Case{0.f, 720.f, 0.f}}) {
         Node* node = addNode();
         node->setRotation(c.from);
         node->runAction(vl::RotateTo::create(1.f, c.to));
@@ -326,7 +326,8 @@ TEST_F(IntervalActionTest, CustomIntervalActionRunsEasedInSequencesAndReverses) 
     Node* node = addNode();
     node->setContentSize({120.f, 40.f});
     auto* grow = GrowBy::create(0.5f, {-120.f, 20.f});
-    node->runAction(vl::Sequence::create(vl::EaseSineInOut::create(grow), vl::DelayTime::create(0.5f), grow->reverse()));
+    node->runAction(
+        vl::Sequence::create(vl::EaseSineInOut::create(grow), vl::DelayTime::create(0.5f), grow->reverse()));
     node->runAction(GrowBy::create(1.5f, {0.f, 30.f}));
     step();
     advance(0.25f);

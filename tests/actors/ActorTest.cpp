@@ -90,8 +90,8 @@ TEST_F(ActorTest, WrongTypesAreIgnoredWithOneLineEach) {
     for (const WrongTypeCase& c : kWrongTypes) {
         SCOPED_TRACE(c.member);
         log().clear();
-        const std::string path =
-            tempDir().write("res/json/wrong.json", std::string(R"({"gafFile": "res/chars/hero.gaf", )") + c.member + "}");
+        const std::string path = tempDir().write("res/json/wrong.json",
+                                                 std::string(R"({"gafFile": "res/chars/hero.gaf", )") + c.member + "}");
         Actor* actor = Actor::createWithGafConfigFile(path);
         ASSERT_NE(actor, nullptr);
         ASSERT_EQ(log().lines().size(), 1u);
@@ -384,9 +384,9 @@ TEST_F(ActorTest, ListPlayCountsEveryAnimationFrameAtAnyDisplayRate) {
         SCOPED_TRACE(std::to_string(c.fps) + " fps at " + std::to_string(c.hz) + " Hz");
         const std::string file = "res/chars/rate" + std::to_string(static_cast<int>(c.fps)) + ".gaf";
         ASSERT_TRUE(gaftest::timeline(c.fps, 6, {{"a", 0, 2}, {"b", 3, 5}}).writeToFile(tempDir().file(file)));
-        Actor* actor = addActor(Actor::createWithGafConfigFile(tempDir().write(
-            "res/json/rate.json", R"({"gafFile": ")" + file +
-                                      R"(", "sequenceAlias": [{"alias": "a", "sequence": "a"},
+        Actor* actor = addActor(Actor::createWithGafConfigFile(
+            tempDir().write("res/json/rate.json", R"({"gafFile": ")" + file +
+                                                      R"(", "sequenceAlias": [{"alias": "a", "sequence": "a"},
                                          {"alias": "b", "sequence": "b"}]})")));
         ASSERT_NE(actor->getGafObject(), nullptr);
         int passesOfB = 0;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "EngineFixture.h"
 #include "../gaf/GafTestFiles.h"
+#include "EngineFixture.h"
 
 #include "actors/GafAssetCache.h"
 #include "vl/platform/FileUtils.h"
@@ -53,7 +53,8 @@ protected:
 
     // An actor file with the hero animation and `aliases`, plus `extra` members.
     std::string actorFile(const std::string& name, const std::string& aliases, const std::string& extra = {}) {
-        std::string json = R"({"key": ")" + name + R"(", "gafFile": "res/chars/hero.gaf", "scaleFactor": 1, "posX": 0, "posY": 0)";
+        std::string json =
+            R"({"key": ")" + name + R"(", "gafFile": "res/chars/hero.gaf", "scaleFactor": 1, "posX": 0, "posY": 0)";
         if (!aliases.empty()) json += R"(, "sequenceAlias": )" + aliases;
         if (!extra.empty()) json += ", " + extra;
         json += "}";

@@ -155,8 +155,10 @@ TEST_F(GafAssetCacheThreadTest, DeliveryHandsOverTheAssetCachedMeanwhile) {
         m_deliveries.clear();
         const std::string name = c.loadable ? "meanwhile_ok" : "meanwhile_bad";
         const std::string path = "res/" + name + ".gaf";
-        if (c.loadable) writeGaf(name);
-        else tempDir().write(path, "not yet");
+        if (c.loadable)
+            writeGaf(name);
+        else
+            tempDir().write(path, "not yet");
         request(path, "async");
         cache()->waitForQuit();  // the load is done, not delivered
         if (!c.loadable) writeGaf(name);

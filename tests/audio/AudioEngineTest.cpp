@@ -19,8 +19,8 @@ class AudioEngineTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        tempDir().write("assets/res/audio/short.mp3", silentMp3(20));   // ~0.52 s
-        tempDir().write("assets/res/audio/long.mp3", silentMp3(200));   // ~5.2 s
+        tempDir().write("assets/res/audio/short.mp3", silentMp3(20));  // ~0.52 s
+        tempDir().write("assets/res/audio/long.mp3", silentMp3(200));  // ~5.2 s
         tempDir().write("assets/res/audio/broken.mp3", "not an mp3 at all");
         FileUtils::getInstance()->setSearchPaths({tempDir().path() + "assets"});
         auto backend = std::make_unique<HeadlessAudioBackend>();

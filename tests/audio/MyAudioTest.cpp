@@ -140,20 +140,26 @@ struct VoiceGroup {
 };
 
 const VoiceGroup kVoiceGroups[] = {
-    {&MyAudioPlayer::play_element_daiji_effect, "daiji",
+    {&MyAudioPlayer::play_element_daiji_effect,
+     "daiji",
      {"/audio/daiji/corgi_baby.mp3", "/audio/daiji/jelluffy_adult.mp3", "/audio/daiji/pruni_adult.mp3",
       "/audio/daiji/pruni_baby.mp3"}},
-    {&MyAudioPlayer::play_element_chenggong_effect, "gaoxing",
+    {&MyAudioPlayer::play_element_chenggong_effect,
+     "gaoxing",
      {"/audio/gaoxing/angel_baby.mp3", "/audio/gaoxing/bekubeku_adult.mp3", "/audio/gaoxing/bekubeku_baby.mp3",
       "/audio/gaoxing/lobee_adult.mp3"}},
-    {&MyAudioPlayer::play_element_guilian_effect, "guilian",
+    {&MyAudioPlayer::play_element_guilian_effect,
+     "guilian",
      {"/audio/guilian/corgi_baby.mp3", "/audio/guilian/jelluffy_adult.mp3", "/audio/guilian/rudol_adult.mp3",
       "/audio/guilian/rudol_baby.mp3"}},
-    {&MyAudioPlayer::play_element_jingya_effect, "jingya",
+    {&MyAudioPlayer::play_element_jingya_effect,
+     "jingya",
      {"/audio/jingya/lobee_adult.mp3", "/audio/jingya/maity_baby.mp3", "/audio/jingya/mongkiru_baby.mp3"}},
-    {&MyAudioPlayer::play_element_jusang_effect, "jusang",
+    {&MyAudioPlayer::play_element_jusang_effect,
+     "jusang",
      {"/audio/jusang/crayonchoa_adult.mp3", "/audio/jusang/saint_adult.mp3", "/audio/jusang/saint_baby.mp3"}},
-    {&MyAudioPlayer::play_element_tuodong_effect, "tuodong",
+    {&MyAudioPlayer::play_element_tuodong_effect,
+     "tuodong",
      {"/audio/tuodong/happy_adult.mp3", "/audio/tuodong/maity_baby.mp3", "/audio/tuodong/moomoo_adult.mp3"}},
 };
 

@@ -24,7 +24,8 @@ inline bool onCi() {
 }
 
 // The files of one suite folder, sorted by name (empty when it is missing).
-inline std::vector<std::filesystem::path> suiteFiles(const std::filesystem::path& folder, const std::string& extension) {
+inline std::vector<std::filesystem::path> suiteFiles(const std::filesystem::path& folder,
+                                                     const std::string& extension) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
@@ -36,12 +37,12 @@ inline std::vector<std::filesystem::path> suiteFiles(const std::filesystem::path
 }  // namespace vl::test
 
 // Stops the test when the suite folder is missing: a failure on CI, a skip elsewhere.
-#define VL_REQUIRE_SUITE(folder)                                                                       \
-    do {                                                                                               \
-        if (!std::filesystem::is_directory(folder)) {                                                  \
-            const std::string vlMissing = "conformance suite not found at " + (folder).string() +       \
+#define VL_REQUIRE_SUITE(folder)                                                                           \
+    do {                                                                                                   \
+        if (!std::filesystem::is_directory(folder)) {                                                      \
+            const std::string vlMissing = "conformance suite not found at " + (folder).string() +          \
                                           " (put shared/testdata beside the checkout or set VL_TESTDATA)"; \
-            if (::vl::test::onCi()) FAIL() << vlMissing;                                               \
-            GTEST_SKIP() << vlMissing;                                                                 \
-        }                                                                                              \
+            if (::vl::test::onCi()) FAIL() << vlMissing;                                                   \
+            GTEST_SKIP() << vlMissing;                                                                     \
+        }                                                                                                  \
     } while (false)

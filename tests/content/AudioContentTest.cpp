@@ -71,9 +71,7 @@ std::vector<fs::path> audioFiles() {
     return files;
 }
 
-std::string name(const fs::path& file) {
-    return fs::relative(file, kAudio).string();
-}
+std::string name(const fs::path& file) { return fs::relative(file, kAudio).string(); }
 
 Loudness::Measure measure(const fs::path& file) {
     const std::optional<Decoded> d = decode(file);

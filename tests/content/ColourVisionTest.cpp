@@ -17,8 +17,8 @@ TEST(ColourVisionTest, ElementColoursStayDistinctForEveryDeficiency) {
             for (int b = a + 1; b < Palette::kElementColours; ++b) {
                 const double d = ColourVision::deltaE(ColourVision::simulate(Palette::element(a), deficiency),
                                                       ColourVision::simulate(Palette::element(b), deficiency));
-                EXPECT_GT(d, kMinimumDeltaE) << "colours " << a << " and " << b << ", deficiency "
-                                             << static_cast<int>(deficiency);
+                EXPECT_GT(d, kMinimumDeltaE)
+                    << "colours " << a << " and " << b << ", deficiency " << static_cast<int>(deficiency);
             }
         }
     }

@@ -28,15 +28,9 @@ Rgb8 pixelAt(cairo_surface_t* image, int x, int y) {
             static_cast<int>(argb & 0xffu)};
 }
 
-bool sunny(const Rgb8& c) {
-    return c.r > 235 && c.g > 180 && c.b < 140;
-}
-bool cloudy(const Rgb8& c) {
-    return c.r > 235 && c.g > 235 && c.b > 235;
-}
-bool wooden(const Rgb8& c) {
-    return c.r > 110 && c.r < 240 && c.g > 60 && c.g < 180 && c.b < 130 && c.r - c.b > 70;
-}
+bool sunny(const Rgb8& c) { return c.r > 235 && c.g > 180 && c.b < 140; }
+bool cloudy(const Rgb8& c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool wooden(const Rgb8& c) { return c.r > 110 && c.r < 240 && c.g > 60 && c.g < 180 && c.b < 130 && c.r - c.b > 70; }
 
 TEST(WideHomeArtTest, TheSideStripsOfTheHomeBackgroundsRepeatNoObject) {
     struct Case {

@@ -24,8 +24,7 @@ protected:
 TEST_P(AppConfigTest, SceneOffsetIsHalfTheWidthDifferenceTruncated) {
     const OffsetCase c = GetParam();
     setFrameSize(c.frameWidth, c.frameHeight);
-    EXPECT_FLOAT_EQ(AppConfig::getInstance()->getSceneOffsetX(), c.offset)
-        << c.frameWidth << " x " << c.frameHeight;
+    EXPECT_FLOAT_EQ(AppConfig::getInstance()->getSceneOffsetX(), c.offset) << c.frameWidth << " x " << c.frameHeight;
 }
 
 // With the fixed-height policy the visible width is frame width x 1536 / frame height.

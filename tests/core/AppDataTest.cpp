@@ -30,9 +30,7 @@ protected:
         data().clearTypeStarNum();
         data().setGameStarLevel(0);
     }
-    void writeThresholds(const std::string& text) {
-        tempDir().write("assets/res/json/appdata/appdata.json", text);
-    }
+    void writeThresholds(const std::string& text) { tempDir().write("assets/res/json/appdata/appdata.json", text); }
     // (10, 15), (6, 9), (4, 7) for the game types 0, 1, 2.
     void loadThresholds() {
         writeThresholds(R"({"starLevelJudgeInfo": [
@@ -53,9 +51,9 @@ struct LevelCase {
 
 TEST_F(AppDataTest, StarLevelFromTheTotalAndTheTypesThresholds) {
     loadThresholds();
-    for (const LevelCase c : {LevelCase{0, 9, 1}, LevelCase{0, 10, 2}, LevelCase{0, 15, 2}, LevelCase{0, 16, 3},
-                              LevelCase{0, 0, 1}, LevelCase{1, 5, 1}, LevelCase{1, 9, 2}, LevelCase{1, 10, 3},
-                              LevelCase{2, 4, 2}, LevelCase{2, 8, 3}}) {
+    for (const LevelCase c :
+         {LevelCase{0, 9, 1}, LevelCase{0, 10, 2}, LevelCase{0, 15, 2}, LevelCase{0, 16, 3}, LevelCase{0, 0, 1},
+          LevelCase{1, 5, 1}, LevelCase{1, 9, 2}, LevelCase{1, 10, 3}, LevelCase{2, 4, 2}, LevelCase{2, 8, 3}}) {
         data().setCurrentGameType(c.type);
         data().clearTypeStarNum();
         data().updateTypeStarNum(c.stars);

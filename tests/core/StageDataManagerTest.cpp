@@ -162,10 +162,10 @@ TEST_F(StageDataManagerTest, MistypedMembersReadAsAbsentWithOneLineEach) {
     EXPECT_FLOAT_EQ(data->getPassStageLimitTime(), 0.f);
     EXPECT_EQ(manager().getStageData(0, 7), data);
 
-    for (const char* key : {"\"typeIndex\"", "\"roundNum\"", "\"csb\"", "\"passFactor\"", "\"imgsFile[1]\"",
-                            "\"gafsFile\"", "\"plistsFile\"", "\"factorInfoes[0][0][1]\"", "\"factorInfoes[0][0][2]\"",
-                            "\"factorInfoes[1]\"", "\"factorInfoes[2][0]\"", "\"posx\"", "\"factorsPos[0][1]\"",
-                            "\"passStageLimitTime\""}) {
+    for (const char* key :
+         {"\"typeIndex\"", "\"roundNum\"", "\"csb\"", "\"passFactor\"", "\"imgsFile[1]\"", "\"gafsFile\"",
+          "\"plistsFile\"", "\"factorInfoes[0][0][1]\"", "\"factorInfoes[0][0][2]\"", "\"factorInfoes[1]\"",
+          "\"factorInfoes[2][0]\"", "\"posx\"", "\"factorsPos[0][1]\"", "\"passStageLimitTime\""}) {
         EXPECT_EQ(log().count(std::string("res/odd.json: ") + key), 1u) << key;
     }
 }
@@ -207,7 +207,8 @@ struct RoundCase {
 TEST_F(StageDataManagerTest, HasRoundComparesWithTheRoundCount) {
     for (const RoundCase c : {RoundCase{3, 2, true}, RoundCase{3, 3, false}, RoundCase{3, 0, true},
                               RoundCase{0, 0, false}, RoundCase{-1, 0, false}, RoundCase{-1, 5, false}}) {
-        StageData* data = load("res/rounds.json", R"({"typeIndex": 9, "roundNum": )" + std::to_string(c.roundNum) + "}");
+        StageData* data =
+            load("res/rounds.json", R"({"typeIndex": 9, "roundNum": )" + std::to_string(c.roundNum) + "}");
         EXPECT_EQ(data->hasRound(c.round), c.has) << c.roundNum << " rounds, round " << c.round;
     }
 }

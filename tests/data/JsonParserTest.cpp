@@ -21,11 +21,13 @@ struct JsonCase {
 // plain recursive parse of a NUL-terminated text.
 const JsonCase kCases[] = {
     {"100000 nested arrays", nested(100000), false, "Nesting deeper than 512 levels."},
-    {"100000 nested objects", [] {
+    {"100000 nested objects",
+     [] {
          std::string s;
          for (int i = 0; i < 100000; ++i) s += "{\"a\":";
          return s + "1" + std::string(100000, '}');
-     }(), false, "Nesting deeper than 512 levels."},
+     }(),
+     false, "Nesting deeper than 512 levels."},
     {"nesting at the limit", nested(JsonParser::MAX_DEPTH), true, nullptr},
     {"one past the limit", nested(JsonParser::MAX_DEPTH + 1), false, "Nesting deeper than 512 levels."},
     {"garbage after a NUL", std::string("{}\0{\"x\"", 7), false,
@@ -67,7 +69,7 @@ TEST(JsonParserTest, ReadsValuesAndReportsTheOffset) {
 
     const JsonParser::Result r = JsonParser::parse(doc, "\xEF\xBB\xBF[1, 2,]");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.offset, 9u);   // the ']' after the comma, counting the mark
+    EXPECT_EQ(r.offset, 9u);  // the ']' after the comma, counting the mark
     EXPECT_TRUE(doc.IsNull()) << "a failed parse leaves nothing of the earlier document";
 }
 
@@ -104,11 +106,21 @@ TEST(JsonParserTest, TypesNumbersAsTheyAreWrittenAndRefusesOnlyTheTooBig) {
         ASSERT_TRUE(r.ok) << r.message;
         const rapidjson::Value& v = doc[0];
         switch (c.type) {
-            case Type::Uint: EXPECT_TRUE(v.IsUint()); break;
-            case Type::Int: EXPECT_TRUE(v.IsInt()); break;
-            case Type::Uint64: EXPECT_TRUE(v.IsUint64() && !v.IsUint()); break;
-            case Type::Int64: EXPECT_TRUE(v.IsInt64() && !v.IsInt()); break;
-            case Type::Double: EXPECT_TRUE(v.IsDouble()); break;
+            case Type::Uint:
+                EXPECT_TRUE(v.IsUint());
+                break;
+            case Type::Int:
+                EXPECT_TRUE(v.IsInt());
+                break;
+            case Type::Uint64:
+                EXPECT_TRUE(v.IsUint64() && !v.IsUint());
+                break;
+            case Type::Int64:
+                EXPECT_TRUE(v.IsInt64() && !v.IsInt());
+                break;
+            case Type::Double:
+                EXPECT_TRUE(v.IsDouble());
+                break;
         }
         EXPECT_EQ(v.GetDouble(), c.value);
         EXPECT_EQ(std::signbit(v.GetDouble()), std::signbit(c.value));

@@ -90,18 +90,17 @@ std::string deepNesting() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlistReaderBadInputTest,
-    ::testing::Values(BadPlist{"empty", "", "empty"},
-                      BadPlist{"notXml", "this is not xml", "malformed XML"},
-                      BadPlist{"truncated", wrap("<dict><key>a</key><string>x</string>").substr(0, 60), "malformed XML"},
-                      BadPlist{"rootArray", wrap("<array/>"), "not a <dict>"},
-                      BadPlist{"emptyPlist", "<plist></plist>", "no value"},
-                      BadPlist{"keyWithoutValue", wrap("<dict><key>a</key></dict>"), "has no value"},
-                      BadPlist{"valueWithoutKey", wrap("<dict><string>x</string></dict>"), "without <key>"},
-                      BadPlist{"badInteger", wrap("<dict><key>a</key><integer>12abc</integer></dict>"), "bad <integer>"},
-                      BadPlist{"badReal", wrap("<dict><key>a</key><real>nan</real></dict>"), "bad <real>"},
-                      BadPlist{"badBase64", wrap("<dict><key>a</key><data>@@@@</data></dict>"), "base64"},
-                      BadPlist{"unknownElement", wrap("<dict><key>a</key><blob/></dict>"), "unknown element <blob>"},
-                      BadPlist{"tooDeep", deepNesting(), "too deep"}),
+    ::testing::Values(
+        BadPlist{"empty", "", "empty"}, BadPlist{"notXml", "this is not xml", "malformed XML"},
+        BadPlist{"truncated", wrap("<dict><key>a</key><string>x</string>").substr(0, 60), "malformed XML"},
+        BadPlist{"rootArray", wrap("<array/>"), "not a <dict>"}, BadPlist{"emptyPlist", "<plist></plist>", "no value"},
+        BadPlist{"keyWithoutValue", wrap("<dict><key>a</key></dict>"), "has no value"},
+        BadPlist{"valueWithoutKey", wrap("<dict><string>x</string></dict>"), "without <key>"},
+        BadPlist{"badInteger", wrap("<dict><key>a</key><integer>12abc</integer></dict>"), "bad <integer>"},
+        BadPlist{"badReal", wrap("<dict><key>a</key><real>nan</real></dict>"), "bad <real>"},
+        BadPlist{"badBase64", wrap("<dict><key>a</key><data>@@@@</data></dict>"), "base64"},
+        BadPlist{"unknownElement", wrap("<dict><key>a</key><blob/></dict>"), "unknown element <blob>"},
+        BadPlist{"tooDeep", deepNesting(), "too deep"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PlistReaderTest, MissingFileLogsItsName) {
@@ -165,8 +164,7 @@ TEST_P(FileUtilsValueMapBadInputTest, GivesAnEmptyMapAndOneLineNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileUtilsValueMapBadInputTest,
-    ::testing::Values(BadValueMapFile{"missing", nullptr, "not found"},
-                      BadValueMapFile{"empty", "", "empty"},
+    ::testing::Values(BadValueMapFile{"missing", nullptr, "not found"}, BadValueMapFile{"empty", "", "empty"},
                       BadValueMapFile{"truncated", "<?xml version=\"1.0\"?><plist><dict><key>a</key>", "malformed XML"},
                       BadValueMapFile{"rootArray", "<plist><array/></plist>", "not a <dict>"}),
     [](const auto& param) { return std::string(param.param.name); });

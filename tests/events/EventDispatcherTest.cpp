@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClaimCase{"claim without swallowing",
                                 true,
                                 false,
-                                {"top:began", "middle:began", "bottom:began", "top:moved", "middle:moved",
-                                 "top:ended", "middle:ended"}},
+                                {"top:began", "middle:began", "bottom:began", "top:moved", "middle:moved", "top:ended",
+                                 "middle:ended"}},
                       ClaimCase{"refusal: swallowing does not apply",
                                 false,
                                 true,
@@ -225,9 +225,9 @@ TEST_F(EventDispatcherTest, ListenersChangedDuringDispatchTakeEffectAfterTheEven
     topListener->onTouchBegan = [&, this](Touch*, Event*) {
         journal.push_back("top:began");
         dispatcher().removeEventListener(middleListener);  // not asked any more, even now
-        listen(bottom, "late");                             // first asked by the next event
-        dispatcher().removeEventListener(topListener);      // itself, while running
-        return true;                                        // a removed listener keeps no claim
+        listen(bottom, "late");                            // first asked by the next event
+        dispatcher().removeEventListener(topListener);     // itself, while running
+        return true;                                       // a removed listener keeps no claim
     };
     touchBegin(kPoint);
     touchEnd(kPoint);
@@ -253,7 +253,6 @@ TEST_F(EventDispatcherTest, RemovingAllListenersOfATargetFromItsOwnHandlerIsSafe
     EXPECT_EQ(journal, (Lines{"element:began", "element:ended"}));
     EXPECT_TRUE(dispatcher().getListenersForTarget(element).empty());
 }
-
 
 using vl::test::WatchedNode;
 
@@ -327,7 +326,9 @@ TEST_F(EventDispatcherTest, CloneCopiesHandlersAndSettingsNotState) {
         journal.push_back(e->getCurrentTarget()->getName() + ":began");
         return t->getLocation().x > 500.f;  // only touches on the right are claimed
     };
-    original->onTouchEnded = [this](Touch*, Event* e) { journal.push_back(e->getCurrentTarget()->getName() + ":ended"); };
+    original->onTouchEnded = [this](Touch*, Event* e) {
+        journal.push_back(e->getCurrentTarget()->getName() + ":ended");
+    };
     dispatcher().addEventListenerWithSceneGraphPriority(original, first);
     touchBegin({600.f, 10.f});
 

@@ -79,7 +79,9 @@ TEST_F(InputRouterTest, MouseIsOneTouchAndMouseEventsMadeFromTouchesAreDropped) 
 TEST_F(InputRouterTest, TouchesKeepStartPreviousAndCurrentLocations) {
     std::vector<std::vector<Vec2>> seen;  // {location, previous, start} per call
     auto* l = vl::EventListenerTouchOneByOne::create();
-    auto record = [&seen](Touch* t, Event*) { seen.push_back({t->getLocation(), t->getPreviousLocation(), t->getStartLocation()}); };
+    auto record = [&seen](Touch* t, Event*) {
+        seen.push_back({t->getLocation(), t->getPreviousLocation(), t->getStartLocation()});
+    };
     l->onTouchBegan = [record](Touch* t, Event* e) {
         record(t, e);
         return true;
@@ -107,9 +109,9 @@ TEST_F(InputRouterTest, EachEventIsDeliveredOnceAndIdsAreReused) {
     fingers(&R::touchesEnded, {9}, {{1.f, 1.f}});
     fingers(&R::touchesBegan, {100, 200, 300}, {{1.f, 1.f}, {2.f, 2.f}, {3.f, 3.f}});
     fingers(&R::touchesEnded, {200}, {{2.f, 2.f}});
-    fingers(&R::touchesEnded, {200}, {{2.f, 2.f}});          // reported twice
-    fingers(&R::touchesCancelled, {200}, {{2.f, 2.f}});      // and cancelled after it ended
-    fingers(&R::touchesBegan, {400}, {{4.f, 4.f}});          // takes the free id 1
+    fingers(&R::touchesEnded, {200}, {{2.f, 2.f}});      // reported twice
+    fingers(&R::touchesCancelled, {200}, {{2.f, 2.f}});  // and cancelled after it ended
+    fingers(&R::touchesBegan, {400}, {{4.f, 4.f}});      // takes the free id 1
     fingers(&R::touchesMoved, {100, 400}, {{5.f, 5.f}, {6.f, 6.f}});
     EXPECT_EQ(journal, (Lines{"began#0", "began#1", "began#2", "ended#1", "began#1", "moved#0", "moved#1"}));
 }

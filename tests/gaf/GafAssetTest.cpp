@@ -157,72 +157,116 @@ Bytes pngClaiming(std::uint32_t width, std::uint32_t height) {
 
 const BrokenCase kBroken[] = {
     {"empty", [] { return Bytes{}; }, "bad signature"},
-    {"text file", [] { const std::string t = "{\"frameRate\": 30}"; return Bytes(t.begin(), t.end()); }, "bad signature"},
+    {"text file",
+     [] {
+         const std::string t = "{\"frameRate\": 30}";
+         return Bytes(t.begin(), t.end());
+     },
+     "bad signature"},
     {"other version",
-     [] { Bytes b = validFile(); b[8] = 2; return b; }, "unsupported version 2"},
+     [] {
+         Bytes b = validFile();
+         b[8] = 2;
+         return b;
+     },
+     "unsupported version 2"},
     {"header longer than the file",
-     [] { Bytes b = validFile(); b[14] = 0x7f; return b; }, "truncated"},
-    {"trailing bytes", [] { Bytes b = validFile(); b.push_back(0); return b; }, "1 trailing bytes"},
+     [] {
+         Bytes b = validFile();
+         b[14] = 0x7f;
+         return b;
+     },
+     "truncated"},
+    {"trailing bytes",
+     [] {
+         Bytes b = validFile();
+         b.push_back(0);
+         return b;
+     },
+     "1 trailing bytes"},
     {"header not JSON", [] { return withHeader("{\"frameRate\": 30,"); }, "header JSON"},
     {"header an array", [] { return withHeader("[1, 2]"); }, "not a JSON object"},
-    {"deeply nested header",
-     [] { return withHeader(std::string(200000, '[') + std::string(200000, ']')); }, "Nesting deeper than 512 levels"},
+    {"deeply nested header", [] { return withHeader(std::string(200000, '[') + std::string(200000, ']')); },
+     "Nesting deeper than 512 levels"},
     {"frame rate zero", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":0")); }, "\"frameRate\""},
-    {"frame rate text", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":\"30\"")); }, "\"frameRate\""},
-    {"frame rate too high", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":5000")); }, "\"frameRate\""},
+    {"frame rate text", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":\"30\"")); },
+     "\"frameRate\""},
+    {"frame rate too high", [] { return withHeader(headerWith("\"frameRate\":30", "\"frameRate\":5000")); },
+     "\"frameRate\""},
     {"no frames",
-     [] { GafWriter w = gaftest::timeline(30.f, 0); return w.encode(); }, "\"frameCount\""},
+     [] {
+         GafWriter w = gaftest::timeline(30.f, 0);
+         return w.encode();
+     },
+     "\"frameCount\""},
     {"frame count disagrees",
-     [] { GafWriter w = gaftest::timeline(30.f, 3); w.setDeclaredFrameCount(5); return w.encode(); },
+     [] {
+         GafWriter w = gaftest::timeline(30.f, 3);
+         w.setDeclaredFrameCount(5);
+         return w.encode();
+     },
      "\"frames\" has 3 entries, \"frameCount\" says 5"},
     {"sequence past the end",
-     [] { return gaftest::timeline(30.f, 3, {{"jump", 1, 9}}).encode(); }, "end frame 9 is past the last frame 2"},
-    {"sequence backwards", [] { return gaftest::timeline(30.f, 3, {{"b", 2, 1}}).encode(); }, "start 2 is after end 1"},
+     [] {
+         return gaftest::timeline(30.f, 3, {{"jump", 1, 9}}).encode();
+     },
+     "end frame 9 is past the last frame 2"},
+    {"sequence backwards",
+     [] {
+         return gaftest::timeline(30.f, 3, {{"b", 2, 1}}).encode();
+     },
+     "start 2 is after end 1"},
     {"sequence name twice",
-     [] { return gaftest::timeline(30.f, 3, {{"a", 0, 0}, {"a", 1, 2}}).encode(); }, "\"a\" is used twice"},
-    {"sequence without name", [] { return withHeader(headerWith("\"name\":\"a\",\"start\"", "\"start\"")); }, "sequence 0"},
-    {"region outside its atlas",
-     [] { return withHeader(headerWith("\"w\":8,\"h\":8}", "\"w\":9,\"h\":8}")); }, "outside its 8x8 atlas"},
-    {"region of a missing atlas",
-     [] { return withHeader(headerWith("\"atlas\":0", "\"atlas\":3")); }, "\"atlas\" must be an atlas index"},
-    {"region of negative size",
-     [] { return withHeader(headerWith("\"w\":8,\"h\":8}", "\"w\":-8,\"h\":8}")); }, "empty or negative"},
-    {"region with fractional size",
-     [] { return withHeader(headerWith("\"w\":8,\"h\":8}", "\"w\":8.5,\"h\":8}")); }, "must be integers"},
-    {"part of a missing region",
-     [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[1,1,0,0,1,0,0,1]]")); }, "region must be an index below 1"},
-    {"part too short",
-     [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,0,1,0,0]]")); }, "array of 8 numbers"},
-    {"part with text",
-     [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,\"0\",1,0,0,1]]")); }, "value 3 is not a finite number"},
-    {"part out of float range",
-     [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,0,1,1e300,0,1]]")); }, "value 5 is not a finite number"},
-    {"alpha above one",
-     [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,0,1,0,0,1.5]]")); }, "alpha 1.5 is outside 0..1"},
+     [] {
+         return gaftest::timeline(30.f, 3, {{"a", 0, 0}, {"a", 1, 2}}).encode();
+     },
+     "\"a\" is used twice"},
+    {"sequence without name", [] { return withHeader(headerWith("\"name\":\"a\",\"start\"", "\"start\"")); },
+     "sequence 0"},
+    {"region outside its atlas", [] { return withHeader(headerWith("\"w\":8,\"h\":8}", "\"w\":9,\"h\":8}")); },
+     "outside its 8x8 atlas"},
+    {"region of a missing atlas", [] { return withHeader(headerWith("\"atlas\":0", "\"atlas\":3")); },
+     "\"atlas\" must be an atlas index"},
+    {"region of negative size", [] { return withHeader(headerWith("\"w\":8,\"h\":8}", "\"w\":-8,\"h\":8}")); },
+     "empty or negative"},
+    {"region with fractional size", [] { return withHeader(headerWith("\"w\":8,\"h\":8}", "\"w\":8.5,\"h\":8}")); },
+     "must be integers"},
+    {"part of a missing region", [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[1,1,0,0,1,0,0,1]]")); },
+     "region must be an index below 1"},
+    {"part too short", [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,0,1,0,0]]")); },
+     "array of 8 numbers"},
+    {"part with text", [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,\"0\",1,0,0,1]]")); },
+     "value 3 is not a finite number"},
+    {"part out of float range", [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,0,1,1e300,0,1]]")); },
+     "value 5 is not a finite number"},
+    {"alpha above one", [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "[[0,1,0,0,1,0,0,1.5]]")); },
+     "alpha 1.5 is outside 0..1"},
     {"frame not a list", [] { return withHeader(headerWith("[[0,1,0,0,1,0,0,1]]", "7")); }, "frame 0: not an array"},
     {"blob not a PNG",
-     [] { return withHeader(gaftest::timeline(30.f, 1).encodeHeader(), {Bytes{1, 2, 3, 4}}); }, "atlas 0: not a PNG"},
-    {"blob missing",
-     [] { return withHeader(gaftest::timeline(30.f, 1).encodeHeader(), {}); }, "atlas 0: no blob"},
+     [] {
+         return withHeader(gaftest::timeline(30.f, 1).encodeHeader(), {Bytes{1, 2, 3, 4}});
+     },
+     "atlas 0: not a PNG"},
+    {"blob missing", [] { return withHeader(gaftest::timeline(30.f, 1).encodeHeader(), {}); }, "atlas 0: no blob"},
     {"blob unused",
      [] {
          return withHeader(gaftest::timeline(30.f, 1).encodeHeader(),
                            {pngOf(gaftest::solidImage(8, 8)), pngOf(gaftest::solidImage(8, 8))});
      },
      "blob 1 is not used"},
-    {"one blob for two atlases",
-     [] { return withHeader(headerWith("[{\"blob\":0}]", "[{\"blob\":0},{\"blob\":0}]")); }, "already used"},
-    {"blob and file at once",
-     [] { return withHeader(headerWith("{\"blob\":0}", "{\"blob\":0,\"file\":\"a.png\"}")); }, "exactly one of"},
+    {"one blob for two atlases", [] { return withHeader(headerWith("[{\"blob\":0}]", "[{\"blob\":0},{\"blob\":0}]")); },
+     "already used"},
+    {"blob and file at once", [] { return withHeader(headerWith("{\"blob\":0}", "{\"blob\":0,\"file\":\"a.png\"}")); },
+     "exactly one of"},
     {"file atlas climbing out",
      [] { return withHeader(headerWith("{\"blob\":0}", "{\"file\":\"img/../../secret.png\"}"), {}); },
      "not a relative path inside"},
-    {"file atlas absolute",
-     [] { return withHeader(headerWith("{\"blob\":0}", "{\"file\":\"/etc/passwd\"}"), {}); }, "not a relative path inside"},
-    {"file atlas without a folder",
-     [] { return withHeader(headerWith("{\"blob\":0}", "{\"file\":\"a.png\"}"), {}); }, "without a folder"},
-    {"huge image",
-     [] { return withHeader(gaftest::timeline(30.f, 1).encodeHeader(), {pngClaiming(100000, 8)}); }, "at most 8192x8192"},
+    {"file atlas absolute", [] { return withHeader(headerWith("{\"blob\":0}", "{\"file\":\"/etc/passwd\"}"), {}); },
+     "not a relative path inside"},
+    {"file atlas without a folder", [] { return withHeader(headerWith("{\"blob\":0}", "{\"file\":\"a.png\"}"), {}); },
+     "without a folder"},
+    {"huge image", [] { return withHeader(gaftest::timeline(30.f, 1).encodeHeader(), {pngClaiming(100000, 8)}); },
+     "at most 8192x8192"},
 };
 
 TEST_F(GafAssetTest, BrokenFilesGiveNoAssetAndOneLogLine) {

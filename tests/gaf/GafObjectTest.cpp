@@ -32,10 +32,13 @@ struct Recorder {
     std::vector<std::string> events;
 
     void attach(GafObject* object) {
-        object->setFramePlayedDelegate(
-            [this](GafObject*, std::uint32_t f) { events.push_back(std::to_string(frame) + ":played " + std::to_string(f)); });
-        object->setAnimationStartedNextLoopDelegate([this](GafObject*) { events.push_back(std::to_string(frame) + ":loop"); });
-        object->setAnimationFinishedPlayDelegate([this](GafObject*) { events.push_back(std::to_string(frame) + ":finished"); });
+        object->setFramePlayedDelegate([this](GafObject*, std::uint32_t f) {
+            events.push_back(std::to_string(frame) + ":played " + std::to_string(f));
+        });
+        object->setAnimationStartedNextLoopDelegate(
+            [this](GafObject*) { events.push_back(std::to_string(frame) + ":loop"); });
+        object->setAnimationFinishedPlayDelegate(
+            [this](GafObject*) { events.push_back(std::to_string(frame) + ":finished"); });
     }
     void run(GafObject* object, int frames, float dt) {
         for (int i = 0; i < frames; ++i) {
@@ -57,7 +60,9 @@ protected:
         m_asset = nullptr;
         EngineFixture::TearDown();
     }
-    GafObject* object(bool running = false, bool looped = false) { return GafObject::create(m_asset.get(), running, looped); }
+    GafObject* object(bool running = false, bool looped = false) {
+        return GafObject::create(m_asset.get(), running, looped);
+    }
 
     RefPtr<GafAsset> m_asset;
 };
@@ -75,12 +80,20 @@ struct TimingCase {
 // two steps per display frame.
 const TimingCase kTiming[] = {
     {"three frames once", "walk", false, 8, 1.f / 60.f, {"2:played 2", "4:played 3", "6:played 4", "6:finished"}},
-    {"two frames looped", "pair", true, 8, 1.f / 60.f,
+    {"two frames looped",
+     "pair",
+     true,
+     8,
+     1.f / 60.f,
      {"2:played 2", "4:played 3", "4:loop", "6:played 2", "8:played 3", "8:loop"}},
     {"one frame once", "blink", false, 6, 1.f / 60.f, {"2:played 1", "2:finished"}},
-    {"one frame looped", "blink", true, 6, 1.f / 60.f, {"2:played 1", "2:loop", "4:played 1", "4:loop", "6:played 1", "6:loop"}},
-    {"slow display", "walk", false, 3, 1.f / 20.f,
-     {"1:played 2", "2:played 3", "2:played 4", "2:finished"}},
+    {"one frame looped",
+     "blink",
+     true,
+     6,
+     1.f / 60.f,
+     {"2:played 1", "2:loop", "4:played 1", "4:loop", "6:played 1", "6:loop"}},
+    {"slow display", "walk", false, 3, 1.f / 20.f, {"1:played 2", "2:played 3", "2:played 4", "2:finished"}},
     {"one big frame", "walk", false, 1, 0.5f, {"1:played 2", "1:played 3", "1:played 4", "1:finished"}},
 };
 
@@ -294,7 +307,7 @@ TEST_F(GafObjectTest, HoldsItsAsset) {
     RefPtr<GafObject> o(GafObject::create(raw));
     EXPECT_EQ(raw->getReferenceCount(), 2u);
     asset = nullptr;
-    step();  // drains the pool: the object lives on through our handle
+    step();                                   // drains the pool: the object lives on through our handle
     EXPECT_EQ(raw->getReferenceCount(), 1u);  // the object's reference
     EXPECT_EQ(o->getAsset(), raw);
     EXPECT_EQ(o->getAsset()->getFrameCount(), 2u);

@@ -80,8 +80,8 @@ TEST_P(DrawNodeHairlineTest, HairlinesAreAtLeastAPixelWide) {
     const HairlineCase& c = GetParam();
     RefPtr<DrawNode> node = DrawNode::create();
     node->setScale(c.nodeScale);
-    node->drawLine(Vec2(0, 0), Vec2(100, 0), Color4F(1, 1, 1, 1));    // across = y
-    node->drawLine(Vec2(0, 10), Vec2(0, 110), Color4F(1, 1, 1, 1));   // across = x
+    node->drawLine(Vec2(0, 0), Vec2(100, 0), Color4F(1, 1, 1, 1));     // across = y
+    node->drawLine(Vec2(0, 10), Vec2(0, 110), Color4F(1, 1, 1, 1));    // across = x
     node->drawSolidRect(Vec2(0, 0), Vec2(1, 1), Color4F(1, 1, 1, 1));  // filled shapes keep their size
     CoarseRenderer renderer(c.unitsPerPixel);
     node->visit(renderer, AffineTransform::IDENTITY);

@@ -75,15 +75,15 @@ std::vector<std::uint8_t> corruptedPng() {
     return png;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ImageBadInputTest,
-                         ::testing::Values(BadPng{"empty", {}, "empty"},
-                                           BadPng{"notPng", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG"},
-                                           BadPng{"signatureOnly", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, "malformed"},
-                                           BadPng{"truncated", truncatedPng(), "truncated"},
-                                           BadPng{"corrupted", corruptedPng(), "PNG"},
-                                           BadPng{"tooWide", withClaimedSize(100000, 1), "out of range"},
-                                           BadPng{"tooManyPixels", withClaimedSize(16000, 16000), "out of range"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageBadInputTest,
+    ::testing::Values(BadPng{"empty", {}, "empty"},
+                      BadPng{"notPng", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG"},
+                      BadPng{"signatureOnly", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, "malformed"},
+                      BadPng{"truncated", truncatedPng(), "truncated"}, BadPng{"corrupted", corruptedPng(), "PNG"},
+                      BadPng{"tooWide", withClaimedSize(100000, 1), "out of range"},
+                      BadPng{"tooManyPixels", withClaimedSize(16000, 16000), "out of range"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ImageTest, MissingFileLogsItsPath) {
     test::LogCapture log;

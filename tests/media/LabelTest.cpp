@@ -74,8 +74,8 @@ TEST_F(LabelTest, StringChangesResizeAndEmptyTextShowsNothing) {
 }
 
 TEST_F(LabelTest, FixedWidthWrapsAndAligns) {
-    RefPtr<Label> label = Label::createWithSystemFont("再次按下返回键退出程序", "Arial", 40, Size(200, 0),
-                                                      TextHAlignment::RIGHT);
+    RefPtr<Label> label =
+        Label::createWithSystemFont("再次按下返回键退出程序", "Arial", 40, Size(200, 0), TextHAlignment::RIGHT);
     EXPECT_EQ(label->getContentSize().width, 200.f);
     EXPECT_GE(label->getContentSize().height, 3 * 40.f);  // at least three lines
     auto [left, right] = inkColumns(label->getTexture()->getImage());

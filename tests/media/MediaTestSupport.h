@@ -35,7 +35,8 @@ protected:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = pixel(x, y);
-                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
+                const std::size_t i =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
                 data[i] = static_cast<std::uint8_t>(p >> 24);
                 data[i + 1] = static_cast<std::uint8_t>(p >> 16);
                 data[i + 2] = static_cast<std::uint8_t>(p >> 8);

@@ -29,10 +29,10 @@ void chunk(Bytes& png, const char* type, const Bytes& data) {
 struct PngSpec {
     int width = 0;
     int height = 0;
-    int depth = 8;    // bits per sample: 8 or 16 here
-    int colour = 0;   // 0 grey, 6 RGBA
+    int depth = 8;   // bits per sample: 8 or 16 here
+    int colour = 0;  // 0 grey, 6 RGBA
     bool interlaced = false;
-    std::uint32_t gamma = 0;  // gAMA value x 100000; 0 = no chunk
+    std::uint32_t gamma = 0;        // gAMA value x 100000; 0 = no chunk
     std::vector<unsigned> samples;  // row by row, channels interleaved
 };
 
@@ -48,10 +48,13 @@ Bytes encode(const PngSpec& s) {
         const int* pass = s.interlaced ? passes[p] : whole[0];
         for (int y = pass[1]; y < s.height; y += pass[3]) {
             if (pass[0] >= s.width) break;  // an empty pass has no rows at all
-            raw.push_back(0);  // filter: none
+            raw.push_back(0);               // filter: none
             for (int x = pass[0]; x < s.width; x += pass[2]) {
                 for (int c = 0; c < channels; ++c) {
-                    const unsigned v = s.samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+                    const unsigned v = s.samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                                                  static_cast<std::size_t>(x)) *
+                                                     static_cast<std::size_t>(channels) +
+                                                 static_cast<std::size_t>(c)];
                     if (bytesPerSample == 2) raw.push_back(static_cast<std::uint8_t>(v >> 8));
                     raw.push_back(static_cast<std::uint8_t>(v));
                 }
@@ -92,8 +95,8 @@ TEST(PngReadTest, GammaChunksDoNotChangeTheStoredValues) {
         std::string error;
         const auto image = Image::decodePng(png.data(), png.size(), error);
         ASSERT_TRUE(image) << error;
-        EXPECT_EQ(image->getData(), (std::vector<std::uint8_t>{0, 0, 0, 255, 64, 64, 64, 255, 128, 128, 128, 255,
-                                                               255, 255, 255, 255}));
+        EXPECT_EQ(image->getData(),
+                  (std::vector<std::uint8_t>{0, 0, 0, 255, 64, 64, 64, 255, 128, 128, 128, 255, 255, 255, 255, 255}));
     }
 }
 

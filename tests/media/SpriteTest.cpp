@@ -14,7 +14,8 @@ namespace {
 class SpriteGeometryTest : public MediaFixture {
 protected:
     static std::uint32_t original(int x, int y) {
-        return 0x10000000u * static_cast<std::uint32_t>(x + 1) + 0x00100000u * static_cast<std::uint32_t>(y + 1) + 0xffu;
+        return 0x10000000u * static_cast<std::uint32_t>(x + 1) + 0x00100000u * static_cast<std::uint32_t>(y + 1) +
+               0xffu;
     }
 
     void SetUp() override {
@@ -82,7 +83,8 @@ TEST_F(SpriteGeometryTest, FlippingMirrorsTheImage) {
 
 TEST_F(SpriteGeometryTest, TrimmedFrameSitsAtItsOffsetAndDrawsInWorldSpace) {
     // 2x2 texels trimmed from a 10 x 6 image, centre offset (3, -1).
-    RefPtr<SpriteFrame> trimmed = SpriteFrame::create(m_texture.get(), Rect(0, 0, 2, 2), false, Vec2(3, -1), Size(10, 6));
+    RefPtr<SpriteFrame> trimmed =
+        SpriteFrame::create(m_texture.get(), Rect(0, 0, 2, 2), false, Vec2(3, -1), Size(10, 6));
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrame(trimmed.get());
     EXPECT_EQ(sprite->getContentSize(), Size(10, 6));
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);

@@ -44,8 +44,14 @@ TEST(Utf8Test, DecodesStrictlyWithReplacementForEveryMalformedSequence) {
         {"five-byte lead", "\xF8\x88\x80\x80\x80", {R, R, R, R, R}},
         {"lead then 31 continuation bytes", "\xFE" + std::string(31, '\x80'), std::vector<std::uint32_t>(32, R)},
         {"truncated at the end", "a\xE5\x85", {'a', R}},
-        {"truncated before a letter", "\xF0\x9F\x98" "b", {R, 'b'}},
-        {"stray continuation", "\x80" "c", {R, 'c'}},
+        {"truncated before a letter",
+         "\xF0\x9F\x98"
+         "b",
+         {R, 'b'}},
+        {"stray continuation",
+         "\x80"
+         "c",
+         {R, 'c'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +77,8 @@ TEST_F(Utf8LabelTest, MalformedTextIsDrawnWithReplacementCharacters) {
         std::string replaced;
     };
     const Case cases[] = {
-        {"a\xFE" + std::string(31, '\x80') + "b", [&] {
+        {"a\xFE" + std::string(31, '\x80') + "b",
+         [&] {
              std::string s = "a";
              for (int i = 0; i < 32; ++i) s += fffd;
              return s + "b";

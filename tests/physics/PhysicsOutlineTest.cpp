@@ -26,9 +26,7 @@ std::string points(const std::vector<std::string>& list) {
     return out + "</array>";
 }
 
-double area(const std::vector<Vec2>& polygon) {
-    return std::abs(ConvexDecomposition::signedArea2(polygon)) / 2.0;
-}
+double area(const std::vector<Vec2>& polygon) { return std::abs(ConvexDecomposition::signedArea2(polygon)) / 2.0; }
 
 class PhysicsOutlineTest : public EngineFixture {};
 

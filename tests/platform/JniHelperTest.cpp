@@ -88,9 +88,9 @@ TEST_F(JniHelperTest, CallsThatDoNotMatchTheSignatureAreRecordedButNotMade) {
                                     });
     JniMethodInfo info;
     ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kActivity, "sendMsgToWxTimeLine", kPathSignature));
-    JniHelper::callStaticVoidMethod(info, {});                          // too few
-    JniHelper::callStaticVoidMethod(info, {"a", "b"});                  // too many
-    (void)JniHelper::callStaticObjectMethod(info, {"a"});               // it returns void
+    JniHelper::callStaticVoidMethod(info, {});                                // too few
+    JniHelper::callStaticVoidMethod(info, {"a", "b"});                        // too many
+    (void)JniHelper::callStaticObjectMethod(info, {"a"});                     // it returns void
     JniHelper::callVoidMethod(JniHelper::newObject(kActivity), info, {"a"});  // static, called on an object
     EXPECT_EQ(made, 0);
     ASSERT_EQ(JniHelper::getRecordedCalls().size(), 4u);

@@ -21,8 +21,8 @@ std::string outputPath(const std::string& name, const std::string& suffix) {
 }  // namespace
 
 int GoldenImage::channelDifference(const Image& a, const Image& b, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.getWidth()) +
-                           static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.getWidth()) + static_cast<std::size_t>(x)) * 4u;
     int worst = 0;
     for (std::size_t c = 0; c < 4; ++c) {
         worst = std::max(worst, std::abs(int{a.getData()[i + c]} - int{b.getData()[i + c]}));
@@ -66,7 +66,8 @@ GoldenResult GoldenImage::compare(const Image& actual, const std::string& name, 
             const int d = channelDifference(actual, *golden, x, y);
             worst = std::max(worst, d);
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(actual.getWidth()) +
-                                   static_cast<std::size_t>(x)) * 4u;
+                                   static_cast<std::size_t>(x)) *
+                                  4u;
             auto& px = diff.getData();
             px[i + 3] = 255;
             if (d > tolerance) {
@@ -77,7 +78,8 @@ GoldenResult GoldenImage::compare(const Image& actual, const std::string& name, 
             }
         }
     }
-    const std::size_t total = static_cast<std::size_t>(actual.getWidth()) * static_cast<std::size_t>(actual.getHeight());
+    const std::size_t total =
+        static_cast<std::size_t>(actual.getWidth()) * static_cast<std::size_t>(actual.getHeight());
     result.matches = static_cast<double>(bad) <= allowedBadFraction * static_cast<double>(total);
     if (!result.matches) {
         const std::string rendered = outputPath(name, "");
@@ -85,8 +87,8 @@ GoldenResult GoldenImage::compare(const Image& actual, const std::string& name, 
         (void)actual.savePng(rendered);
         (void)diff.savePng(diffPath);
         std::ostringstream out;
-        out << name << ": " << bad << " of " << total << " pixels differ by more than " << tolerance
-            << " (worst " << worst << "); render " << rendered << ", differences in red " << diffPath
+        out << name << ": " << bad << " of " << total << " pixels differ by more than " << tolerance << " (worst "
+            << worst << "); render " << rendered << ", differences in red " << diffPath
             << ". If the change is intended, rerun with VL_UPDATE_GOLDEN=1.";
         result.message = out.str();
     }

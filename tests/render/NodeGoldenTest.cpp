@@ -274,12 +274,12 @@ TEST_F(NodeGoldenTest, TimelineAnimationPartsWithTransformsAndAlpha) {
     const auto body = writer.addRegion(image, "body", 0, 0, 64, 64, {32.f, 0.f});
     const auto flag = writer.addRegion(image, "flag", 64, 0, 32, 32, {0.f, 16.f});
     for (int f = 0; f < 4; ++f) {
-        writer.addFrame({{body, AffineTransform::translation(100.f, 20.f), 1.f},
-                         {flag,
-                          AffineTransform::translation(140.f + 20.f * static_cast<float>(f), 100.f) *
-                              AffineTransform::rotation(30.f * static_cast<float>(f)) *
-                              AffineTransform::scaling(1.5f, 1.f),
-                          1.f - 0.25f * static_cast<float>(f)}});
+        writer.addFrame(
+            {{body, AffineTransform::translation(100.f, 20.f), 1.f},
+             {flag,
+              AffineTransform::translation(140.f + 20.f * static_cast<float>(f), 100.f) *
+                  AffineTransform::rotation(30.f * static_cast<float>(f)) * AffineTransform::scaling(1.5f, 1.f),
+              1.f - 0.25f * static_cast<float>(f)}});
     }
     const std::vector<std::uint8_t> bytes = writer.encode();
     RefPtr<GafAsset> asset = GafAsset::loadFromData(bytes.data(), bytes.size(), "golden animation");
@@ -349,7 +349,8 @@ TEST_F(NodeGoldenTest, TransitionsMidway) {
         {"transition_fade_quarter", fade, 15},
         {"transition_fade", fade, 30},
         {"transition_fade_three_quarters", fade, 45},
-        {"transition_radial_cw", [](Scene* next) -> Scene* { return TransitionProgressRadialCW::create(1.f, next); }, 30},
+        {"transition_radial_cw", [](Scene* next) -> Scene* { return TransitionProgressRadialCW::create(1.f, next); },
+         30},
         {"transition_out_in", [](Scene* next) -> Scene* { return TransitionProgressOutIn::create(1.f, next); }, 30},
     };
     for (const auto& t : transitions) {

@@ -30,10 +30,14 @@ TEST_F(BottleOutlineTest, WallPointsAreReadInOrderAndBadOnesSkipped) {
         const char* logged;  // "" when nothing is expected in the log
     };
     const Case cases[] = {
-        {"three points", R"({"poses": [{"posx": 1, "posy": 2}, {"posx": 3.5, "posy": 4}, {"posx": 5, "posy": 6}]})",
-         {{1, 2}, {3.5f, 4}, {5, 6}}, ""},
-        {"a point without y is skipped", R"({"poses": [{"posx": 1, "posy": 2}, {"posx": 3}, {"posx": 5, "posy": 6}]})",
-         {{1, 2}, {5, 6}}, ""},
+        {"three points",
+         R"({"poses": [{"posx": 1, "posy": 2}, {"posx": 3.5, "posy": 4}, {"posx": 5, "posy": 6}]})",
+         {{1, 2}, {3.5f, 4}, {5, 6}},
+         ""},
+        {"a point without y is skipped",
+         R"({"poses": [{"posx": 1, "posy": 2}, {"posx": 3}, {"posx": 5, "posy": 6}]})",
+         {{1, 2}, {5, 6}},
+         ""},
         {"one point", R"({"poses": [{"posx": 1, "posy": 2}]})", {{1, 2}}, "gives 1 wall points"},
         {"no poses", R"({"other": []})", {}, "gives 0 wall points"},
         {"not JSON", R"({"poses": [{"posx": 1,)", {}, "GetParseError"},
@@ -78,7 +82,8 @@ TEST_F(BottleOutlineTest, FirstFixtureOnlyAndAStandInBodyWithoutOne) {
         const char* logged;
     };
     writeAsset("nofixtures.plist", head + "<key>01-01</key><dict><key>fixtures</key><array/></dict>" + tail);
-    writeAsset("nopolygons.plist", head + "<key>01-01</key><dict><key>fixtures</key><array><dict/></array></dict>" + tail);
+    writeAsset("nopolygons.plist",
+               head + "<key>01-01</key><dict><key>fixtures</key><array><dict/></array></dict>" + tail);
     writeAsset("flat.plist", head + "<key>01-01</key><dict><key>fixtures</key><array><dict><key>polygons</key>" +
                                  "<array><array><string>{0,0}</string><string>{1,0}</string></array></array>" +
                                  "</dict></array></dict>" + tail);

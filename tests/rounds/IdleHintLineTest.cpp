@@ -60,7 +60,8 @@ TEST_F(IdleHintLineTest, TheNextElementToJoinGlowsAfterEightQuietSeconds) {
         EXPECT_TRUE(glowing().empty());
         seconds(0.3f);
         if (on) {
-            ASSERT_EQ(glowing(), (std::vector<const _ElementLineUnit*>{all[0][0]})) << "the first group's first element";
+            ASSERT_EQ(glowing(), (std::vector<const _ElementLineUnit*>{all[0][0]}))
+                << "the first group's first element";
             EXPECT_GT(glowOf(all[0][0])->getOpacity(), 0) << "fading in";
         }
         seconds(2.f);

@@ -226,9 +226,7 @@ struct BadLayout {
     int elements;
     const char* logLine;
 };
-void PrintTo(const BadLayout& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const BadLayout& c, std::ostream* os) { *os << c.name; }
 
 class RoundBadLayoutTest : public RoundLayoutTest, public ::testing::WithParamInterface<BadLayout> {};
 

@@ -47,14 +47,16 @@ protected:
     StageScene* openCustomStage(int stageIndex, const std::string& colours, const std::string& shapes,
                                 const std::string& positions, float seconds = 40.f, int rounds = 1) {
         const std::string file = "res/json/stage/custom" + std::to_string(stageIndex) + ".json";
-        tempDir().write("override/" + file,
-                        R"({"typeIndex": 1, "stageIndex": )" + std::to_string(stageIndex) +
-                            R"(, "roundNum": )" + std::to_string(rounds) +
-                            R"(, "csb": "res/stage/stage_02/StageScene.csb",
+        tempDir().write("override/" + file, R"({"typeIndex": 1, "stageIndex": )" + std::to_string(stageIndex) +
+                                                R"(, "roundNum": )" + std::to_string(rounds) +
+                                                R"(, "csb": "res/stage/stage_02/StageScene.csb",
                             "plistsFile": ["res/stage/common/yuansu.plist"],
-                            "factorInfoes": [[)" + colours + ", " + shapes + R"(, [], []]],
-                            "factorsPos": [)" + positions + R"(],
-                            "passStageLimitTime": )" + std::to_string(seconds * static_cast<float>(rounds)) + "}");
+                            "factorInfoes": [[)" +
+                                                colours + ", " + shapes + R"(, [], []]],
+                            "factorsPos": [)" + positions +
+                                                R"(],
+                            "passStageLimitTime": )" +
+                                                std::to_string(seconds * static_cast<float>(rounds)) + "}");
         return openRecord(StageDataManager::getInstance()->loadStageDataWithJson(file));
     }
 
@@ -63,7 +65,8 @@ protected:
         ASSERT_TRUE(until([this] { return isPlayable(); }, 10.f)) << "the round never opened play";
     }
     [[nodiscard]] bool isPlayable() const {
-        return round() != nullptr && !Director::getInstance()->getEventDispatcher().getListenersForTarget(round()).empty();
+        return round() != nullptr &&
+               !Director::getInstance()->getEventDispatcher().getListenersForTarget(round()).empty();
     }
 
     // --- the elements --------------------------------------------------------------------

@@ -23,8 +23,10 @@ protected:
         for (int i = 0; i < 512; ++i) blocks.push_back(std::make_unique<_ElementLineUnit>());
         std::sort(blocks.begin(), blocks.end());
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            if (i % 2 == 0) blocks[i].reset();
-            else m_kept.push_back(std::move(blocks[i]));
+            if (i % 2 == 0)
+                blocks[i].reset();
+            else
+                m_kept.push_back(std::move(blocks[i]));
         }
     }
     // The element's position in the layout, or -1.

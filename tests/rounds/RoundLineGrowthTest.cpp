@@ -37,7 +37,9 @@ TEST_F(RoundLineGrowthTest, ASegmentGrowsTwoStepsOfThirtyTwoUnitsAFrame) {
     ASSERT_NE(segment, nullptr);
     EXPECT_TRUE(segment->isScale9Enabled());
     EXPECT_EQ(segment->getTextureName(), "res/stage/stage_02/LX-dian-" +
-                                             std::string(g[0]->getColor() == 0 ? "01" : g[0]->getColor() == 1 ? "02" : "03") +
+                                             std::string(g[0]->getColor() == 0   ? "01"
+                                                         : g[0]->getColor() == 1 ? "02"
+                                                                                 : "03") +
                                              ".png");
     EXPECT_EQ(segment->getAnchorPoint(), (vl::Vec2{0.f, 0.5f}));
     EXPECT_EQ(segment->getPosition(), from);

@@ -26,9 +26,9 @@ protected:
     void faceWithoutShibai() {
         for (int shape = 1; shape <= 3; ++shape) {
             for (int colour = 1; colour <= 3; ++colour) {
-                tempDir().write("override/res/stage/common/BQ-0" + std::to_string(shape) + "-0" +
-                                    std::to_string(colour) + ".json",
-                                R"({"gafFile": "res/stage/common/BQ-face/BQ-face.gaf",
+                tempDir().write(
+                    "override/res/stage/common/BQ-0" + std::to_string(shape) + "-0" + std::to_string(colour) + ".json",
+                    R"({"gafFile": "res/stage/common/BQ-face/BQ-face.gaf",
                                     "sequenceAlias": [{"alias": "daiji", "sequence": "daiji"},
                                                       {"alias": "chenggong", "sequence": "chenggong"},
                                                       {"alias": "guilian", "sequence": "guilian"}],

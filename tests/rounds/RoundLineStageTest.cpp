@@ -51,7 +51,8 @@ TEST_F(RoundLineStageTest, AWholeRunIsPlayedByTouches) {
     for (int stage = 0; stage < stageCount; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         // By stage index: a new scene may be made at the address of the old one.
-        ASSERT_TRUE(until([stage] { return runningStage() != nullptr && runningStage()->getStageIndex() == stage; }, 15.f));
+        ASSERT_TRUE(
+            until([stage] { return runningStage() != nullptr && runningStage()->getStageIndex() == stage; }, 15.f));
         m_stage = runningStage();
         EXPECT_EQ(m_stage->getStageIndex(), stage);
         EXPECT_EQ(Player::getInstance()->getAttachStageScene(), m_stage);

@@ -37,8 +37,12 @@ TEST_F(RoundLineTouchTest, ATouchTakenAwayReleasesTheRoundForTheNextTouch) {
         ASSERT_TRUE(round()->getAssistLine()->isVisible());
         vl::EventDispatcher& events = vl::Director::getInstance()->getEventDispatcher();
         switch (c.way) {
-            case Way::Cancel: touchCancel(kEmpty); break;
-            case Way::Background: vl::Director::getInstance()->getInputRouter().cancelAll(); break;
+            case Way::Cancel:
+                touchCancel(kEmpty);
+                break;
+            case Way::Background:
+                vl::Director::getInstance()->getInputRouter().cancelAll();
+                break;
             case Way::Transition:
                 events.setEnabled(false);
                 touchEnd(kEmpty);

@@ -53,16 +53,16 @@ protected:
     // A stage of type 2 made here, cached under stage index `stageIndex` (use 90 and up).
     StageScene* openCustomStage(int stageIndex, const Custom& c) {
         const std::string file = "res/json/stage/sort" + std::to_string(stageIndex) + ".json";
-        tempDir().write("override/" + file,
-                        R"({"typeIndex": 2, "stageIndex": )" + std::to_string(stageIndex) +
-                            R"(, "roundNum": 1, "elementNum": )" + std::to_string(c.elementNum) +
-                            R"(, "csb": "res/stage/stage_03/StageScene.csb",
+        tempDir().write("override/" + file, R"({"typeIndex": 2, "stageIndex": )" + std::to_string(stageIndex) +
+                                                R"(, "roundNum": 1, "elementNum": )" + std::to_string(c.elementNum) +
+                                                R"(, "csb": "res/stage/stage_03/StageScene.csb",
                             "plistsFile": ["res/stage/common/yuansu.plist"],
-                            "factorInfoes": [[)" + c.colours + ", " + c.shapes + ", " + c.sizes + ", " +
-                            c.decorations + R"(]], "factorsPos": [)" + c.positions +
-                            R"(], "passType": )" + std::to_string(c.passType) +
-                            R"(, "passFactor": )" + std::to_string(c.passFactor) +
-                            R"(, "passStageLimitTime": )" + std::to_string(c.seconds) + "}");
+                            "factorInfoes": [[)" +
+                                                c.colours + ", " + c.shapes + ", " + c.sizes + ", " + c.decorations +
+                                                R"(]], "factorsPos": [)" + c.positions + R"(], "passType": )" +
+                                                std::to_string(c.passType) + R"(, "passFactor": )" +
+                                                std::to_string(c.passFactor) + R"(, "passStageLimitTime": )" +
+                                                std::to_string(c.seconds) + "}");
         return openRecord(StageDataManager::getInstance()->loadStageDataWithJson(file));
     }
 

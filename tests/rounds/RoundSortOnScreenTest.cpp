@@ -15,9 +15,7 @@ struct ScreenSize {
     float width;
     float height;
 };
-void PrintTo(const ScreenSize& s, std::ostream* os) {
-    *os << s.width << "x" << s.height;
-}
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class SortOnScreen : public RoundSortFixture, public ::testing::WithParamInterface<ScreenSize> {
 protected:

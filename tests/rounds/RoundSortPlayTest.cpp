@@ -10,9 +10,7 @@ namespace {
 using SortPlay = RoundSortFixture;
 
 // Column boxes of the round, by column.
-Rect columnRect(int column) {
-    return {645.f + 550.f * static_cast<float>(column), 600.f, 550.f, 800.f};
-}
+Rect columnRect(int column) { return {645.f + 550.f * static_cast<float>(column), 600.f, 550.f, 800.f}; }
 const Size kFaceSize{240.f, 240.f};  // the pack's expression actors
 
 TEST_F(SortPlay, OpensWithThreeFloatingElementsUnderThreeKeyedBottles) {

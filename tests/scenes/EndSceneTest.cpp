@@ -425,9 +425,7 @@ struct BrokenFile {
     const char* json;  // the scene file; "" for none at all
     int level;
 };
-void PrintTo(const BrokenFile& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
 
 class EndSceneBrokenTest : public EndSceneTest, public ::testing::WithParamInterface<BrokenFile> {};
 

@@ -33,9 +33,7 @@ protected:
         EXPECT_TRUE(choosing());
     }
     [[nodiscard]] static GafAssetCache& gafs() { return *GafAssetCache::getInstance(); }
-    [[nodiscard]] static vl::Node* jar() {
-        return running<MainSceneBg>()->findDescendantByName("main_scene_jq");
-    }
+    [[nodiscard]] static vl::Node* jar() { return running<MainSceneBg>()->findDescendantByName("main_scene_jq"); }
 };
 
 TEST_F(MainSceneBgTest, TheBakeryHoldsItsCharactersWhereTheyBelong) {
@@ -47,7 +45,8 @@ TEST_F(MainSceneBgTest, TheBakeryHoldsItsCharactersWhereTheyBelong) {
         Actor* actor;
         vl::Vec2 pos;
         int z;
-    } cases[] = {{home->getAimi(), {390, 41}, 1}, {home->getBeibei(), {1890, 90}, 1}, {home->getBinggan(), {1077, 338}, 0}};
+    } cases[] = {
+        {home->getAimi(), {390, 41}, 1}, {home->getBeibei(), {1890, 90}, 1}, {home->getBinggan(), {1077, 338}, 0}};
     for (const auto& c : cases) {
         ASSERT_NE(c.actor, nullptr);
         EXPECT_EQ(c.actor->getParent(), bg);

@@ -28,18 +28,10 @@ std::string slotJson(const std::string& file, float x, const char* action, int s
     return R"({"gafConfigFile": ")" + file + R"(", "posx": )" + std::to_string(x) + R"(, "posy": 700, "action": ")" +
            action + R"(", "rotatex": 0, "scalex": )" + std::to_string(scaleX) + R"(, "scaley": 1, "zorder": 1})";
 }
-std::string roadSlot(float x) {
-    return slotJson("res/json/selStage/road.json", x, "lock");
-}
-std::string markerSlot(float x) {
-    return slotJson("res/json/selStage/marker01.json", x, "lock");
-}
-std::string starsSlot(float x) {
-    return slotJson("res/json/selStage/stars.json", x, "none");
-}
-std::string emptySlot() {
-    return slotJson("", 0, "");
-}
+std::string roadSlot(float x) { return slotJson("res/json/selStage/road.json", x, "lock"); }
+std::string markerSlot(float x) { return slotJson("res/json/selStage/marker01.json", x, "lock"); }
+std::string starsSlot(float x) { return slotJson("res/json/selStage/stars.json", x, "none"); }
+std::string emptySlot() { return slotJson("", 0, ""); }
 
 std::vector<std::string> fullStages(int n);
 
@@ -195,9 +187,7 @@ struct DamagedMap {
     unsigned stage;  // of mode 2, whose last stage is 3
     std::function<std::vector<std::string>()> records;
 };
-void PrintTo(const DamagedMap& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const DamagedMap& c, std::ostream* os) { *os << c.name; }
 
 class SelStageDamagedTest : public SelStageSceneTest, public ::testing::WithParamInterface<DamagedMap> {};
 

@@ -27,17 +27,23 @@ protected:
     // Whether the running scene is the home screen of `kind`.
     static bool showsHomeOf(Kind kind) {
         switch (kind) {
-            case Kind::Biscuit: return running<MainSceneBg>() != nullptr;
-            case Kind::Corn: return running<MainSceneYm>() != nullptr;
-            case Kind::Plain: break;
+            case Kind::Biscuit:
+                return running<MainSceneBg>() != nullptr;
+            case Kind::Corn:
+                return running<MainSceneYm>() != nullptr;
+            case Kind::Plain:
+                break;
         }
         return running<MainScene>() != nullptr;
     }
     static bool showsResultOf(Kind kind) {
         switch (kind) {
-            case Kind::Biscuit: return running<EndSceneBg>() != nullptr;
-            case Kind::Corn: return running<EndSceneYm>() != nullptr;
-            case Kind::Plain: break;
+            case Kind::Biscuit:
+                return running<EndSceneBg>() != nullptr;
+            case Kind::Corn:
+                return running<EndSceneYm>() != nullptr;
+            case Kind::Plain:
+                break;
         }
         return running<EndScene>() != nullptr;
     }
@@ -50,7 +56,7 @@ TEST_F(ThemedSelectionTest, TheStoredSettingReadsAsATheme) {
         Kind expected;
         bool logged;
     } cases[] = {{nullptr, Kind::Plain, false}, {"plain", Kind::Plain, false}, {"biscuit", Kind::Biscuit, false},
-                 {"corn", Kind::Corn, false},   {"Corn", Kind::Plain, true},    {"", Kind::Plain, true},
+                 {"corn", Kind::Corn, false},   {"Corn", Kind::Plain, true},   {"", Kind::Plain, true},
                  {"purple", Kind::Plain, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");

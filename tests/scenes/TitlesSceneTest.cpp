@@ -50,9 +50,11 @@ TEST_F(TitlesSceneTest, PlaysOnceWithItsSoundThenCrossFadesHomeAndReleasesItsFil
     const float length = static_cast<float>(object->getRangeEnd() - object->getRangeStart() + 1) / object->getFps();
     advance(length - 0.2f);
     EXPECT_NE(running<TitlesScene>(), nullptr) << "still playing";
-    ASSERT_TRUE(stepUntil([] { return dynamic_cast<vl::TransitionCrossFade*>(
-                                          vl::Director::getInstance()->getRunningScene()) != nullptr; },
-                          1.f));
+    ASSERT_TRUE(stepUntil(
+        [] {
+            return dynamic_cast<vl::TransitionCrossFade*>(vl::Director::getInstance()->getRunningScene()) != nullptr;
+        },
+        1.f));
     advance(0.45f);
     EXPECT_EQ(running<MainScene>(), nullptr) << "the cross-fade lasts 0.5 s";
     ASSERT_TRUE(stepUntil([] { return running<MainScene>() != nullptr; }, 0.2f));

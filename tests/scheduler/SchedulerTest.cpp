@@ -66,7 +66,12 @@ TEST_P(SchedulerIntervalTest, FiresWhenAccumulatedTimeReachesIntervalAndPassesIt
     std::vector<float> dts;
     std::vector<int> frames;
     int frame = 0;
-    scheduler.schedule([&](float dt) { dts.push_back(dt); frames.push_back(frame); }, nullptr, c.interval, false, "t");
+    scheduler.schedule(
+        [&](float dt) {
+            dts.push_back(dt);
+            frames.push_back(frame);
+        },
+        nullptr, c.interval, false, "t");
     for (frame = 1; frame <= c.frames; ++frame) scheduler.update(c.dt);
 
     ASSERT_EQ(static_cast<int>(dts.size()), c.expectedFirings);
@@ -76,7 +81,7 @@ TEST_P(SchedulerIntervalTest, FiresWhenAccumulatedTimeReachesIntervalAndPassesIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SchedulerIntervalTest,
-                         ::testing::Values(IntervalCase{1.f, 1.f / 60.f, 180, 3, 60},   // the round clock
+                         ::testing::Values(IntervalCase{1.f, 1.f / 60.f, 180, 3, 60},  // the round clock
                                            IntervalCase{0.1f, 1.f / 60.f, 60, 10, 6},
                                            IntervalCase{2.f, 1.f / 30.f, 120, 2, 60},
                                            IntervalCase{0.25f, 0.05f, 40, 8, 5},
@@ -120,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, SchedulerRepeatTest,
                                            RepeatCase{"one-shot next frame", 0.f, 0, 0.f, {1}},
                                            RepeatCase{"two repeats after a 1 s delay", 0.5f, 2, 1.f, {60, 90, 120}},
                                            RepeatCase{"three repeats, no delay", 1.f, 3, 0.f, {60, 120, 180, 240}},
-                                           RepeatCase{"every frame, two repeats, after delay", 0.f, 2, 0.1f,
-                                                      {6, 7, 8}}));
+                                           RepeatCase{
+                                               "every frame, two repeats, after delay", 0.f, 2, 0.1f, {6, 7, 8}}));
 
 TEST(SchedulerDelay, FirstFiringReceivesTheDelayAsDt) {
     Scheduler scheduler;
@@ -150,7 +155,12 @@ TEST_F(SchedulerTest, SchedulingAnExistingKeyAgainOnlyReplacesTheInterval) {
 TEST_F(SchedulerTest, UnschedulingItselfStopsOnlyThatTimer) {
     int self = 0;
     int other = 0;
-    scheduler->schedule([&](float) { ++self; scheduler->unschedule("self", a); }, a, 0.f, false, "self");
+    scheduler->schedule(
+        [&](float) {
+            ++self;
+            scheduler->unschedule("self", a);
+        },
+        a, 0.f, false, "self");
     scheduler->schedule([&](float) { ++other; }, a, 0.f, false, "other");
     step(3);
     EXPECT_EQ(self, 1);
@@ -188,8 +198,13 @@ TEST_F(SchedulerTest, SpentOneShotMayScheduleItsKeyAfreshFromItsLastCall) {
 
 TEST_F(SchedulerTest, TimerUnscheduledByAnEarlierCallbackInTheSameFrameDoesNotFire) {
     std::vector<std::string> log;
-    scheduler->schedule([&](float) { log.push_back("a"); scheduler->unschedule("b", b); scheduler->unscheduleAllForTarget(a); },
-                        a, 0.f, false, "a");
+    scheduler->schedule(
+        [&](float) {
+            log.push_back("a");
+            scheduler->unschedule("b", b);
+            scheduler->unscheduleAllForTarget(a);
+        },
+        a, 0.f, false, "a");
     scheduler->schedule([&](float) { log.push_back("a2"); }, a, 0.f, false, "a2");
     scheduler->schedule([&](float) { log.push_back("b"); }, b, 0.f, false, "b");
     scheduler->schedule([&](float) { log.push_back("b2"); }, b, 0.f, false, "b2");
@@ -247,8 +262,8 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeTimersThenTargetsInOrderOfFirstS
     scheduler->scheduleUpdate(note("b:update"), b, -1, false);
     scheduler->scheduleUpdate(note("global:update"), nullptr, 5, false);
     step(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"b:update", "a:update", "global:update", "b:t1", "b:t2", "a:t1",
-                                             "global"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"b:update", "a:update", "global:update", "b:t1", "b:t2", "a:t1", "global"}));
     // A new priority reorders the update.
     log.clear();
     scheduler->scheduleUpdate(note("ignored"), nullptr, -5, false);

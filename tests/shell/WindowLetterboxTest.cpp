@@ -38,12 +38,12 @@ TEST(WindowLetterboxTest, PointsMapBackToTheFrame) {
         vl::Vec2 drawable, frame;
         bool inPicture;
     } cases[] = {
-        {{0.f, 175.f}, {0.f, 0.f}, true},         // the picture's top-left corner
-        {{400.f, 400.f}, {640.f, 360.f}, true},   // centre to centre
-        {{800.f, 625.f}, {1280.f, 720.f}, false}, // bottom-right edge (one past the last pixel)
+        {{0.f, 175.f}, {0.f, 0.f}, true},          // the picture's top-left corner
+        {{400.f, 400.f}, {640.f, 360.f}, true},    // centre to centre
+        {{800.f, 625.f}, {1280.f, 720.f}, false},  // bottom-right edge (one past the last pixel)
         {{100.f, 200.f}, {160.f, 40.f}, true},
-        {{400.f, 100.f}, {640.f, -120.f}, false}, // on the top bar: above the frame
-        {{400.f, 700.f}, {640.f, 840.f}, false},  // on the bottom bar
+        {{400.f, 100.f}, {640.f, -120.f}, false},  // on the top bar: above the frame
+        {{400.f, 700.f}, {640.f, 840.f}, false},   // on the bottom bar
     };
     for (const auto& c : cases) {
         const vl::Vec2 got = box.drawableToFrame(c.drawable);
@@ -70,12 +70,10 @@ TEST(WindowLetterboxTest, WindowsLargerThanTheScreenShrinkKeepingTheirShape) {
     const struct {
         int w, h, maxW, maxH, wantW, wantH;
     } cases[] = {
-        {1280, 720, 1920, 1080, 1280, 720},   // fits: unchanged
-        {1920, 1080, 1920, 1080, 1920, 1080}, // exactly the screen
-        {2730, 1536, 1920, 1080, 1919, 1080},
-        {2730, 1536, 1024, 768, 1024, 576},
-        {2048, 1536, 1920, 1050, 1400, 1050},
-        {1080, 2400, 1920, 1080, 486, 1080},
+        {1280, 720, 1920, 1080, 1280, 720},    // fits: unchanged
+        {1920, 1080, 1920, 1080, 1920, 1080},  // exactly the screen
+        {2730, 1536, 1920, 1080, 1919, 1080}, {2730, 1536, 1024, 768, 1024, 576},
+        {2048, 1536, 1920, 1050, 1400, 1050}, {1080, 2400, 1920, 1080, 486, 1080},
     };
     for (const auto& c : cases) {
         const WindowLetterbox::Rect got = WindowLetterbox::fitWindow(c.w, c.h, c.maxW, c.maxH);

@@ -36,8 +36,7 @@ TEST_F(PlayerTest, StoredMaxStageIndexIsReadAndNothingIsWritten) {
     player().loadPlayerData();
     EXPECT_EQ(player().getMaxStageIndex(), 0) << "default without a stored value";
     EXPECT_EQ(player().getCurrentStageIndex(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(vl::UserDefault::getInstance()->getFilePath()))
-        << "reading stores nothing";
+    EXPECT_FALSE(std::filesystem::exists(vl::UserDefault::getInstance()->getFilePath())) << "reading stores nothing";
 
     vl::UserDefault::getInstance()->setIntegerForKey("MAX_STAGE_INDEX", 6);
     vl::UserDefault::destroyInstance();  // as a new launch would read it
@@ -69,8 +68,7 @@ TEST_F(PlayerTest, EnterStageLoadsTheRecordOnceAndReusesIt) {
 
 TEST_F(PlayerTest, EnterStageCachesAFileUnderItsOwnTypeAndStage) {
     // Listed as type 0 stage 3, the file says it is type 2 stage 1.
-    tempDir().write("assets/res/json/stage/stageConfig.json",
-                    R"([[{"index": 3, "file": "res/elsewhere.json"}]])");
+    tempDir().write("assets/res/json/stage/stageConfig.json", R"([[{"index": 3, "file": "res/elsewhere.json"}]])");
     tempDir().write("assets/res/elsewhere.json", R"({"typeIndex": 2, "stageIndex": 1, "roundNum": 2})");
     StageDataManager::getInstance()->loadStageConfig();
     StageData* before = StageDataManager::getInstance()->getStageData(2, 1);

@@ -102,9 +102,9 @@ protected:
                                 const std::string& positions, int stage = 0) {
         return R"({"typeIndex": 0, "stageIndex": )" + std::to_string(stage) + R"(, "roundNum": )" +
                std::to_string(rounds) + R"(, "csb": "res/stage/stage_01/StageScene.csb",
-            "plistsFile": ["res/stage/common/yuansu.plist"], "factorInfoes": [)" + variant +
-               R"(], "factorsPos": )" + positions + (limit.empty() ? "" : R"(, "passStageLimitTime": )" + limit) +
-               "}";
+            "plistsFile": ["res/stage/common/yuansu.plist"], "factorInfoes": [)" +
+               variant + R"(], "factorsPos": )" + positions +
+               (limit.empty() ? "" : R"(, "passStageLimitTime": )" + limit) + "}";
     }
     // n positions in a row at the bottom edge (they rise by 1300).
     static std::string row(int n) {
@@ -165,10 +165,9 @@ protected:
 
     // How many times a sound file was started.
     [[nodiscard]] int plays(const std::string& file) const {
-        return static_cast<int>(std::count_if(m_audio->getEvents().begin(), m_audio->getEvents().end(),
-                                              [&file](const std::string& e) {
-                                                  return e.rfind("play ", 0) == 0 && e.find(file) != std::string::npos;
-                                              }));
+        return static_cast<int>(std::count_if(
+            m_audio->getEvents().begin(), m_audio->getEvents().end(),
+            [&file](const std::string& e) { return e.rfind("play ", 0) == 0 && e.find(file) != std::string::npos; }));
     }
     [[nodiscard]] static int analytics(const std::string& name, const std::string& level) {
         int n = 0;

@@ -112,9 +112,7 @@ struct CountdownCase {
     std::vector<std::pair<std::string, int>> digits;
     int endsAt;
 };
-void PrintTo(const CountdownCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const CountdownCase& c, std::ostream* os) { *os << c.name; }
 
 class StageCountdownTest : public StageSceneTest, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -179,9 +177,7 @@ struct StarCase {
     int errors;
     int stars;
 };
-void PrintTo(const StarCase& c, std::ostream* os) {
-    *os << "type " << c.type << " errors " << c.errors;
-}
+void PrintTo(const StarCase& c, std::ostream* os) { *os << "type " << c.type << " errors " << c.errors; }
 
 class StageStarTest : public StageSceneTest, public ::testing::WithParamInterface<StarCase> {};
 
@@ -336,9 +332,7 @@ struct BadRecord {
     const char* json;
     const char* logLine;
 };
-void PrintTo(const BadRecord& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const BadRecord& c, std::ostream* os) { *os << c.name; }
 
 class StageBadRecordTest : public StageSceneTest, public ::testing::WithParamInterface<BadRecord> {};
 

@@ -13,8 +13,7 @@ void RecordingRenderer::beginFrame(const Color4F&) {
 }
 
 void RecordingRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
-                                      const std::uint16_t* indices, std::size_t indexCount,
-                                      const BlendFunc& blend) {
+                                      const std::uint16_t* indices, std::size_t indexCount, const BlendFunc& blend) {
     Draw draw;
     draw.texture = texture;
     draw.vertices.assign(vertices, vertices + vertexCount);

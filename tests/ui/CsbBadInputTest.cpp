@@ -43,8 +43,7 @@ const std::string kNode = R"({"type":"Node"})";
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsbBadInputTest,
     ::testing::Values(
-        BadCase{"empty", "", "empty"},
-        BadCase{"not_json", "hello", "not valid JSON"},
+        BadCase{"empty", "", "empty"}, BadCase{"not_json", "hello", "not valid JSON"},
         BadCase{"truncated", doc(R"({"type":"Node","children":[{"type":"Sprite")"), "not valid JSON"},
         BadCase{"trailing_garbage", doc(kNode) + "}", "not valid JSON"},
         BadCase{"top_level_array", "[1,2]", "top level is not an object"},
@@ -53,16 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"future_version", R"({"format":"vorlane-ui","version":2,"root":{"type":"Node"}})",
                 "unsupported version 2"},
         BadCase{"missing_root", R"({"format":"vorlane-ui","version":1})", "\"root\" missing"},
-        BadCase{"root_not_object", doc("3"), "not an object"},
-        BadCase{"missing_type", doc("{}"), "\"type\" missing"},
+        BadCase{"root_not_object", doc("3"), "not an object"}, BadCase{"missing_type", doc("{}"), "\"type\" missing"},
         BadCase{"unknown_type", doc(R"({"type":"Slider"})"), "unknown node type \"Slider\""},
         BadCase{"unknown_member", doc(R"({"type":"Node","positon":[1,2]})"), "unknown member \"positon\""},
         BadCase{"member_of_another_type", doc(R"({"type":"Node","clipping":true})"), "for a Node"},
         BadCase{"layout_on_sprite", doc(R"({"type":"Sprite","image":{"file":"a.png"},"layout":{}})"),
                 "unknown member \"layout\" for a Sprite"},
         // Only widgets keep the editor's text: on a Sprite it would vanish unseen.
-        BadCase{"custom_property_on_sprite",
-                doc(R"({"type":"Sprite","image":{"file":"a.png"},"customProperty":"12"})"),
+        BadCase{"custom_property_on_sprite", doc(R"({"type":"Sprite","image":{"file":"a.png"},"customProperty":"12"})"),
                 "unknown member \"customProperty\" for a Sprite"},
         BadCase{"sprite_without_image", doc(R"({"type":"Sprite"})"), "needs an \"image\""},
         BadCase{"string_position", doc(R"({"type":"Node","position":"1,2"})"), "\"position\""},
@@ -75,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"opacity_out_of_range", doc(R"({"type":"Node","opacity":256})"), "opacity"},
         BadCase{"colour_component", doc(R"({"type":"Node","color":[1,2,300]})"), "color"},
         BadCase{"bool_as_number", doc(R"({"type":"Node","visible":1})"), "\"visible\" is not a boolean"},
-        BadCase{"picture_with_both", doc(R"({"type":"ImageView","image":{"file":"a","frame":"b"}})"),
-                "exactly one"},
+        BadCase{"picture_with_both", doc(R"({"type":"ImageView","image":{"file":"a","frame":"b"}})"), "exactly one"},
         BadCase{"picture_not_string", doc(R"({"type":"Button","normal":{"file":3}})"), "\"normal\""},
         BadCase{"children_not_array", doc(R"({"type":"Node","children":{}})"), "\"children\" is not an array"},
         BadCase{"bad_grandchild",
@@ -84,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"type":"Node"},{"type":"Node","name":"b","zOrder":"x"}]}]})"),
                 "root\" > #0 \"a\" > #1 \"b\": \"zOrder\""},
         BadCase{"zero_font_size", doc(R"({"type":"Text","text":"a","fontSize":0})"), "fontSize"},
-        BadCase{"sprite_sheets_not_strings", R"({"format":"vorlane-ui","version":1,"spriteSheets":[1],"root":{"type":"Node"}})",
-                "spriteSheets"}),
+        BadCase{"sprite_sheets_not_strings",
+                R"({"format":"vorlane-ui","version":1,"spriteSheets":[1],"root":{"type":"Node"}})", "spriteSheets"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.label); });
 
 using CsbLimitsTest = vl::test::EngineFixture;

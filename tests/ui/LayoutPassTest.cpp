@@ -22,13 +22,13 @@ struct LayoutCase {
     const char* label;
     LayoutParameter parameter;
     Vec2 anchor;
-    Size size;           // the child's content size before the pass
+    Size size;  // the child's content size before the pass
     Vec2 scale{1.f, 1.f};
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
+    void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
     bool ignoreAnchor = false;
     Vec2 expectedPosition;
-    Size expectedSize;   // after the pass
+    Size expectedSize;  // after the pass
 };
 
 LayoutParameter percent(float x, float y) {
@@ -91,26 +91,62 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutPassCaseTest,
     ::testing::Values(
         LayoutCase{"nothing_set", {}, {0.5f, 0.5f}, {100, 50}, {1, 1}, false, {3, 4}, {100, 50}},
-        LayoutCase{"percent_position", percent(0.25f, 0.9f), {0.5f, 0.5f}, {100, 50}, {1, 1}, false, {500, 900},
+        LayoutCase{
+            "percent_position", percent(0.25f, 0.9f), {0.5f, 0.5f}, {100, 50}, {1, 1}, false, {500, 900}, {100, 50}},
+        LayoutCase{
+            "percent_size", percentSize(0.5f, 0.1f), {0.5f, 0.5f}, {100, 50}, {1, 1}, false, {1000, 500}, {1000, 100}},
+        LayoutCase{"left_and_bottom_margin_centre_anchor",
+                   margins(20.f, {}, 30.f, {}),
+                   {0.5f, 0.5f},
+                   {100, 50},
+                   {1, 1},
+                   false,
+                   {70, 55},
                    {100, 50}},
-        LayoutCase{"percent_size", percentSize(0.5f, 0.1f), {0.5f, 0.5f}, {100, 50}, {1, 1}, false, {1000, 500},
-                   {1000, 100}},
-        LayoutCase{"left_and_bottom_margin_centre_anchor", margins(20.f, {}, 30.f, {}), {0.5f, 0.5f}, {100, 50},
-                   {1, 1}, false, {70, 55}, {100, 50}},
-        LayoutCase{"right_and_top_margin", margins({}, 20.f, {}, 30.f), {0.f, 0.f}, {100, 50}, {1, 1}, false,
-                   {1880, 920}, {100, 50}},
-        LayoutCase{"margins_measure_the_scaled_rectangle", margins({}, 20.f, {}, 30.f), {0.5f, 0.5f}, {100, 50},
-                   {2, 2}, false, {1880, 920}, {100, 50}},
-        LayoutCase{"mirrored_scale", margins(20.f, {}, {}, {}), {0.f, 0.f}, {100, 50}, {-1, 1}, false, {120, 4},
+        LayoutCase{"right_and_top_margin",
+                   margins({}, 20.f, {}, 30.f),
+                   {0.f, 0.f},
+                   {100, 50},
+                   {1, 1},
+                   false,
+                   {1880, 920},
                    {100, 50}},
-        LayoutCase{"ignored_anchor", margins({}, 20.f, {}, {}), {0.5f, 0.5f}, {100, 50}, {1, 1}, true, {1880, 4},
+        LayoutCase{"margins_measure_the_scaled_rectangle",
+                   margins({}, 20.f, {}, 30.f),
+                   {0.5f, 0.5f},
+                   {100, 50},
+                   {2, 2},
+                   false,
+                   {1880, 920},
                    {100, 50}},
-        LayoutCase{"stretch_between_margins", margins(100.f, 300.f, 0.f, 0.f), {0.5f, 0.5f}, {10, 10}, {1, 1},
-                   false, {900, 500}, {1600, 1000}},
-        LayoutCase{"stretch_with_scale", margins(100.f, 300.f, {}, {}), {0.f, 0.f}, {10, 10}, {2, 1}, false,
-                   {100, 4}, {800, 10}},
-        LayoutCase{"margin_wins_over_percent", marginsOverPercent(), {0.5f, 0.5f}, {100, 50}, {1, 1}, false,
-                   {1940, 500}, {100, 50}}),
+        LayoutCase{
+            "mirrored_scale", margins(20.f, {}, {}, {}), {0.f, 0.f}, {100, 50}, {-1, 1}, false, {120, 4}, {100, 50}},
+        LayoutCase{
+            "ignored_anchor", margins({}, 20.f, {}, {}), {0.5f, 0.5f}, {100, 50}, {1, 1}, true, {1880, 4}, {100, 50}},
+        LayoutCase{"stretch_between_margins",
+                   margins(100.f, 300.f, 0.f, 0.f),
+                   {0.5f, 0.5f},
+                   {10, 10},
+                   {1, 1},
+                   false,
+                   {900, 500},
+                   {1600, 1000}},
+        LayoutCase{"stretch_with_scale",
+                   margins(100.f, 300.f, {}, {}),
+                   {0.f, 0.f},
+                   {10, 10},
+                   {2, 1},
+                   false,
+                   {100, 4},
+                   {800, 10}},
+        LayoutCase{"margin_wins_over_percent",
+                   marginsOverPercent(),
+                   {0.5f, 0.5f},
+                   {100, 50},
+                   {1, 1},
+                   false,
+                   {1940, 500},
+                   {100, 50}}),
     [](const ::testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.label); });
 
 using LayoutPassTest = vl::test::EngineFixture;

@@ -55,9 +55,8 @@ TEST_F(SlicedImageTest, NineSliceCornersKeepTheirSizeWhenStretched) {
     ASSERT_EQ(quads.size(), 9u);
     // Rows from the top, columns from the left.
     const Rect expected[9] = {
-        {0, 190, 5, 10},   {5, 190, 285, 10},   {290, 190, 10, 10},
-        {0, 20, 5, 170},   {5, 20, 285, 170},   {290, 20, 10, 170},
-        {0, 0, 5, 20},     {5, 0, 285, 20},     {290, 0, 10, 20},
+        {0, 190, 5, 10},    {5, 190, 285, 10}, {290, 190, 10, 10}, {0, 20, 5, 170},  {5, 20, 285, 170},
+        {290, 20, 10, 170}, {0, 0, 5, 20},     {5, 0, 285, 20},    {290, 0, 10, 20},
     };
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
@@ -179,9 +178,9 @@ TEST_F(SlicedImageTest, ImageViewFromAFrameDrawsNinePiecesWithItsColour) {
     EXPECT_NEAR(maxX, 300.f, kEps);
     EXPECT_NEAR(minY, 60.f, kEps);
     EXPECT_NEAR(maxY, 140.f, kEps);
-    EXPECT_NEAR(draw.vertices[0].position.x, 100.f, kEps);   // first piece: top-left, bottom-left corner
+    EXPECT_NEAR(draw.vertices[0].position.x, 100.f, kEps);  // first piece: top-left, bottom-left corner
     EXPECT_NEAR(draw.vertices[0].position.y, 130.f, kEps);
-    EXPECT_NEAR(draw.vertices[3].position.x, 110.f, kEps);   // its top-right corner
+    EXPECT_NEAR(draw.vertices[3].position.x, 110.f, kEps);  // its top-right corner
     EXPECT_NEAR(draw.vertices[3].position.y, 140.f, kEps);
 }
 

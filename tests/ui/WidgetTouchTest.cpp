@@ -26,10 +26,14 @@ using Journal = std::vector<std::string>;
 
 const char* name(Widget::TouchEventType type) {
     switch (type) {
-        case Widget::TouchEventType::BEGAN: return "began";
-        case Widget::TouchEventType::MOVED: return "moved";
-        case Widget::TouchEventType::ENDED: return "ended";
-        case Widget::TouchEventType::CANCELED: return "canceled";
+        case Widget::TouchEventType::BEGAN:
+            return "began";
+        case Widget::TouchEventType::MOVED:
+            return "moved";
+        case Widget::TouchEventType::ENDED:
+            return "ended";
+        case Widget::TouchEventType::CANCELED:
+            return "canceled";
     }
     return "?";
 }
@@ -110,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"tap", {}, kInside, {"button:began", "button:ended", "button:click"}},
         ReleaseCase{"on the edge", {}, kEdge, {"button:began", "button:ended", "button:click"}},
         ReleaseCase{"slide off", {kOutside}, kOutside, {"button:began", "button:moved", "button:canceled"}},
-        ReleaseCase{"off and back", {kOutside, kInside}, kInside,
+        ReleaseCase{"off and back",
+                    {kOutside, kInside},
+                    kInside,
                     {"button:began", "button:moved", "button:moved", "button:ended", "button:click"}},
         ReleaseCase{"released outside without a move", {}, kOutside, {"button:began", "button:canceled"}}),
     [](const ::testing::TestParamInfo<ReleaseCase>& param) {
@@ -143,9 +149,9 @@ TEST_F(WidgetTouchTest, SwallowingHidesTheTouchFromListenersBelow) {
         Button* button = makeButton(scene);
         button->setSwallowTouches(swallow);
         tap(kInside);
-        const Journal expected = swallow ? Journal{"button:began", "button:ended", "button:click"}
-                                         : Journal{"button:began", "below:began", "button:ended", "button:click",
-                                                   "below:ended"};
+        const Journal expected =
+            swallow ? Journal{"button:began", "button:ended", "button:click"}
+                    : Journal{"button:began", "below:began", "button:ended", "button:click", "below:ended"};
         EXPECT_EQ(journal, expected);
     }
 }

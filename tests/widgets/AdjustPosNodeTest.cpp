@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "../gaf/GafTestFiles.h"
+#include "EngineFixture.h"
 
 #include "actors/Actor.h"
 #include "actors/GafAssetCache.h"
@@ -52,9 +52,8 @@ protected:
     // An actor of the test animation (stage 100 x 50) with a configured size.
     Actor* addActor(const std::string& size, const vl::Vec2& pos = {600.f, 400.f}) {
         const std::string file = tempDir().write(
-            "res/json/hero.json",
-            R"({"key": "hero", "gafFile": "res/chars/hero.gaf", "size": )" + size +
-                R"(, "sequenceAlias": [{"alias": "standby", "sequence": "s_wait"}]})");
+            "res/json/hero.json", R"({"key": "hero", "gafFile": "res/chars/hero.gaf", "size": )" + size +
+                                      R"(, "sequenceAlias": [{"alias": "standby", "sequence": "s_wait"}]})");
         Actor* actor = Actor::createWithGafConfigFile(file);
         EXPECT_NE(actor, nullptr);
         actor->setPosition(pos);

@@ -15,11 +15,11 @@ namespace {
 
 constexpr float kEps = 1e-3f;
 
-#define EXPECT_SIZE_NEAR(node, ew, eh)                               \
-    do {                                                             \
-        const vl::Size s_ = (node)->getContentSize();                \
-        EXPECT_NEAR(s_.width, (ew), kEps) << "width";                \
-        EXPECT_NEAR(s_.height, (eh), kEps) << "height";              \
+#define EXPECT_SIZE_NEAR(node, ew, eh)                  \
+    do {                                                \
+        const vl::Size s_ = (node)->getContentSize();   \
+        EXPECT_NEAR(s_.width, (ew), kEps) << "width";   \
+        EXPECT_NEAR(s_.height, (eh), kEps) << "height"; \
     } while (false)
 
 class ContentSizeActionTest : public vl::test::EngineFixture {

@@ -86,9 +86,12 @@ TEST_P(CornerButtonsTest, ButtonsSitFiftyInFromTheTopCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CornerButtonsTest,
-                         ::testing::Values(ScreenCase{"wide", 2730.f, 1536.f}, ScreenCase{"fourByThree", 2048.f, 1536.f},
+                         ::testing::Values(ScreenCase{"wide", 2730.f, 1536.f},
+                                           ScreenCase{"fourByThree", 2048.f, 1536.f},
                                            ScreenCase{"phone", 2400.f, 1080.f}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 class CornerButtonsTouchTest : public CornerButtonsTest {};
 

@@ -47,7 +47,8 @@ protected:
         for (vl::Sprite* sprite : sprites) {
             char digit = '?';
             for (int d = 0; d < 10; ++d) {
-                if (sprite->isFrameDisplayed(vl::SpriteFrameCache::getInstance()->getSpriteFrameByName(std::to_string(d) + ".png"))) {
+                if (sprite->isFrameDisplayed(
+                        vl::SpriteFrameCache::getInstance()->getSpriteFrameByName(std::to_string(d) + ".png"))) {
                     digit = static_cast<char>('0' + d);
                 }
             }

@@ -26,9 +26,7 @@ namespace {
 
 // The panel (1500 x 860) sits at the screen's centre (1365, 768); its buttons'
 // centres are 300 apart (220 wide + 80) on the line 0.4 x 860 above its bottom.
-vl::Vec2 buttonCentre(int b) {
-    return {615.f + 300.f + 300.f * static_cast<float>(b), 338.f + 344.f};
-}
+vl::Vec2 buttonCentre(int b) { return {615.f + 300.f + 300.f * static_cast<float>(b), 338.f + 344.f}; }
 const vl::Vec2 kCloseButton{615.f + 1350.f, 338.f + 774.f};
 const vl::Vec2 kOffPanel{100.f, 100.f};
 

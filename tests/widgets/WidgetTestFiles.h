@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "../gaf/GafTestFiles.h"
+#include "TempDir.h"
 #include "vl/media/Image.h"
 
 namespace widgettest {
@@ -21,7 +21,8 @@ inline std::string writeDigitSheet(const vl::test::TempDir& dir, const std::stri
     auto& data = image.getData();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w * 10; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w * 10) + static_cast<std::size_t>(x)) * 4u;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w * 10) + static_cast<std::size_t>(x)) * 4u;
             const auto level = static_cast<std::uint8_t>(20 * (x / w) + 40);
             data[i] = level;
             data[i + 1] = level;
@@ -37,13 +38,16 @@ inline std::string writeDigitSheet(const vl::test::TempDir& dir, const std::stri
                   "</integer><key>y</key><integer>0</integer><key>width</key><integer>" + std::to_string(w) +
                   "</integer><key>height</key><integer>" + std::to_string(h) +
                   "</integer><key>offsetX</key><real>0</real><key>offsetY</key><real>0</real>"
-                  "<key>originalWidth</key><integer>" + std::to_string(w) + "</integer><key>originalHeight</key><integer>" +
-                  std::to_string(h) + "</integer></dict>";
+                  "<key>originalWidth</key><integer>" +
+                  std::to_string(w) + "</integer><key>originalHeight</key><integer>" + std::to_string(h) +
+                  "</integer></dict>";
     }
     const std::string texture = stem.substr(stem.rfind('/') + 1) + ".png";
-    return dir.write(plistName, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
-           "</dict><key>metadata</key><dict><key>format</key><integer>0</integer><key>textureFileName</key><string>" +
-           texture + "</string></dict></dict></plist>\n");
+    return dir.write(
+        plistName,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+            "</dict><key>metadata</key><dict><key>format</key><integer>0</integer><key>textureFileName</key><string>" +
+            texture + "</string></dict></dict></plist>\n");
 }
 
 // The share panel's pictures and its four button actors: a 1500 x 860 panel,
@@ -51,7 +55,8 @@ inline std::string writeDigitSheet(const vl::test::TempDir& dir, const std::stri
 // plays "enterScene" over frames 0-5 and "standby" over 6-11.
 inline void writeSharePanel(const vl::test::TempDir& dir, bool withPanelImage = true) {
     if (withPanelImage) {
-        EXPECT_TRUE(gaftest::solidImage(1500, 860, 250, 240, 220).savePng(dir.write("res/end/fengjiang-kuang.png", "")));
+        EXPECT_TRUE(
+            gaftest::solidImage(1500, 860, 250, 240, 220).savePng(dir.write("res/end/fengjiang-kuang.png", "")));
     }
     EXPECT_TRUE(gaftest::solidImage(100, 100, 200, 60, 60).savePng(dir.write("res/end/fengjiang-guanbi.png", "")));
     EXPECT_TRUE(gaftest::timeline(24.f, 12, {{"s_enter", 0, 5}, {"s_standby", 6, 11}})

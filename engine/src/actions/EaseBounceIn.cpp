@@ -17,8 +17,6 @@ ActionEase* EaseBounceIn::reverse() const {
     return r ? EaseBounceOut::create(r) : nullptr;
 }
 
-float EaseBounceIn::ease(float t) const {
-    return 1.f - EaseBounceOut::curve(1.f - t);
-}
+float EaseBounceIn::ease(float t) const { return 1.f - EaseBounceOut::curve(1.f - t); }
 
 }  // namespace vl

@@ -80,7 +80,7 @@ void Spawn::update(float t) {
             if (getTarget() && action->getTarget()) action->stop();
         } else if (share > 0.f) {
             action->update(now / share);
-        }  // else an instant action before t = 0 (an ease pulling back) waits
+        }                          // else an instant action before t = 0 (an ease pulling back) waits
         if (!getTarget()) return;  // stopped from inside
     }
 }

@@ -23,9 +23,7 @@ Record& record() {
     return r;
 }
 
-std::string text(const char* s) {
-    return s != nullptr ? std::string(s) : std::string{};
-}
+std::string text(const char* s) { return s != nullptr ? std::string(s) : std::string{}; }
 
 // The key identifies the app to the analytics service; the log and the event
 // file get only enough of it to tell keys apart.
@@ -77,9 +75,7 @@ void note(const std::string& name, std::vector<std::string> args, std::vector<st
     record().calls.push_back({name, std::move(args)});
 }
 
-void note(const std::string& name, const std::vector<std::string>& args = {}) {
-    note(name, args, args);
-}
+void note(const std::string& name, const std::vector<std::string>& args = {}) { note(name, args, args); }
 
 }  // namespace
 
@@ -90,37 +86,17 @@ void MobClickCpp::doNotCallItFromYourCode(const char* appKey, const char* channe
     note("doNotCallItFromYourCode", {key, channel}, {shortenedKey(key), channel});
 }
 
-void MobClickCpp::startLevel(const char* level) {
-    note("startLevel", {text(level)});
-}
-void MobClickCpp::failLevel(const char* level) {
-    note("failLevel", {text(level)});
-}
-void MobClickCpp::finishLevel(const char* level) {
-    note("finishLevel", {text(level)});
-}
-void MobClickCpp::applicationDidEnterBackground() {
-    note("applicationDidEnterBackground");
-}
-void MobClickCpp::applicationWillEnterForeground() {
-    note("applicationWillEnterForeground");
-}
+void MobClickCpp::startLevel(const char* level) { note("startLevel", {text(level)}); }
+void MobClickCpp::failLevel(const char* level) { note("failLevel", {text(level)}); }
+void MobClickCpp::finishLevel(const char* level) { note("finishLevel", {text(level)}); }
+void MobClickCpp::applicationDidEnterBackground() { note("applicationDidEnterBackground"); }
+void MobClickCpp::applicationWillEnterForeground() { note("applicationWillEnterForeground"); }
 
-void MobClickCpp::mainloop(float /*dt*/) {
-    ++record().mainloops;
-}
+void MobClickCpp::mainloop(float /*dt*/) { ++record().mainloops; }
 
-const std::vector<MobClickCpp::Call>& MobClickCpp::getRecordedCalls() {
-    return record().calls;
-}
-unsigned long MobClickCpp::getMainloopCount() {
-    return record().mainloops;
-}
-bool MobClickCpp::isStarted() {
-    return record().started;
-}
-void MobClickCpp::reset() {
-    record() = Record{};
-}
+const std::vector<MobClickCpp::Call>& MobClickCpp::getRecordedCalls() { return record().calls; }
+unsigned long MobClickCpp::getMainloopCount() { return record().mainloops; }
+bool MobClickCpp::isStarted() { return record().started; }
+void MobClickCpp::reset() { record() = Record{}; }
 
 }  // namespace umeng

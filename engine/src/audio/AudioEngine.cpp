@@ -48,8 +48,11 @@ bool AudioEngine::lazyInit() {
     if (Director* director = Director::peekInstance()) {
         Scheduler& scheduler = director->getScheduler();
         if (!scheduler.isScheduled(kUpdateKey, nullptr)) {
-            scheduler.schedule([](float dt) { if (s_instance != nullptr) s_instance->update(dt); }, nullptr, 0.f,
-                               false, kUpdateKey);
+            scheduler.schedule(
+                [](float dt) {
+                    if (s_instance != nullptr) s_instance->update(dt);
+                },
+                nullptr, 0.f, false, kUpdateKey);
         }
     }
     return true;
@@ -87,8 +90,8 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume, const 
     }
     // Ids only grow, so a stale id never names a newer sound.
     m_nextId = m_nextId == 0x7fffffff ? 0 : m_nextId + 1;
-    m_sounds[id] = Sound{path, profile != nullptr ? profile->name : std::string{}, loop, volume, cached->second,
-                         AudioState::Playing};
+    m_sounds[id] = Sound{
+        path, profile != nullptr ? profile->name : std::string{}, loop, volume, cached->second, AudioState::Playing};
     return id;
 }
 

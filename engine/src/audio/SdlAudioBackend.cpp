@@ -116,10 +116,9 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    const float duration =
-        bytesPerFrame > 0 && frequency > 0
-            ? static_cast<float>(static_cast<double>(it->second->alen) / bytesPerFrame / frequency)
-            : 0.f;
+    const float duration = bytesPerFrame > 0 && frequency > 0
+                               ? static_cast<float>(static_cast<double>(it->second->alen) / bytesPerFrame / frequency)
+                               : 0.f;
     m_impl->voices[id] = Impl::Voice{channel, loop, false, duration, 0.f};
     return true;
 }

@@ -67,8 +67,10 @@ std::string Utf8::sanitize(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         std::uint32_t cp = 0;
         const std::size_t n = decode(text, i, cp);
-        if (cp == REPLACEMENT && !(n == 3 && text.substr(i, 3) == "\xEF\xBF\xBD")) append(out, REPLACEMENT);
-        else out.append(text.substr(i, n));
+        if (cp == REPLACEMENT && !(n == 3 && text.substr(i, 3) == "\xEF\xBF\xBD"))
+            append(out, REPLACEMENT);
+        else
+            out.append(text.substr(i, n));
         i += n;
     }
     return out;

@@ -34,8 +34,8 @@ long magnitudeOf(std::string_view token) {
     const std::size_t integerEnd = point == std::string_view::npos ? mantissa.size() : point;
     const std::size_t first = mantissa.find_first_of("123456789");
     if (first == std::string_view::npos) return std::numeric_limits<long>::min();  // all zeros
-    const long order = first < integerEnd ? static_cast<long>(integerEnd - first - 1)
-                                          : -static_cast<long>(first - integerEnd);
+    const long order =
+        first < integerEnd ? static_cast<long>(integerEnd - first - 1) : -static_cast<long>(first - integerEnd);
     return order + exponent;
 }
 
@@ -64,14 +64,13 @@ struct DepthLimitedHandler {
             if (token.front() == '-') {
                 std::int64_t i = 0;
                 if (std::from_chars(s, end, i).ec == std::errc{}) {
-                    return i >= std::numeric_limits<std::int32_t>::min() ? doc.Int(static_cast<int>(i))
-                                                                          : doc.Int64(i);
+                    return i >= std::numeric_limits<std::int32_t>::min() ? doc.Int(static_cast<int>(i)) : doc.Int64(i);
                 }
             } else {
                 std::uint64_t u = 0;
                 if (std::from_chars(s, end, u).ec == std::errc{}) {
                     return u <= std::numeric_limits<std::uint32_t>::max() ? doc.Uint(static_cast<unsigned>(u))
-                                                                           : doc.Uint64(u);
+                                                                          : doc.Uint64(u);
                 }
             }
         }
@@ -136,7 +135,7 @@ JsonParser::Result JsonParser::parse(rapidjson::Document& document, std::string_
 
     if (parsed.IsError()) {
         result.offset = start + parsed.Offset();
-        result.message = handler.tooDeep ? "Nesting deeper than " + std::to_string(MAX_DEPTH) + " levels."
+        result.message = handler.tooDeep        ? "Nesting deeper than " + std::to_string(MAX_DEPTH) + " levels."
                          : handler.numberTooBig ? rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig)
                                                 : rapidjson::GetParseError_En(parsed.Code());
         document.SetNull();

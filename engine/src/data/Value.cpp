@@ -24,8 +24,10 @@ const ValueMap& emptyMap() {
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -77,8 +79,12 @@ std::string formatFloat(float v) {
 void describe(const Value& v, std::string& out, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     switch (v.getType()) {
-        case Value::Type::NONE: out += "null"; break;
-        case Value::Type::STRING: out += '"' + v.asString() + '"'; break;
+        case Value::Type::NONE:
+            out += "null";
+            break;
+        case Value::Type::STRING:
+            out += '"' + v.asString() + '"';
+            break;
         case Value::Type::VECTOR: {
             out += "[\n";
             for (const Value& item : v.asValueVector()) {
@@ -99,7 +105,9 @@ void describe(const Value& v, std::string& out, int depth) {
             out += indent + "}";
             break;
         }
-        default: out += v.asString(); break;
+        default:
+            out += v.asString();
+            break;
     }
 }
 
@@ -184,23 +192,33 @@ void Value::copyFrom(const Value& other) {
 
 int Value::asInt() const {
     switch (m_type) {
-        case Type::BOOLEAN: return m_bool ? 1 : 0;
-        case Type::INTEGER: return m_int;
+        case Type::BOOLEAN:
+            return m_bool ? 1 : 0;
+        case Type::INTEGER:
+            return m_int;
         case Type::FLOAT:
-        case Type::DOUBLE: return clampToInt(m_double);
-        case Type::STRING: return parseInt(m_string);
-        default: return 0;
+        case Type::DOUBLE:
+            return clampToInt(m_double);
+        case Type::STRING:
+            return parseInt(m_string);
+        default:
+            return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (m_type) {
-        case Type::BOOLEAN: return m_bool ? 1.0 : 0.0;
-        case Type::INTEGER: return m_int;
+        case Type::BOOLEAN:
+            return m_bool ? 1.0 : 0.0;
+        case Type::INTEGER:
+            return m_int;
         case Type::FLOAT:
-        case Type::DOUBLE: return m_double;
-        case Type::STRING: return parseDouble(m_string);
-        default: return 0.0;
+        case Type::DOUBLE:
+            return m_double;
+        case Type::STRING:
+            return parseDouble(m_string);
+        default:
+            return 0.0;
     }
 }
 
@@ -213,27 +231,37 @@ float Value::asFloat() const {
 
 bool Value::asBool() const {
     switch (m_type) {
-        case Type::BOOLEAN: return m_bool;
-        case Type::INTEGER: return m_int != 0;
+        case Type::BOOLEAN:
+            return m_bool;
+        case Type::INTEGER:
+            return m_int != 0;
         case Type::FLOAT:
-        case Type::DOUBLE: return m_double != 0.0;
+        case Type::DOUBLE:
+            return m_double != 0.0;
         case Type::STRING: {
             const std::string_view s = trimmed(m_string);
             if (s == "true" || s == "TRUE" || s == "True" || s == "yes" || s == "YES") return true;
             return parseDouble(m_string) != 0.0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 std::string Value::asString() const {
     switch (m_type) {
-        case Type::BOOLEAN: return m_bool ? "true" : "false";
-        case Type::INTEGER: return std::to_string(m_int);
-        case Type::FLOAT: return formatFloat(static_cast<float>(m_double));
-        case Type::DOUBLE: return formatDouble(m_double);
-        case Type::STRING: return m_string;
-        default: return {};
+        case Type::BOOLEAN:
+            return m_bool ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(m_int);
+        case Type::FLOAT:
+            return formatFloat(static_cast<float>(m_double));
+        case Type::DOUBLE:
+            return formatDouble(m_double);
+        case Type::STRING:
+            return m_string;
+        default:
+            return {};
     }
 }
 
@@ -259,14 +287,21 @@ std::string Value::getDescription() const {
 bool operator==(const Value& a, const Value& b) {
     if (a.m_type != b.m_type) return false;
     switch (a.m_type) {
-        case Value::Type::NONE: return true;
-        case Value::Type::BOOLEAN: return a.m_bool == b.m_bool;
-        case Value::Type::INTEGER: return a.m_int == b.m_int;
+        case Value::Type::NONE:
+            return true;
+        case Value::Type::BOOLEAN:
+            return a.m_bool == b.m_bool;
+        case Value::Type::INTEGER:
+            return a.m_int == b.m_int;
         case Value::Type::FLOAT:
-        case Value::Type::DOUBLE: return a.m_double == b.m_double;
-        case Value::Type::STRING: return a.m_string == b.m_string;
-        case Value::Type::VECTOR: return a.asValueVector() == b.asValueVector();
-        case Value::Type::MAP: return a.asValueMap() == b.asValueMap();
+        case Value::Type::DOUBLE:
+            return a.m_double == b.m_double;
+        case Value::Type::STRING:
+            return a.m_string == b.m_string;
+        case Value::Type::VECTOR:
+            return a.asValueVector() == b.asValueVector();
+        case Value::Type::MAP:
+            return a.asValueMap() == b.asValueMap();
     }
     return false;
 }

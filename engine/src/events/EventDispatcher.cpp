@@ -45,7 +45,8 @@ void rankInDrawingOrder(const Node* node, int& counter, std::unordered_map<const
     node->sortAllChildren();
     const auto& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) rankInDrawingOrder(children[i], counter, ranks);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        rankInDrawingOrder(children[i], counter, ranks);
     if (auto it = ranks.find(node); it != ranks.end()) it->second = counter;
     ++counter;
     for (; i < children.size(); ++i) rankInDrawingOrder(children[i], counter, ranks);
@@ -127,9 +128,12 @@ struct EventDispatcher::Impl {
         Listeners after;
         for (const auto& l : listeners) {
             if (l->getType() != type) continue;
-            if (l->m_node) sceneGraph.push_back(l);
-            else if (l->m_fixedPriority < 0) before.push_back(l);
-            else after.push_back(l);
+            if (l->m_node)
+                sceneGraph.push_back(l);
+            else if (l->m_fixedPriority < 0)
+                before.push_back(l);
+            else
+                after.push_back(l);
         }
         auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
             return a->m_fixedPriority < b->m_fixedPriority;
@@ -160,8 +164,10 @@ struct EventDispatcher::Impl {
 
     std::unordered_set<const Node*> targets(const Node* target, bool recursive) const {
         std::unordered_set<const Node*> set;
-        if (recursive) collectSubtree(target, set);
-        else set.insert(target);
+        if (recursive)
+            collectSubtree(target, set);
+        else
+            set.insert(target);
         return set;
     }
 };

@@ -67,7 +67,8 @@ void InputRouter::begin(std::span<const std::intptr_t> ids, std::span<const Vec2
             // Still down: its end never arrived. A finger reported twice in
             // one batch counts once.
             const Touch* existing = m_active[at].touch.get();
-            if (std::any_of(began.begin(), began.end(), [existing](const RefPtr<Touch>& t) { return t.get() == existing; }))
+            if (std::any_of(began.begin(), began.end(),
+                            [existing](const RefPtr<Touch>& t) { return t.get() == existing; }))
                 continue;
             stuck.push_back(m_active[at].touch);
             m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(at));
@@ -91,7 +92,8 @@ void InputRouter::move(std::span<const std::intptr_t> ids, std::span<const Vec2>
         const std::size_t at = indexOf(ids[i], mouse);
         if (at == m_active.size()) continue;  // not down: nothing to move
         m_active[at].touch->moveTo(points[i]);
-        if (std::find(moved.begin(), moved.end(), m_active[at].touch) == moved.end()) moved.push_back(m_active[at].touch);
+        if (std::find(moved.begin(), moved.end(), m_active[at].touch) == moved.end())
+            moved.push_back(m_active[at].touch);
     }
     if (!moved.empty()) dispatcher().dispatchTouchEvent(Code::MOVED, raw(moved));
 }

@@ -175,9 +175,7 @@ std::uint32_t GafObject::getEndFrame(const std::string& sequence) const {
     return s ? s->end : NO_FRAME;
 }
 
-Rect GafObject::getBoundingBoxForCurrentFrame() const {
-    return m_asset->getFrameBounds(m_currentFrame);
-}
+Rect GafObject::getBoundingBoxForCurrentFrame() const { return m_asset->getFrameBounds(m_currentFrame); }
 
 void GafObject::draw(Renderer& renderer, const AffineTransform& transform) {
     const GafPart* parts = m_asset->getFrameParts(m_currentFrame);

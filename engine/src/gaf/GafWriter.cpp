@@ -34,8 +34,8 @@ std::uint32_t GafWriter::addAtlasFile(const std::string& relativePath) {
     return static_cast<std::uint32_t>(m_atlases.size() - 1);
 }
 
-std::uint32_t GafWriter::addRegion(std::uint32_t atlas, const std::string& name, int x, int y, int width,
-                                   int height, const Vec2& pivot) {
+std::uint32_t GafWriter::addRegion(std::uint32_t atlas, const std::string& name, int x, int y, int width, int height,
+                                   const Vec2& pivot) {
     m_regions.push_back({name, atlas, x, y, width, height, pivot});
     return static_cast<std::uint32_t>(m_regions.size() - 1);
 }

@@ -168,8 +168,7 @@ void wrapParagraph(const FontChain& fonts, const std::string& paragraph, int max
 }
 
 // Coverage of one rendered run copied into the label's pixels at (left, top).
-void blitCoverage(SDL_Surface* rendered, std::vector<std::uint8_t>& pixels, int imageW, int imageH, int left,
-                  int top) {
+void blitCoverage(SDL_Surface* rendered, std::vector<std::uint8_t>& pixels, int imageW, int imageH, int left, int top) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return;
     SDL_LockSurface(rgba);
@@ -182,7 +181,8 @@ void blitCoverage(SDL_Surface* rendered, std::vector<std::uint8_t>& pixels, int 
             if (dx < 0 || dx >= imageW) continue;
             const std::uint8_t* sp = src + static_cast<std::ptrdiff_t>(y) * rgba->pitch + x * 4;
             std::uint8_t* d = &pixels[(static_cast<std::size_t>(dy) * static_cast<std::size_t>(imageW) +
-                                       static_cast<std::size_t>(dx)) * 4u];
+                                       static_cast<std::size_t>(dx)) *
+                                      4u];
             // Glyphs are white; coverage is the alpha. Keep the strongest
             // where lines overlap.
             d[0] = d[1] = d[2] = 255;
@@ -307,9 +307,12 @@ void Label::render() {
     std::size_t start = 0;
     for (;;) {
         const std::size_t newline = text.find('\n', start);
-        const std::string paragraph = text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-        if (maxWidth > 0) wrapParagraph(fonts, paragraph, maxWidth, lines);
-        else lines.push_back(paragraph);
+        const std::string paragraph =
+            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        if (maxWidth > 0)
+            wrapParagraph(fonts, paragraph, maxWidth, lines);
+        else
+            lines.push_back(paragraph);
         if (newline == std::string::npos) break;
         start = newline + 1;
     }
@@ -334,15 +337,19 @@ void Label::render() {
     Image image(imageW, imageH);
     std::vector<std::uint8_t>& pixels = image.getData();
     int top = 0;
-    if (m_vAlignment == TextVAlignment::CENTER) top = (imageH - textH) / 2;
-    else if (m_vAlignment == TextVAlignment::BOTTOM) top = imageH - textH;
+    if (m_vAlignment == TextVAlignment::CENTER)
+        top = (imageH - textH) / 2;
+    else if (m_vAlignment == TextVAlignment::BOTTOM)
+        top = imageH - textH;
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const int lineW = fonts.width(lines[i]);
         int left = 0;
-        if (m_hAlignment == TextHAlignment::CENTER) left = (imageW - lineW) / 2;
-        else if (m_hAlignment == TextHAlignment::RIGHT) left = imageW - lineW;
+        if (m_hAlignment == TextHAlignment::CENTER)
+            left = (imageW - lineW) / 2;
+        else if (m_hAlignment == TextHAlignment::RIGHT)
+            left = imageW - lineW;
         const int lineTop = top + static_cast<int>(i) * lineSkip;
         fonts.forEachRun(lines[i], [&](TTF_Font* font, const std::string& run) {
             SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.c_str(), white);

@@ -135,9 +135,7 @@ void ParticleSystem::setTotalParticles(int count) {
     m_particles.reserve(static_cast<std::size_t>(m_totalParticles));
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) {
-    m_texture = texture;
-}
+void ParticleSystem::setTexture(Texture2D* texture) { m_texture = texture; }
 
 float ParticleSystem::randomMinus1To1() {
     // From the raw generator output, so the sequence is the same with every

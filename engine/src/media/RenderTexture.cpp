@@ -149,9 +149,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     return true;
 }
 
-bool RenderTexture::isSaving() const {
-    return !m_saves.empty();
-}
+bool RenderTexture::isSaving() const { return !m_saves.empty(); }
 
 void RenderTexture::queueSave(std::unique_ptr<SaveJob> job) {
     const bool first = m_saves.empty();

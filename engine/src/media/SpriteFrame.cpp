@@ -20,8 +20,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
 
 Rect SpriteFrame::getTrimmedRectInNode() const {
     const Size& r = m_rect.size;
-    return {(m_originalSize.width - r.width) * 0.5f + m_offset.x, (m_originalSize.height - r.height) * 0.5f + m_offset.y,
-            r.width, r.height};
+    return {(m_originalSize.width - r.width) * 0.5f + m_offset.x,
+            (m_originalSize.height - r.height) * 0.5f + m_offset.y, r.width, r.height};
 }
 
 }  // namespace vl

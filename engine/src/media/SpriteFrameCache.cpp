@@ -37,9 +37,7 @@ const Value* find(const ValueMap& map, const char* key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-bool finite(float v) {
-    return std::isfinite(v);
-}
+bool finite(float v) { return std::isfinite(v); }
 
 struct ParsedFrame {
     Rect rect;
@@ -232,9 +230,7 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return slot.get();
 }
 
-void SpriteFrameCache::destroyInstance() {
-    instanceSlot().reset();
-}
+void SpriteFrameCache::destroyInstance() { instanceSlot().reset(); }
 
 SpriteFrameCache::SpriteFrameCache() : m_impl(std::make_unique<Impl>()) {}
 SpriteFrameCache::~SpriteFrameCache() = default;
@@ -387,9 +383,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     m_impl->sheets.erase(key);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    m_impl->frames.erase(name);
-}
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_impl->frames.erase(name); }
 
 void SpriteFrameCache::removeSpriteFrames() {
     m_impl->frames.clear();
@@ -418,8 +412,6 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return m_impl->sheets.count(Impl::sheetKeyFor(plist)) > 0 || m_impl->sheets.count(plist) > 0;
 }
 
-std::size_t SpriteFrameCache::getSpriteFrameCount() const {
-    return m_impl->frames.size();
-}
+std::size_t SpriteFrameCache::getSpriteFrameCount() const { return m_impl->frames.size(); }
 
 }  // namespace vl

@@ -203,9 +203,7 @@ TextureCache* TextureCache::getInstance() {
     return slot.get();
 }
 
-void TextureCache::destroyInstance() {
-    instanceSlot().reset();
-}
+void TextureCache::destroyInstance() { instanceSlot().reset(); }
 
 TextureCache::TextureCache() : m_impl(std::make_unique<Impl>()) {}
 
@@ -313,9 +311,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
-void TextureCache::removeAllTextures() {
-    m_impl->textures.clear();
-}
+void TextureCache::removeAllTextures() { m_impl->textures.clear(); }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_impl->textures.begin(); it != m_impl->textures.end();) {
@@ -326,13 +322,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-std::size_t TextureCache::getTextureCount() const {
-    return m_impl->textures.size();
-}
+std::size_t TextureCache::getTextureCount() const { return m_impl->textures.size(); }
 
-std::size_t TextureCache::getPendingAsyncCount() const {
-    return m_impl->requests.size();
-}
+std::size_t TextureCache::getPendingAsyncCount() const { return m_impl->requests.size(); }
 
 std::string TextureCache::getCachedTextureInfo() const {
     std::size_t bytes = 0;

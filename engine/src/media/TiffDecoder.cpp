@@ -34,9 +34,7 @@ tsize_t readProc(thandle_t handle, tdata_t buffer, tsize_t length) {
     return static_cast<tsize_t>(n);
 }
 
-tsize_t writeProc(thandle_t, tdata_t, tsize_t) {
-    return -1;
-}
+tsize_t writeProc(thandle_t, tdata_t, tsize_t) { return -1; }
 
 toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     auto* m = static_cast<Memory*>(handle);
@@ -49,15 +47,9 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     return m->offset;
 }
 
-int closeProc(thandle_t) {
-    return 0;
-}
-toff_t sizeProc(thandle_t handle) {
-    return static_cast<Memory*>(handle)->size;
-}
-int mapProc(thandle_t, tdata_t*, toff_t*) {
-    return 0;
-}
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t handle) { return static_cast<Memory*>(handle)->size; }
+int mapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
 void unmapProc(thandle_t, tdata_t, toff_t) {}
 
 // Per-file error handler (libtiff 4.5): the message goes to that file's
@@ -70,9 +62,7 @@ int onError(TIFF*, void* user, const char* module, const char* format, va_list a
     return 1;
 }
 
-int onWarning(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;
-}  // the image may still read
+int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }  // the image may still read
 
 }  // namespace
 #endif

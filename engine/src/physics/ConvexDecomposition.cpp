@@ -36,8 +36,8 @@ struct Geometry {
         const int d3 = side(c, d, a);
         const int d4 = side(c, d, b);
         if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-        return (d1 == 0 && onSegment(a, b, c)) || (d2 == 0 && onSegment(a, b, d)) ||
-               (d3 == 0 && onSegment(c, d, a)) || (d4 == 0 && onSegment(c, d, b));
+        return (d1 == 0 && onSegment(a, b, c)) || (d2 == 0 && onSegment(a, b, d)) || (d3 == 0 && onSegment(c, d, a)) ||
+               (d4 == 0 && onSegment(c, d, b));
     }
 
     // p inside or on the counter-clockwise triangle abc.
@@ -223,8 +223,7 @@ bool ConvexDecomposition::decompose(const std::vector<Vec2>& outline, std::vecto
     // pieces is removed when their union stays convex.
     std::map<std::pair<std::size_t, std::size_t>, std::size_t> owner;  // directed edge -> piece
     for (std::size_t p = 0; p < parts.size(); ++p)
-        for (std::size_t k = 0; k < parts[p].size(); ++k)
-            owner[{parts[p][k], parts[p][(k + 1) % parts[p].size()]}] = p;
+        for (std::size_t k = 0; k < parts[p].size(); ++k) owner[{parts[p][k], parts[p][(k + 1) % parts[p].size()]}] = p;
     std::vector<std::pair<std::size_t, std::size_t>> diagonals;
     for (const auto& [edge, piece] : owner)
         if (edge.first < edge.second && owner.count({edge.second, edge.first})) diagonals.push_back(edge);

@@ -17,9 +17,7 @@ namespace {
 
 constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 
-cpVect toCp(const Vec2& v) {
-    return cpv(v.x, v.y);
-}
+cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
 
 // Chipmunk applies gravity inside the velocity integration, so a body that
 // ignores gravity integrates with a zero gravity vector instead.
@@ -285,9 +283,7 @@ Vec2 PhysicsBody::getPosition() const {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
-float PhysicsBody::getRotation() const {
-    return static_cast<float>(-cpBodyGetAngle(m_body) * DEGREES_PER_RADIAN);
-}
+float PhysicsBody::getRotation() const { return static_cast<float>(-cpBodyGetAngle(m_body) * DEGREES_PER_RADIAN); }
 
 void PhysicsBody::attachToNode(Node* node) {
     m_node = node;

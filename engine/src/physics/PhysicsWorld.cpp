@@ -21,9 +21,7 @@ namespace {
 constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 
 // Clockwise rotation in degrees that a transform applies (its x axis).
-float rotationOf(const AffineTransform& t) {
-    return static_cast<float>(-std::atan2(t.b, t.a) * DEGREES_PER_RADIAN);
-}
+float rotationOf(const AffineTransform& t) { return static_cast<float>(-std::atan2(t.b, t.a) * DEGREES_PER_RADIAN); }
 
 AffineTransform parentToWorld(const Node& node) {
     const Node* parent = node.getParent();
@@ -69,9 +67,7 @@ PhysicsWorld::~PhysicsWorld() {
     cpSpaceFree(m_space);
 }
 
-void PhysicsWorld::setGravity(const Vec2& gravity) {
-    cpSpaceSetGravity(m_space, cpv(gravity.x, gravity.y));
-}
+void PhysicsWorld::setGravity(const Vec2& gravity) { cpSpaceSetGravity(m_space, cpv(gravity.x, gravity.y)); }
 
 Vec2 PhysicsWorld::getGravity() const {
     const cpVect g = cpSpaceGetGravity(m_space);

@@ -16,11 +16,21 @@ void AndroidLog::print(Priority priority, const char* tag, const char* format, .
 
     char letter = 'D';
     switch (priority) {
-        case Priority::Verbose: letter = 'V'; break;
-        case Priority::Debug: letter = 'D'; break;
-        case Priority::Info: letter = 'I'; break;
-        case Priority::Warn: letter = 'W'; break;
-        case Priority::Error: letter = 'E'; break;
+        case Priority::Verbose:
+            letter = 'V';
+            break;
+        case Priority::Debug:
+            letter = 'D';
+            break;
+        case Priority::Info:
+            letter = 'I';
+            break;
+        case Priority::Warn:
+            letter = 'W';
+            break;
+        case Priority::Error:
+            letter = 'E';
+            break;
     }
     Log::write(std::string(1, letter) + "/" + (tag != nullptr ? tag : "") + ": " + text);
 }

@@ -57,9 +57,7 @@ void FileUtils::destroyInstance() {
 
 FileUtils::FileUtils() = default;
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    m_searchPaths = paths;
-}
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
@@ -80,9 +78,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
-}
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     const std::vector<std::uint8_t> data = getDataFromFile(filename);
@@ -128,9 +124,7 @@ struct Descriptor {
     }
 };
 
-std::string reason() {
-    return std::strerror(errno);
-}
+std::string reason() { return std::strerror(errno); }
 
 }  // namespace
 

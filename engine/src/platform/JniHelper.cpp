@@ -108,13 +108,9 @@ JniObject call(const JniObject* target, const JniMethodInfo& method, const std::
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) {
-    javaVM().store(vm);
-}
+void JniHelper::setJavaVM(JavaVM* vm) { javaVM().store(vm); }
 
-JavaVM* JniHelper::getJavaVM() {
-    return javaVM().load();
-}
+JavaVM* JniHelper::getJavaVM() { return javaVM().load(); }
 
 JNIEnv* JniHelper::getEnv() {
     JavaVM* vm = javaVM().load();
@@ -144,13 +140,9 @@ void JniHelper::registerMethod(const std::string& className, const std::string& 
     bridge().handlers[{false, className, methodName, signature}] = std::move(handler);
 }
 
-JniObject JniHelper::newObject(const std::string& className) {
-    return JniObject{className, bridge().nextHandle++};
-}
+JniObject JniHelper::newObject(const std::string& className) { return JniObject{className, bridge().nextHandle++}; }
 
-void JniHelper::reset() {
-    bridge() = Bridge{};
-}
+void JniHelper::reset() { bridge() = Bridge{}; }
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const std::string& className, const std::string& methodName,
                                     const std::string& signature) {
@@ -180,11 +172,7 @@ JniObject JniHelper::callObjectMethod(const JniObject& target, const JniMethodIn
     return call(&target, method, args, false);
 }
 
-const std::vector<JniCall>& JniHelper::getRecordedCalls() {
-    return bridge().calls;
-}
-void JniHelper::clearRecordedCalls() {
-    bridge().calls.clear();
-}
+const std::vector<JniCall>& JniHelper::getRecordedCalls() { return bridge().calls; }
+void JniHelper::clearRecordedCalls() { bridge().calls.clear(); }
 
 }  // namespace vl

@@ -90,9 +90,7 @@ UserDefault::UserDefault() {
     m_values = readFile();
 }
 
-std::string UserDefault::getFilePath() const {
-    return FileUtils::getInstance()->getWritablePath() + "UserDefault.txt";
-}
+std::string UserDefault::getFilePath() const { return FileUtils::getInstance()->getWritablePath() + "UserDefault.txt"; }
 
 std::map<std::string, std::string> UserDefault::readFile() const {
     std::map<std::string, std::string> values;
@@ -125,9 +123,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     return value;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) {
-    setStringForKey(key, std::to_string(value));
-}
+void UserDefault::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, std::to_string(value)); }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const {
     auto it = m_values.find(key);

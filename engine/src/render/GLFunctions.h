@@ -12,25 +12,75 @@ namespace vl {
 
 // Everything the renderer calls; each X(name) declares a pointer with the
 // type of the real prototype (decltype only: the symbol is never referenced).
-#define VL_GL_REQUIRED_FUNCTIONS(X)                                                                                    \
-    X(glGetString)                                                                                                     \
-    X(glGetIntegerv) X(glGetError) X(glViewport) X(glClearColor) X(glClearStencil) X(glClear) X(glEnable) X(glDisable) \
-        X(glBlendFuncSeparate) X(glColorMask) X(glStencilMask) X(glStencilFunc) X(glStencilOp) X(glGenTextures)        \
-            X(glDeleteTextures) X(glBindTexture) X(glTexImage2D) X(glTexParameteri) X(glPixelStorei) X(glReadPixels)   \
-                X(glActiveTexture) X(glDrawElements) X(glFlush) X(glFinish) X(glCreateShader) X(glShaderSource)        \
-                    X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X(glDeleteShader) X(glCreateProgram)     \
-                        X(glAttachShader) X(glBindAttribLocation) X(glLinkProgram) X(glGetProgramiv)                   \
-                            X(glGetProgramInfoLog) X(glUseProgram) X(glDeleteProgram) X(glGetUniformLocation)          \
-                                X(glUniform1i) X(glUniform1f) X(glUniform4f) X(glEnableVertexAttribArray)              \
-                                    X(glDisableVertexAttribArray) X(glVertexAttribPointer) X(glGenBuffers)             \
-                                        X(glDeleteBuffers) X(glBindBuffer) X(glBufferData) X(glScissor)
+// clang-format off: one function a line (the formatter staircases X-lists)
+#define VL_GL_REQUIRED_FUNCTIONS(X) \
+    X(glGetString)                  \
+    X(glGetIntegerv)                \
+    X(glGetError)                   \
+    X(glViewport)                   \
+    X(glClearColor)                 \
+    X(glClearStencil)               \
+    X(glClear)                      \
+    X(glEnable)                     \
+    X(glDisable)                    \
+    X(glBlendFuncSeparate)          \
+    X(glColorMask)                  \
+    X(glStencilMask)                \
+    X(glStencilFunc)                \
+    X(glStencilOp)                  \
+    X(glGenTextures)                \
+    X(glDeleteTextures)             \
+    X(glBindTexture)                \
+    X(glTexImage2D)                 \
+    X(glTexParameteri)              \
+    X(glPixelStorei)                \
+    X(glReadPixels)                 \
+    X(glActiveTexture)              \
+    X(glDrawElements)               \
+    X(glFlush)                      \
+    X(glFinish)                     \
+    X(glCreateShader)               \
+    X(glShaderSource)               \
+    X(glCompileShader)              \
+    X(glGetShaderiv)                \
+    X(glGetShaderInfoLog)           \
+    X(glDeleteShader)               \
+    X(glCreateProgram)              \
+    X(glAttachShader)               \
+    X(glBindAttribLocation)         \
+    X(glLinkProgram)                \
+    X(glGetProgramiv)               \
+    X(glGetProgramInfoLog)          \
+    X(glUseProgram)                 \
+    X(glDeleteProgram)              \
+    X(glGetUniformLocation)         \
+    X(glUniform1i)                  \
+    X(glUniform1f)                  \
+    X(glUniform4f)                  \
+    X(glEnableVertexAttribArray)    \
+    X(glDisableVertexAttribArray)   \
+    X(glVertexAttribPointer)        \
+    X(glGenBuffers)                 \
+    X(glDeleteBuffers)              \
+    X(glBindBuffer)                 \
+    X(glBufferData)                 \
+    X(glScissor)
+// clang-format on
 
 // Framebuffer objects: core since 3.0, an extension on 2.1 (tried with EXT too).
-#define VL_GL_FRAMEBUFFER_FUNCTIONS(X)                                                                   \
-    X(glGenFramebuffers)                                                                                 \
-    X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferTexture2D) X(glFramebufferRenderbuffer)  \
-        X(glCheckFramebufferStatus) X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer) \
-            X(glRenderbufferStorage)
+// clang-format off: one function a line (the formatter staircases X-lists)
+#define VL_GL_FRAMEBUFFER_FUNCTIONS(X) \
+    X(glGenFramebuffers)               \
+    X(glDeleteFramebuffers)            \
+    X(glBindFramebuffer)               \
+    X(glFramebufferTexture2D)          \
+    X(glFramebufferRenderbuffer)       \
+    X(glCheckFramebufferStatus)        \
+    X(glGenRenderbuffers)              \
+    X(glDeleteRenderbuffers)           \
+    X(glBindRenderbuffer)              \
+    X(glRenderbufferStorage)
+// clang-format on
 
 struct GLFunctions {
     using ProcLoader = void* (*)(const char* name);

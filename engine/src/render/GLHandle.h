@@ -14,8 +14,7 @@ public:
 
     GLHandle() = default;
     GLHandle(const GLFunctions& gl, Kind kind, GLuint id) : m_gl(&gl), m_kind(kind), m_id(id) {}
-    GLHandle(GLHandle&& o) noexcept
-        : m_gl(o.m_gl), m_kind(o.m_kind), m_id(std::exchange(o.m_id, 0u)) {}
+    GLHandle(GLHandle&& o) noexcept : m_gl(o.m_gl), m_kind(o.m_kind), m_id(std::exchange(o.m_id, 0u)) {}
     GLHandle& operator=(GLHandle&& o) noexcept {
         if (this != &o) {
             reset();

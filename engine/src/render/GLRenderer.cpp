@@ -227,7 +227,8 @@ bool GLRenderer::Impl::init() {
     const auto* version = reinterpret_cast<const char*>(gl.glGetString(GL_VERSION));
     es = isOpenGLES(version);
     webgl = isWebGL(version);
-    const GLHandle vs = compileShader(GL_VERTEX_SHADER, es ? kEsVertexShaderHeader : kDesktopShaderHeader, kVertexShader);
+    const GLHandle vs =
+        compileShader(GL_VERTEX_SHADER, es ? kEsVertexShaderHeader : kDesktopShaderHeader, kVertexShader);
     const GLHandle fs =
         compileShader(GL_FRAGMENT_SHADER, es ? kEsFragmentShaderHeader : kDesktopShaderHeader, kFragmentShader);
     if (!vs || !fs) {
@@ -268,8 +269,8 @@ bool GLRenderer::Impl::init() {
     const auto* rendererName = reinterpret_cast<const char*>(gl.glGetString(GL_RENDERER));
     GLint stencilBits = 0;
     gl.glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    description = std::string(es ? "" : "OpenGL ") + (version ? version : "?") + ", " + (rendererName ? rendererName : "?") +
-                  ", " + std::to_string(stencilBits) + " stencil bits";
+    description = std::string(es ? "" : "OpenGL ") + (version ? version : "?") + ", " +
+                  (rendererName ? rendererName : "?") + ", " + std::to_string(stencilBits) + " stencil bits";
     return gl.glGetError() == GL_NO_ERROR;
 }
 
@@ -487,26 +488,16 @@ void GLRenderer::setSurfaceSize(int widthPx, int heightPx) {
     m_impl->surfaceHeight = std::max(heightPx, 1);
 }
 
-int GLRenderer::getSurfaceWidth() const {
-    return m_impl->surfaceWidth;
-}
-int GLRenderer::getSurfaceHeight() const {
-    return m_impl->surfaceHeight;
-}
+int GLRenderer::getSurfaceWidth() const { return m_impl->surfaceWidth; }
+int GLRenderer::getSurfaceHeight() const { return m_impl->surfaceHeight; }
 
 void GLRenderer::setScreenViewport(int x, int y, int widthPx, int heightPx) {
     m_impl->screenViewport = Impl::Viewport{x, y, std::max(widthPx, 1), std::max(heightPx, 1)};
 }
-void GLRenderer::clearScreenViewport() {
-    m_impl->screenViewport.reset();
-}
+void GLRenderer::clearScreenViewport() { m_impl->screenViewport.reset(); }
 
-void GLRenderer::setScreenRect(const Rect& worldRect) {
-    m_impl->screenRectOverride = worldRect;
-}
-void GLRenderer::clearScreenRect() {
-    m_impl->screenRectOverride.reset();
-}
+void GLRenderer::setScreenRect(const Rect& worldRect) { m_impl->screenRectOverride = worldRect; }
+void GLRenderer::clearScreenRect() { m_impl->screenRectOverride.reset(); }
 
 void GLRenderer::beginFrame(const Color4F& clear) {
     Impl& s = *m_impl;
@@ -718,8 +709,8 @@ void GLRenderer::pushOffscreen(int widthPx, int heightPx, const Rect& worldRect,
         s.gl.glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil.get());
         // WebGL 1 has packed depth and stencil only as its own format, bound
         // to one attachment point of its own.
-        s.gl.glRenderbufferStorage(GL_RENDERBUFFER, s.webgl ? kWebGLDepthStencil : GL_DEPTH24_STENCIL8,
-                                   target.widthPx, target.heightPx);
+        s.gl.glRenderbufferStorage(GL_RENDERBUFFER, s.webgl ? kWebGLDepthStencil : GL_DEPTH24_STENCIL8, target.widthPx,
+                                   target.heightPx);
         target.framebuffer = GLHandle::generate(s.gl, GLHandle::Kind::Framebuffer);
         target.framebufferId = target.framebuffer.get();
         s.gl.glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
@@ -830,9 +821,7 @@ void GLRenderer::forgetTexture(const Texture2D& texture) {
     std::erase(s.warnedTextures, &texture);
 }
 
-void GLRenderer::prepareTexture(const Texture2D& texture) {
-    (void)m_impl->textureFor(&texture);
-}
+void GLRenderer::prepareTexture(const Texture2D& texture) { (void)m_impl->textureFor(&texture); }
 
 float GLRenderer::getWorldUnitsPerPixel() const {
     const Impl& s = *m_impl;
@@ -842,9 +831,7 @@ float GLRenderer::getWorldUnitsPerPixel() const {
                     t.worldRect.size.height / static_cast<float>(std::max(t.heightPx, 1)));
 }
 
-const RenderStats& GLRenderer::getLastFrameStats() const {
-    return m_impl->lastStats;
-}
+const RenderStats& GLRenderer::getLastFrameStats() const { return m_impl->lastStats; }
 
 const RenderStats& GLRenderer::getCurrentFrameStats() {
     m_impl->flush();
@@ -886,13 +873,9 @@ void GLRenderer::finish() {
     m_impl->gl.glFinish();
 }
 
-std::string GLRenderer::describeContext() const {
-    return m_impl->description;
-}
+std::string GLRenderer::describeContext() const { return m_impl->description; }
 
-std::size_t GLRenderer::getTextureCount() const {
-    return m_impl->textures.size();
-}
+std::size_t GLRenderer::getTextureCount() const { return m_impl->textures.size(); }
 
 GpuMemoryStats GLRenderer::getMemoryStats() const {
     const Impl& s = *m_impl;

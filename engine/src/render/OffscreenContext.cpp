@@ -62,9 +62,7 @@ bool OffscreenContext::resize(int widthPx, int heightPx) {
     return makeCurrent();
 }
 
-void* OffscreenContext::getProcAddress(const char* name) {
-    return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
-}
+void* OffscreenContext::getProcAddress(const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); }
 
 #else
 // A build without OSMesa (a platform whose GL comes from elsewhere) renders on
@@ -76,17 +74,11 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int /*widthPx*/, int 
 
 OffscreenContext::~OffscreenContext() = default;
 
-bool OffscreenContext::makeCurrent() {
-    return false;
-}
+bool OffscreenContext::makeCurrent() { return false; }
 
-bool OffscreenContext::resize(int /*widthPx*/, int /*heightPx*/) {
-    return false;
-}
+bool OffscreenContext::resize(int /*widthPx*/, int /*heightPx*/) { return false; }
 
-void* OffscreenContext::getProcAddress(const char* /*name*/) {
-    return nullptr;
-}
+void* OffscreenContext::getProcAddress(const char* /*name*/) { return nullptr; }
 #endif
 
 }  // namespace vl

@@ -297,9 +297,7 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
     return e && e->paused;
 }
 
-bool Scheduler::isUpdating() const {
-    return m_impl->updating;
-}
+bool Scheduler::isUpdating() const { return m_impl->updating; }
 
 void Scheduler::update(float dt) {
     Impl& d = *m_impl;

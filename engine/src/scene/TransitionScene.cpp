@@ -71,9 +71,7 @@ void TransitionScene::finish() {
     if (current) getEventDispatcher().setEnabled(true);
 }
 
-bool TransitionScene::inSceneTakesOver() const {
-    return Director::getInstance()->getNextScene() == m_inScene.get();
-}
+bool TransitionScene::inSceneTakesOver() const { return Director::getInstance()->getNextScene() == m_inScene.get(); }
 
 void TransitionScene::onExitTransitionDidStart() {
     Scene::onExitTransitionDidStart();
@@ -108,9 +106,7 @@ void TransitionScene::cleanup() {
     stopAllActions();
 }
 
-void TransitionScene::visit(Renderer& renderer, const AffineTransform&) {
-    drawTransition(renderer, getProgress());
-}
+void TransitionScene::visit(Renderer& renderer, const AffineTransform&) { drawTransition(renderer, getProgress()); }
 
 void TransitionScene::drawTransition(Renderer& renderer, float) {
     m_inScene->visit(renderer, AffineTransform::IDENTITY);

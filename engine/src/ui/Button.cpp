@@ -56,7 +56,9 @@ bool Button::loadTextureNormal(const std::string& name, TextureResType type) {
     return ok;
 }
 
-bool Button::loadTexturePressed(const std::string& name, TextureResType type) { return loadInto(m_pressed, name, type); }
+bool Button::loadTexturePressed(const std::string& name, TextureResType type) {
+    return loadInto(m_pressed, name, type);
+}
 
 bool Button::loadTextureDisabled(const std::string& name, TextureResType type) {
     return loadInto(m_disabled, name, type);

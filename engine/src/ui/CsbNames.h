@@ -12,12 +12,18 @@ inline constexpr std::string_view CSB_FORMAT_TAG = "vorlane-ui";
 
 [[nodiscard]] constexpr std::string_view csbTypeName(CsbNodeType type) {
     switch (type) {
-        case CsbNodeType::Node: return "Node";
-        case CsbNodeType::Sprite: return "Sprite";
-        case CsbNodeType::ImageView: return "ImageView";
-        case CsbNodeType::Button: return "Button";
-        case CsbNodeType::Panel: return "Panel";
-        case CsbNodeType::Text: return "Text";
+        case CsbNodeType::Node:
+            return "Node";
+        case CsbNodeType::Sprite:
+            return "Sprite";
+        case CsbNodeType::ImageView:
+            return "ImageView";
+        case CsbNodeType::Button:
+            return "Button";
+        case CsbNodeType::Panel:
+            return "Panel";
+        case CsbNodeType::Text:
+            return "Text";
     }
     return "Node";
 }

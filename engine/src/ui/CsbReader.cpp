@@ -28,11 +28,13 @@ public:
         if (!doc.IsObject()) return fail("the top level is not an object");
         if (!allowOnly(doc, {"format", "version", "spriteSheets", "root"})) return false;
         const Json* format = member(doc, "format");
-        if (!format || !format->IsString() || std::string_view(format->GetString(), format->GetStringLength()) != CSB_FORMAT_TAG)
+        if (!format || !format->IsString() ||
+            std::string_view(format->GetString(), format->GetStringLength()) != CSB_FORMAT_TAG)
             return fail("not a vorlane-ui scene file (\"format\" missing or wrong)");
         const Json* version = member(doc, "version");
         if (!version || !version->IsInt()) return fail("\"version\" missing or not an integer");
-        if (version->GetInt() != CsbDocument::VERSION) return fail("unsupported version " + std::to_string(version->GetInt()));
+        if (version->GetInt() != CsbDocument::VERSION)
+            return fail("unsupported version " + std::to_string(version->GetInt()));
         if (const Json* sheets = member(doc, "spriteSheets")) {
             if (!sheets->IsArray()) return fail("\"spriteSheets\" is not an array");
             for (const Json& s : sheets->GetArray()) {
@@ -79,7 +81,8 @@ private:
         return true;
     }
 
-    bool readFloats(const Json& v, const char* what, float* out, unsigned count, double min = -CsbReader::MAX_COORDINATE) {
+    bool readFloats(const Json& v, const char* what, float* out, unsigned count,
+                    double min = -CsbReader::MAX_COORDINATE) {
         if (!v.IsArray() || v.Size() != count)
             return fail(std::string("\"") + what + "\" is not an array of " + std::to_string(count) + " numbers");
         for (unsigned i = 0; i < count; ++i) {
@@ -153,14 +156,17 @@ private:
     }
 
     bool node(const Json& v, CsbNodeDef& out, int depth) {
-        if (depth > CsbReader::MAX_DEPTH) return fail("nodes nested deeper than " + std::to_string(CsbReader::MAX_DEPTH));
-        if (++m_nodes > CsbReader::MAX_NODES) return fail("more than " + std::to_string(CsbReader::MAX_NODES) + " nodes");
+        if (depth > CsbReader::MAX_DEPTH)
+            return fail("nodes nested deeper than " + std::to_string(CsbReader::MAX_DEPTH));
+        if (++m_nodes > CsbReader::MAX_NODES)
+            return fail("more than " + std::to_string(CsbReader::MAX_NODES) + " nodes");
         if (!v.IsObject()) return fail("a node is not an object");
 
         const Json* type = member(v, "type");
         if (!type || !type->IsString()) return fail("\"type\" missing or not a string");
         const auto parsedType = csbTypeFromName(std::string_view(type->GetString(), type->GetStringLength()));
-        if (!parsedType) return fail("unknown node type \"" + std::string(type->GetString(), type->GetStringLength()) + "\"");
+        if (!parsedType)
+            return fail("unknown node type \"" + std::string(type->GetString(), type->GetStringLength()) + "\"");
         out.type = *parsedType;
 
         if (const Json* name = member(v, "name")) {

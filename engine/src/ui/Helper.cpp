@@ -9,10 +9,10 @@ namespace vl::ui {
 namespace {
 
 struct Axis {
-    float parent;   // parent's length on this axis
-    float length;   // node's content length
+    float parent;  // parent's length on this axis
+    float length;  // node's content length
     float scale;
-    float anchor;   // 0 when the anchor is ignored for position
+    float anchor;  // 0 when the anchor is ignored for position
     float position;
 };
 

@@ -46,8 +46,7 @@ public:
     // Starts a file (found through the file utilities) at volume 0-1.
     // INVALID_AUDIO_ID, with one log line, when the file is missing or cannot
     // be decoded, or the profile's limit is reached.
-    int play2d(const std::string& file, bool loop = false, float volume = 1.f,
-                const AudioProfile* profile = nullptr);
+    int play2d(const std::string& file, bool loop = false, float volume = 1.f, const AudioProfile* profile = nullptr);
     // Unknown ids are ignored.
     void stop(int id);
     void pause(int id);

@@ -15,17 +15,28 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : m_ptr(p) { if (m_ptr) m_ptr->retain(); }
+    RefPtr(T* p) : m_ptr(p) {
+        if (m_ptr) m_ptr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.m_ptr) {}
     RefPtr(RefPtr&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (m_ptr) m_ptr->release(); }
+    ~RefPtr() {
+        if (m_ptr) m_ptr->release();
+    }
 
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(m_ptr, o.m_ptr); return *this; }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(m_ptr, o.m_ptr);
+        return *this;
+    }
 
     // Takes over the reference the caller owns (no retain).
-    static RefPtr adopt(T* p) { RefPtr r; r.m_ptr = p; return r; }
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r.m_ptr = p;
+        return r;
+    }
 
     void reset(T* p = nullptr) { *this = RefPtr(p); }
     T* get() const { return m_ptr; }

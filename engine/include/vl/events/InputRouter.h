@@ -32,8 +32,16 @@ public:
     // One call the platform made, as it made it (before duplicates are
     // dropped), for whoever wants to see the input (an input recorder).
     enum class Call {
-        TouchesBegan, TouchesMoved, TouchesEnded, TouchesCancelled,
-        MouseDown, MouseMoved, MouseUp, CancelAll, KeyPressed, KeyReleased,
+        TouchesBegan,
+        TouchesMoved,
+        TouchesEnded,
+        TouchesCancelled,
+        MouseDown,
+        MouseMoved,
+        MouseUp,
+        CancelAll,
+        KeyPressed,
+        KeyReleased,
     };
     struct Report {
         Call call = Call::CancelAll;

@@ -42,8 +42,7 @@ public:
     // resolved against baseDir, and refused when baseDir is empty.
     // nameForLog names the data in the log line of a failure.
     [[nodiscard]] static RefPtr<GafAsset> loadFromData(const std::uint8_t* data, std::size_t size,
-                                                       const std::string& nameForLog,
-                                                       const std::string& baseDir = {});
+                                                       const std::string& nameForLog, const std::string& baseDir = {});
     ~GafAsset() override;
 
     // Path the asset was loaded from (the name given to loadFromData).
@@ -57,7 +56,9 @@ public:
     [[nodiscard]] const GafSequence* findSequence(const std::string& name) const;
 
     // The display list of a frame (frame < getFrameCount()), bottom part first.
-    [[nodiscard]] const GafPart* getFrameParts(std::uint32_t frame) const { return m_parts.data() + m_frameOffsets[frame]; }
+    [[nodiscard]] const GafPart* getFrameParts(std::uint32_t frame) const {
+        return m_parts.data() + m_frameOffsets[frame];
+    }
     [[nodiscard]] std::size_t getFramePartCount(std::uint32_t frame) const {
         return m_frameOffsets[frame + 1] - m_frameOffsets[frame];
     }
@@ -86,10 +87,10 @@ private:
     Size m_stageSize;
     std::vector<GafRegion> m_regions;
     std::vector<GafSequence> m_sequences;
-    std::vector<GafPart> m_parts;              // every frame's parts, frame after frame
+    std::vector<GafPart> m_parts;                // every frame's parts, frame after frame
     std::vector<std::size_t> m_frameOffsets{0};  // frame i is [m_frameOffsets[i], m_frameOffsets[i + 1])
     std::vector<Size> m_atlasSizes;
-    std::vector<Image> m_images;               // decoded atlases until the textures take them
+    std::vector<Image> m_images;  // decoded atlases until the textures take them
     std::vector<RefPtr<Texture2D>> m_textures;
     std::size_t m_textureMemoryBytes = 0;
 };

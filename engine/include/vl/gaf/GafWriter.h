@@ -58,7 +58,10 @@ public:
 
     // Overrides the frame count written in the header (default: the number of
     // frames added). Only useful to make inconsistent files for tests.
-    void setDeclaredFrameCount(std::uint32_t count) { m_declaredFrameCount = count; m_hasDeclaredFrameCount = true; }
+    void setDeclaredFrameCount(std::uint32_t count) {
+        m_declaredFrameCount = count;
+        m_hasDeclaredFrameCount = true;
+    }
 
     // The whole file.
     [[nodiscard]] std::vector<std::uint8_t> encode() const;

@@ -13,17 +13,14 @@ struct AffineTransform {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f;
     float tx = 0.f, ty = 0.f;
 
-    [[nodiscard]] constexpr Vec2 apply(const Vec2& p) const {
-        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-    }
+    [[nodiscard]] constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // Bounding box of the transformed rectangle.
     [[nodiscard]] Rect apply(const Rect& r) const;
 
     // this applied after `inner`: result(p) = this(inner(p)).
     [[nodiscard]] constexpr AffineTransform operator*(const AffineTransform& inner) const {
-        return {a * inner.a + c * inner.b,   b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d,   b * inner.c + d * inner.d,
-                a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     // Identity when there is no inverse: check isInvertible() where that matters.
     [[nodiscard]] AffineTransform inverse() const;

@@ -53,8 +53,8 @@ private:
 
     std::vector<Vertex> m_vertices;
     std::vector<std::size_t> m_hairlines;  // first vertex of each hairline's six
-    std::vector<Vertex> m_world;            // draw scratch
-    std::vector<std::uint16_t> m_indices;   // draw scratch
+    std::vector<Vertex> m_world;           // draw scratch
+    std::vector<std::uint16_t> m_indices;  // draw scratch
     BlendFunc m_blend = BlendFunc::alphaNonPremultiplied();
 };
 

@@ -29,8 +29,7 @@ public:
     // Any PNG (every colour type and depth, interlaced or not) comes out as
     // RGBA 8; 16-bit samples keep their high byte. Values stay as stored: a
     // gAMA or colour-profile chunk is not applied.
-    [[nodiscard]] static std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size,
-                                                        std::string& error);
+    [[nodiscard]] static std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, std::string& error);
     // A PNG or a TIFF (told apart by their first bytes), for texture files
     // that tools write in either format.
     [[nodiscard]] static std::optional<Image> decodeImage(const std::uint8_t* data, std::size_t size,

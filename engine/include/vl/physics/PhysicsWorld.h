@@ -63,7 +63,7 @@ private:
     void takeOut(PhysicsBody& body);
 
     Scene& m_scene;
-    cpSpace* m_space = nullptr;  // owned
+    cpSpace* m_space = nullptr;          // owned
     std::vector<PhysicsBody*> m_bodies;  // not owned; each unregisters itself
     // The bodies of the scene's nodes, found again only after the scene graph
     // changed (see Director::getSceneGraphGeneration).

@@ -210,9 +210,13 @@ public:
         scheduleOnce(bindMember(member), delay, memberKey(member));
     }
     template <class T>
-    void unschedule(void (T::*member)(float)) { unschedule(memberKey(member)); }
+    void unschedule(void (T::*member)(float)) {
+        unschedule(memberKey(member));
+    }
     template <class T>
-    [[nodiscard]] bool isScheduled(void (T::*member)(float)) const { return isScheduled(memberKey(member)); }
+    [[nodiscard]] bool isScheduled(void (T::*member)(float)) const {
+        return isScheduled(memberKey(member));
+    }
 
     // Pauses timers, actions and event listeners of this node only.
     virtual void pause();

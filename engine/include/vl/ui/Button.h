@@ -32,8 +32,7 @@ public:
     [[nodiscard]] static Button* create();
     // A picture that cannot be loaded is logged and left empty (see loadTextures).
     [[nodiscard]] static Button* create(const std::string& normal, const std::string& pressed = {},
-                                        const std::string& disabled = {},
-                                        TextureResType type = TextureResType::LOCAL);
+                                        const std::string& disabled = {}, TextureResType type = TextureResType::LOCAL);
     ~Button() override;
     bool init() override;
 

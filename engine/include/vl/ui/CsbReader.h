@@ -14,7 +14,7 @@ namespace vl::ui {
 // besides the one log line written on failure.
 class CsbReader {
 public:
-    static constexpr int MAX_DEPTH = 64;          // nodes from the root down
+    static constexpr int MAX_DEPTH = 64;  // nodes from the root down
     static constexpr std::size_t MAX_NODES = 20000;
     static constexpr double MAX_COORDINATE = 1e7;  // |value| of any length or position
 

@@ -32,8 +32,8 @@ struct LayoutParameter {
     std::optional<float> marginBottom;
 
     [[nodiscard]] bool empty() const {
-        return !percentX && !percentY && !percentWidth && !percentHeight && !marginLeft && !marginRight &&
-               !marginTop && !marginBottom;
+        return !percentX && !percentY && !percentWidth && !percentHeight && !marginLeft && !marginRight && !marginTop &&
+               !marginBottom;
     }
     bool operator==(const LayoutParameter& o) const = default;
 };

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "vl/render/Vertex.h"
 #include "vl/base/RefPtr.h"
 #include "vl/math/AffineTransform.h"
 #include "vl/math/Color4B.h"
@@ -12,6 +11,7 @@
 #include "vl/math/Size.h"
 #include "vl/media/Texture2D.h"
 #include "vl/render/BlendFunc.h"
+#include "vl/render/Vertex.h"
 
 namespace vl {
 class Renderer;
