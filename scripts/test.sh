@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Vorlane and runs the whole test suite three ways:
+# Builds Vorlane and runs the whole test suite, step by step:
+#   0. the layout check (scripts/check-format.sh);
 #   1. optimised build (-O2, as players run it) with assertions on and warnings
 #      as errors (gcc), every test incl. the content check; then
 #      clang-tidy on the changed sources (scripts/tidy.sh), then the install,
@@ -19,6 +20,9 @@ step() { printf '\n=== %s ===\n' "$*"; }
 
 step "set-up"
 if [ "$(id -u)" -eq 0 ]; then bash scripts/setup.sh; else bash scripts/setup.sh || exit 1; fi
+
+step "format: every C++ file as .clang-format lays it out"
+bash scripts/check-format.sh
 
 step "checked (-O2, assertions on): build"
 cmake --preset checked >/dev/null
