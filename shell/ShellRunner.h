@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "FrameCostLog.h"
 #include "InputTape.h"
 #include "ShellOptions.h"
 #include "vl/base/RefPtr.h"
@@ -111,4 +112,5 @@ private:
     std::optional<InputTape> m_tape;           // --record or --replay
     bool m_gentleForThisRun = false;           // a replay's recorded gentle mode
     std::uint32_t m_seed = 0;                  // the random seed of a recorded or replayed run
+    FrameCostLog m_frameCosts;                 // --frame-costs
 };

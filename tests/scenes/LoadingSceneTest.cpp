@@ -201,8 +201,12 @@ TEST_F(LoadingSceneTest, TheResultOfEachThemeReadsNothingItsEndListDidNotPreload
         for (int level = 1; level <= 3; ++level) {
             SCOPED_TRACE(std::string(GameTheme::nameOf(theme)) + ", level " + std::to_string(level));
             AppData::getInstance()->setGameStarLevel(level);
-            runScene(SceneFlow::createResultLoadingScene());
-            ASSERT_TRUE(stepUntil([] { return vl::Director::getInstance()->getNextScene() != nullptr; }, 10.f));
+            // From the frame the list has loaded: the result is made in the
+            // loading scene's last frame, and what it reads there stalls too.
+            auto* loading = dynamic_cast<LoadingScene*>(SceneFlow::createResultLoadingScene());
+            ASSERT_NE(loading, nullptr);
+            runScene(loading);
+            ASSERT_TRUE(stepUntil([loading] { return loading->isImgDone() && loading->isGafDone(); }, 10.f));
             const std::set<std::string> texturesBefore = vl::test::cachedTextures();
             const std::set<std::string> gafsBefore = vl::test::cachedGafs();
             ASSERT_TRUE(stepUntil(resultUp, 20.f)) << "the buttons come up";
