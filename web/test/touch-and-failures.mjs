@@ -1,56 +1,15 @@
 // The browser build answered by real touches (DevTools touch events, no
 // mouse) in a stage of each mode, and the page's own message, never a blank
 // page, when the browser lacks WebGL or WebAssembly or a download fails.
-// Exits non-zero on the first failed check.
+// Exits non-zero when a check failed.
 //   node touch-and-failures.mjs [SITE_DIR] [--shots DIR] [--only touch|failures]
-import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { checker, launchBrowser as launch, parseOptions, serveSite, sleep } from './support.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const argv = process.argv.slice(2);
-const option = (name) => {
-  const i = argv.indexOf(name);
-  return i >= 0 ? argv.splice(i, 2)[1] : undefined;
-};
-const shotsDir = option('--shots') || path.join(here, '../../build/web/shots');
-const only = option('--only');
-const siteDir = path.resolve(argv[0] || path.join(here, '../../build/web/site'));
-const chromium = process.env.VL_CHROMIUM || '/usr/bin/chromium';
-const BASE_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-fs.mkdirSync(shotsDir, { recursive: true });
-
-const failures = [];
-function check(condition, what) {
-  console.log((condition ? '  ok   ' : '  FAIL ') + what);
-  if (!condition) failures.push(what);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// --- a static server, files as they are -----------------------------------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://x');
-  const file = path.join(siteDir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-  const target = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
-  fs.readFile(target, (error, body) => {
-    if (error) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream' });
-    res.end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
-
-const launch = (extra = []) =>
-  puppeteer.launch({ executablePath: chromium, headless: 'new', args: BASE_ARGS.concat(extra) });
+const { siteDir, shotsDir, only } = parseOptions();
+const { check, run, finish } = checker('touch and failures test');
+const server = await serveSite(siteDir);
+const base = server.base;
 
 async function openPage(browser, query, { before } = {}) {
   // A context of its own: no service worker or cache of an earlier page.
@@ -188,21 +147,9 @@ const tests = {
 
 const browser = await launch();
 try {
-  for (const [name, test] of Object.entries(tests)) {
-    if (only && only !== name) continue;
-    console.log(`touch and failures test: ${name}`);
-    try {
-      await test(browser);
-    } catch (error) {
-      check(false, `${name}: ${error.message}`);
-    }
-  }
+  await run(tests, only, (test) => test(browser));
 } finally {
   await browser.close();
-  server.close();
+  await server.close();
 }
-if (failures.length > 0) {
-  console.log(`touch and failures test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log('touch and failures test: passed');
+finish();

@@ -1,35 +1,20 @@
 // The browser build as an installed, offline app, in Debian's chromium over
 // the DevTools protocol: installability, the loading bar, offline play after
 // one visit, a new build replacing the cached one whole, the page hidden and
-// shown, portrait, and no request to any other origin. Exits non-zero on the
-// first failed check.
+// shown, portrait, and no request to any other origin. Exits non-zero when a
+// check failed.
 //   node webapp-test.mjs [SITE_DIR] [--shots DIR] [--only NAME]
-import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { checker, launchBrowser, parseOptions, serveSite, sleep } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const argv = process.argv.slice(2);
-const option = (name) => {
-  const i = argv.indexOf(name);
-  return i >= 0 ? argv.splice(i, 2)[1] : undefined;
-};
-const shotsDir = option('--shots') || path.join(here, '../../build/web/shots');
-const only = option('--only');
-const siteDir = path.resolve(argv[0] || path.join(here, '../../build/web/site'));
-const chromium = process.env.VL_CHROMIUM || '/usr/bin/chromium';
-fs.mkdirSync(shotsDir, { recursive: true });
-
-const failures = [];
-function check(condition, what) {
-  console.log((condition ? '  ok   ' : '  FAIL ') + what);
-  if (!condition) failures.push(what);
-}
+const { siteDir, shotsDir, only } = parseOptions();
+const { check, run, finish } = checker('web app test');
 
 // --- the builds: the one made, and a second with one file changed -------------
 function listing(dir) {
@@ -54,35 +39,10 @@ const builds = { A: { dir: siteDir, id: buildOf(siteDir), files: listing(siteDir
   B: { dir: siteB, id: buildOf(siteB), files: listing(siteB) } };
 
 // --- a static server whose files can be swapped or cut off ---------------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-const served = { root: siteDir, override: {}, offline: false, requests: [] };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  served.requests.push(name);
-  if (served.offline) {
-    req.socket.destroy();
-    return;
-  }
-  const file = served.override[name] || path.join(served.root, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
-  fs.readFile(file, (error, body) => {
-    if (error) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    res.end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
+const served = await serveSite(siteDir);
+const base = served.base;
 
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: 'new',
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchBrowser();
 const foreign = [];  // every request of the whole run to another origin
 const pageErrors = [];
 async function open(query, viewport = { width: 1024, height: 600 }, { before } = {}) {
@@ -107,7 +67,6 @@ const wait = (page, fn, arg, timeout = 120000) => page.waitForFunction(fn, { tim
 const running = (page) => wait(page, () => window.vorlanePage && window.vorlanePage.state === 'running');
 const sceneRuns = (page, name) => wait(page, (n) => window.vorlanePage.scenes.some((s) => s.name.includes(n)), name);
 const frames = (page) => page.evaluate(() => Module._vl_web_frames());
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The caches as the page sees them: name -> {file: sha256}.
 async function cachedBuilds(page) {
@@ -371,24 +330,12 @@ const tests = {
 };
 
 try {
-  for (const [name, test] of Object.entries(tests)) {
-    if (only && only !== name) continue;
-    console.log(`web app test: ${name}`);
-    try {
-      await test();
-    } catch (error) {
-      check(false, `${name}: ${error.message}`);
-    }
-  }
+  await run(tests, only, (test) => test());
   check(foreign.length === 0, 'no request to any other origin in the whole run: ' + foreign.join(' '));
   check(pageErrors.length === 0, 'no console errors: ' + pageErrors.join(' | '));
 } finally {
   await browser.close();
-  server.close();
+  await served.close();
   fs.rmSync(siteB, { recursive: true, force: true });
 }
-if (failures.length > 0) {
-  console.log(`web app test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log('web app test: passed');
+finish();
