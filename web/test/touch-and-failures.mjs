@@ -4,7 +4,7 @@
 // Exits non-zero when a check failed.
 //   node touch-and-failures.mjs [SITE_DIR] [--shots DIR] [--only touch|failures]
 import path from 'node:path';
-import { checker, launchBrowser as launch, parseOptions, serveSite, sleep } from './support.mjs';
+import { answerByTouch, checker, launchBrowser as launch, parseOptions, serveSite, sleep } from './support.mjs';
 
 const { siteDir, shotsDir, only } = parseOptions();
 const { check, run, finish } = checker('touch and failures test');
@@ -27,71 +27,19 @@ async function openPage(browser, query, { before } = {}) {
   return { page, errors };
 }
 
-// --- touches ----------------------------------------------------------------------
-const probe = (page) => page.evaluate(() => {
-  const text = Module.UTF8ToString(Module._vl_web_stage_probe());
-  const state = JSON.parse(text);
-  if (state) {
-    // Frame pixels to the page's CSS pixels.
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    state.gesture = state.gesture.map(([x, y]) =>
-      [box.left + (x * box.width) / state.frame[0], box.top + (y * box.height) / state.frame[1]]);
-  }
-  return state;
-});
-
-// One finger down at the first point, through the others, up at the last.
-async function touchGesture(session, points) {
-  const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-  await sleep(120);
-  for (let i = 1; i < points.length; ++i) {
-    const [x0, y0] = points[i - 1];
-    const [x1, y1] = points[i];
-    for (let step = 1; step <= 12; ++step) {
-      const t = step / 12;
-      await session.send('Input.dispatchTouchEvent',
-        { type: 'touchMove', touchPoints: at([x0 + (x1 - x0) * t, y0 + (y1 - y0) * t]) });
-      await sleep(30);
-    }
-    await sleep(120);
-  }
-  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-// Answered right: no new wrong answer, and the round moved on or recorded it.
-function answeredRight(before, now) {
-  if (!now || now.errors !== before.errors) return false;
-  if (now.round !== before.round) return true;
-  return [now.progress === 1, now.progress < before.progress, now.progress > before.progress][before.mode];
-}
-
 const tests = {
   async touch(browser) {
     for (const [mode, name] of [[0, 'spot the difference'], [1, 'connect the dots'], [2, 'shape sorting']]) {
       const { page, errors } = await openPage(browser, `/?stage=${mode}:0`);
       await page.bringToFront();
       const session = await page.target().createCDPSession();
-      let before = null;
-      for (const deadline = Date.now() + 90000; Date.now() < deadline; await sleep(200)) {
-        const state = await page.evaluate(() => window.vorlanePage && window.vorlanePage.state === 'running')
-          ? await probe(page) : null;
-        if (state && state.gesture.length > 0) {
-          before = state;
-          break;
-        }
-      }
+      const { before, now, right } = await answerByTouch(page, session);
       check(before && before.mode === mode, `${name}: the stage's round takes answers (${JSON.stringify(before)})`);
       if (!before) {
         await page.close();
         continue;
       }
-      await touchGesture(session, before.gesture);
-      let now = null;
-      for (const deadline = Date.now() + 15000; Date.now() < deadline && !answeredRight(before, now); await sleep(200)) {
-        now = await probe(page);
-      }
-      check(answeredRight(before, now), `${name}: touches answer the round right (before ${JSON.stringify(
+      check(right, `${name}: touches answer the round right (before ${JSON.stringify(
         { round: before.round, errors: before.errors, progress: before.progress })}, after ${JSON.stringify(
         now && { round: now.round, errors: now.errors, progress: now.progress })})`);
       check(errors.length === 0, `${name}: no console errors: ` + errors.join(' | '));
