@@ -86,6 +86,19 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// A header's free-text value: the line after its key, without the spaces,
+// tabs or carriage returns around it, so it reads back the same after it is
+// written out again.
+std::string valueAfterFirstWord(const std::string& line) {
+    constexpr const char* kSpace = " \t\n\v\f\r";
+    const std::size_t key = line.find_first_not_of(kSpace);
+    const std::size_t afterKey = key == std::string::npos ? std::string::npos : line.find_first_of(kSpace, key);
+    const std::size_t from =
+        afterKey == std::string::npos ? std::string::npos : line.find_first_not_of(kSpace, afterKey);
+    if (from == std::string::npos) return {};
+    return line.substr(from, line.find_last_not_of(kSpace) + 1 - from);
+}
+
 template <class T>
 bool readInteger(const std::string& text, T& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -319,7 +332,7 @@ std::optional<InputTape> InputTape::parse(const std::string& text, const std::st
             continue;
         }
         if (inEvents) return fail("\"" + w[0] + "\" among the events");
-        const std::string rest = line.size() > w[0].size() + 1 ? line.substr(w[0].size() + 1) : std::string();
+        const std::string rest = valueAfterFirstWord(line);
         Header& h = tape.m_header;
         if (w[0] == "size") {
             if (w.size() != 3 || !readInteger(w[1], h.width) || !readInteger(w[2], h.height) || h.width <= 0 ||
@@ -342,9 +355,9 @@ std::optional<InputTape> InputTape::parse(const std::string& text, const std::st
             if (w.size() != 2 || !readInteger(w[1], h.seed)) return fail("\"seed N\" wants a 32-bit number");
             sawSeed = true;
         } else if (w[0] == "scene") {
-            h.scene = w.size() > 1 ? rest : std::string();
+            h.scene = rest;
         } else if (w[0] == "theme") {
-            h.theme = w.size() > 1 ? rest : std::string();
+            h.theme = rest;
         } else if (w[0] == "options") {
             h.options.clear();
             for (std::size_t i = 1; i < w.size(); ++i) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 
+#include "AutoPlayPlan.h"
 #include "FrameCostLog.h"
+#include "FrameTimes.h"
 #include "InputTape.h"
 #include "ShellOptions.h"
 #include "vl/base/RefPtr.h"
@@ -46,6 +49,10 @@ public:
     // Game frames played per tickWindowed(), each a fixed step of the
     // animation interval when more than one (a fast-forward for tests).
     void setFramesPerTick(int frames) { m_framesPerTick = frames < 1 ? 1 : frames; }
+    // The host alone says when the application is in the background (a
+    // page, which also counts a portrait screen or a frozen page as away):
+    // the window's focus and visibility then change nothing. Before start().
+    void setHostTellsBackground(bool host) { m_hostTellsBackground = host; }
     // The application leaving for the background and coming back, as a
     // window's minimise and restore (or a page's hide and show) tell it.
     void enterBackground();
@@ -74,7 +81,9 @@ private:
     // The node wasn't found in `scene` after a while: says so, with the names it has.
     void reportAdjustMiss(vl::Scene* scene);
     // Resident size and what the renderer holds, to the log.
-    void logMemory(const char* where) const;
+    // Resident size and the renderer's holdings; with --stats also the frame
+    // times since the last such line.
+    void logMemory(const char* where);
     // --autoplay: the player bot, made after the launch; false for a bad plan.
     [[nodiscard]] bool startAutoPlayer();
     // The bot's end on stdout (the plan, the frames, the stars and level), or
@@ -99,12 +108,16 @@ private:
     std::unique_ptr<vl::OffscreenContext> m_offscreen;
     std::unique_ptr<vl::GLRenderer> m_renderer;
     bool m_background = false;
+    bool m_hostTellsBackground = false;
     bool m_screenshotFailed = false;
     int m_exitCode = 0;
     int m_frameIndex = 0;
     int m_framesPerTick = 1;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
+    // The runs still to play after the bot's, from the mode choice it ends on.
+    std::deque<AutoPlayPlan> m_autoPlaysLeft;
     bool m_autoPlayReported = false;
+    FrameTimes m_frameTimes;  // kept with --stats
     bool m_autoPlayFailed = false;
     int m_adjustSearchFrames = 0;              // frames the running scene has been searched for the --adjust node
     const vl::Scene* m_adjustScene = nullptr;  // the scene those frames are about (compared only)

@@ -90,6 +90,33 @@ TEST(InputTapeFormat, TheLimitsFitLongRecordingsOfLargeScreens) {
     EXPECT_EQ(tape->getFrameCount(), 86400000);
 }
 
+// Free-text header values lose the blanks around them (a file saved with
+// Windows line ends, or padded by hand), so a tape written back reads the same.
+TEST(InputTapeFormat, HeaderValuesReadWithoutTheBlanksAroundThem) {
+    struct Case {
+        const char* line;
+        const char* scene;
+        const char* theme;
+    };
+    const Case cases[] = {
+        {"scene stage:1:2\r\ntheme corn\r\n", "stage:1:2", "corn"},
+        {"scene  stage:1:2 \t\ntheme corn\r\r\r\n", "stage:1:2", "corn"},
+        {"  scene\tmap\ntheme \r\n", "map", ""},
+        {"scene\ntheme co\r\rlain\r\r\n", "", "co\r\rlain"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("vorlane-input 1\ninterval 0.02\nseed 1\n") + c.line + "end 3\n";
+        std::string error;
+        const std::optional<InputTape> tape = InputTape::parse(text, "t.txt", error);
+        ASSERT_TRUE(tape.has_value()) << error;
+        EXPECT_EQ(tape->getHeader().scene, c.scene) << c.line;
+        EXPECT_EQ(tape->getHeader().theme, c.theme) << c.line;
+        const std::optional<InputTape> again = InputTape::parse(tape->serialize(), "again", error);
+        ASSERT_TRUE(again.has_value()) << error;
+        EXPECT_EQ(again->serialize(), tape->serialize()) << c.line;
+    }
+}
+
 TEST(InputTapeFormat, WhatTheRouterIsHandedIsWrittenAndReadBackTheSame) {
     vl::EventDispatcher dispatcher;
     vl::InputRouter router(dispatcher);

@@ -1,47 +1,15 @@
 // The browser build in a real browser: Debian's chromium, headless, WebGL
 // through SwiftShader, driven over the DevTools protocol against the site
-// served on 127.0.0.1. Exits non-zero on the first failed check.
+// served on 127.0.0.1. Exits non-zero when a check failed.
 //   node browser-test.mjs [SITE_DIR] [--shots DIR] [--only NAME]
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { checker, launchBrowser, parseOptions, serveSite } from './support.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const argv = process.argv.slice(2);
-const option = (name) => {
-  const i = argv.indexOf(name);
-  return i >= 0 ? argv.splice(i, 2)[1] : undefined;
-};
-const shotsDir = option('--shots') || path.join(here, '../../build/web/shots');
-const only = option('--only');
-const siteDir = path.resolve(argv[0] || path.join(here, '../../build/web/site'));
-const chromium = process.env.VL_CHROMIUM || '/usr/bin/chromium';
+const { siteDir, shotsDir, only } = parseOptions();
 // Game frames per browser frame in the whole runs, so three runs fit in CI.
 const FAST = 16;
-
-// --- a static server: files as they are, no special headers -----------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json' };
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://x');
-    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-    const target = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
-    fs.readFile(target, (error, body) => {
-      if (error) {
-        res.writeHead(404);
-        res.end('not found');
-        return;
-      }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream' });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // --- PNG pixels, enough for the browser's screenshots ------------------------
 function decodePng(buffer) {
@@ -96,15 +64,7 @@ function pictureStats(png) {
 }
 
 // --- the browser --------------------------------------------------------------
-const failures = [];
-function check(condition, what) {
-  if (condition) {
-    console.log('  ok   ' + what);
-  } else {
-    console.log('  FAIL ' + what);
-    failures.push(what);
-  }
-}
+const { check, run, finish } = checker('browser test');
 
 async function openPage(browser, base, query, viewport, { throttle = 1, before } = {}) {
   const page = await browser.newPage();
@@ -242,7 +202,6 @@ const tests = {
   // In a browser of its own: after the many pages of the tests before it, the
   // shared browser's software GPU process can lose its contexts and paint black.
   async screens(_shared, base) {
-    fs.mkdirSync(shotsDir, { recursive: true });
     const browser = await launchBrowser();
     try {
     for (const [name, viewport] of [
@@ -267,34 +226,14 @@ const tests = {
   },
 };
 
-const server = await serve(siteDir);
-const base = `http://127.0.0.1:${server.address().port}`;
-function launchBrowser() {
-  return puppeteer.launch({
-    executablePath: chromium,
-    headless: 'new',
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
-}
+const server = await serveSite(siteDir);
 const browser = await launchBrowser();
 const figures = {};
 try {
-  for (const [name, test] of Object.entries(tests)) {
-    if (only && only !== name) continue;
-    console.log(`browser test: ${name}`);
-    try {
-      await test(browser, base, figures);
-    } catch (error) {
-      check(false, `${name}: ${error.message}`);
-    }
-  }
+  await run(tests, only, (test) => test(browser, server.base, figures));
 } finally {
   await browser.close();
-  server.close();
+  await server.close();
 }
 for (const [what, value] of Object.entries(figures)) console.log(`  figure: ${what}: ${value}`);
-if (failures.length > 0) {
-  console.log(`browser test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log('browser test: passed');
+finish();

@@ -1,56 +1,15 @@
 // The browser build answered by real touches (DevTools touch events, no
 // mouse) in a stage of each mode, and the page's own message, never a blank
 // page, when the browser lacks WebGL or WebAssembly or a download fails.
-// Exits non-zero on the first failed check.
+// Exits non-zero when a check failed.
 //   node touch-and-failures.mjs [SITE_DIR] [--shots DIR] [--only touch|failures]
-import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { answerByTouch, checker, launchBrowser as launch, parseOptions, serveSite, sleep } from './support.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const argv = process.argv.slice(2);
-const option = (name) => {
-  const i = argv.indexOf(name);
-  return i >= 0 ? argv.splice(i, 2)[1] : undefined;
-};
-const shotsDir = option('--shots') || path.join(here, '../../build/web/shots');
-const only = option('--only');
-const siteDir = path.resolve(argv[0] || path.join(here, '../../build/web/site'));
-const chromium = process.env.VL_CHROMIUM || '/usr/bin/chromium';
-const BASE_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-fs.mkdirSync(shotsDir, { recursive: true });
-
-const failures = [];
-function check(condition, what) {
-  console.log((condition ? '  ok   ' : '  FAIL ') + what);
-  if (!condition) failures.push(what);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// --- a static server, files as they are -----------------------------------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://x');
-  const file = path.join(siteDir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-  const target = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
-  fs.readFile(target, (error, body) => {
-    if (error) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream' });
-    res.end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
-
-const launch = (extra = []) =>
-  puppeteer.launch({ executablePath: chromium, headless: 'new', args: BASE_ARGS.concat(extra) });
+const { siteDir, shotsDir, only } = parseOptions();
+const { check, run, finish } = checker('touch and failures test');
+const server = await serveSite(siteDir);
+const base = server.base;
 
 async function openPage(browser, query, { before } = {}) {
   // A context of its own: no service worker or cache of an earlier page.
@@ -68,71 +27,19 @@ async function openPage(browser, query, { before } = {}) {
   return { page, errors };
 }
 
-// --- touches ----------------------------------------------------------------------
-const probe = (page) => page.evaluate(() => {
-  const text = Module.UTF8ToString(Module._vl_web_stage_probe());
-  const state = JSON.parse(text);
-  if (state) {
-    // Frame pixels to the page's CSS pixels.
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    state.gesture = state.gesture.map(([x, y]) =>
-      [box.left + (x * box.width) / state.frame[0], box.top + (y * box.height) / state.frame[1]]);
-  }
-  return state;
-});
-
-// One finger down at the first point, through the others, up at the last.
-async function touchGesture(session, points) {
-  const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-  await sleep(120);
-  for (let i = 1; i < points.length; ++i) {
-    const [x0, y0] = points[i - 1];
-    const [x1, y1] = points[i];
-    for (let step = 1; step <= 12; ++step) {
-      const t = step / 12;
-      await session.send('Input.dispatchTouchEvent',
-        { type: 'touchMove', touchPoints: at([x0 + (x1 - x0) * t, y0 + (y1 - y0) * t]) });
-      await sleep(30);
-    }
-    await sleep(120);
-  }
-  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-// Answered right: no new wrong answer, and the round moved on or recorded it.
-function answeredRight(before, now) {
-  if (!now || now.errors !== before.errors) return false;
-  if (now.round !== before.round) return true;
-  return [now.progress === 1, now.progress < before.progress, now.progress > before.progress][before.mode];
-}
-
 const tests = {
   async touch(browser) {
     for (const [mode, name] of [[0, 'spot the difference'], [1, 'connect the dots'], [2, 'shape sorting']]) {
       const { page, errors } = await openPage(browser, `/?stage=${mode}:0`);
       await page.bringToFront();
       const session = await page.target().createCDPSession();
-      let before = null;
-      for (const deadline = Date.now() + 90000; Date.now() < deadline; await sleep(200)) {
-        const state = await page.evaluate(() => window.vorlanePage && window.vorlanePage.state === 'running')
-          ? await probe(page) : null;
-        if (state && state.gesture.length > 0) {
-          before = state;
-          break;
-        }
-      }
+      const { before, now, right } = await answerByTouch(page, session);
       check(before && before.mode === mode, `${name}: the stage's round takes answers (${JSON.stringify(before)})`);
       if (!before) {
         await page.close();
         continue;
       }
-      await touchGesture(session, before.gesture);
-      let now = null;
-      for (const deadline = Date.now() + 15000; Date.now() < deadline && !answeredRight(before, now); await sleep(200)) {
-        now = await probe(page);
-      }
-      check(answeredRight(before, now), `${name}: touches answer the round right (before ${JSON.stringify(
+      check(right, `${name}: touches answer the round right (before ${JSON.stringify(
         { round: before.round, errors: before.errors, progress: before.progress })}, after ${JSON.stringify(
         now && { round: now.round, errors: now.errors, progress: now.progress })})`);
       check(errors.length === 0, `${name}: no console errors: ` + errors.join(' | '));
@@ -188,21 +95,9 @@ const tests = {
 
 const browser = await launch();
 try {
-  for (const [name, test] of Object.entries(tests)) {
-    if (only && only !== name) continue;
-    console.log(`touch and failures test: ${name}`);
-    try {
-      await test(browser);
-    } catch (error) {
-      check(false, `${name}: ${error.message}`);
-    }
-  }
+  await run(tests, only, (test) => test(browser));
 } finally {
   await browser.close();
-  server.close();
+  await server.close();
 }
-if (failures.length > 0) {
-  console.log(`touch and failures test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log('touch and failures test: passed');
+finish();
