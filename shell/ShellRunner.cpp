@@ -78,7 +78,10 @@ bool ShellRunner::startAutoPlayer() {
 
 #if VL_SHELL_HAS_GAME
 void ShellRunner::reportAutoPlay() {
-    const std::string plan = m_autoPlayer->getPlan().describe();
+    std::string plan = m_autoPlayer->getPlan().describe();
+    if (m_options.autoplayRuns > 1) {
+        plan += ", run " + std::to_string(m_autoPlayRun + 1) + " of " + std::to_string(m_options.autoplayRuns) + ",";
+    }
     if (m_autoPlayer->isDone()) {
         std::printf("autoplay: %s finished after %ld frames: %s\n", plan.c_str(), m_autoPlayer->getFrame(),
                     m_autoPlayer->describeOutcome().c_str());
@@ -554,7 +557,14 @@ bool ShellRunner::frame(int index) {
     bool botEnded = false;
     if (m_autoPlayer) {
         m_autoPlayer->update();
-        if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
+        if (!m_autoPlayReported && m_autoPlayer->isDone() && m_autoPlayRun + 1 < m_options.autoplayRuns) {
+            // The next run starts where this one ended, at the mode choice.
+            reportAutoPlay();
+            logMemory("back at the mode choice");
+            const AutoPlayPlan plan = m_autoPlayer->getPlan();
+            m_autoPlayer = std::make_unique<AutoPlayer>(plan);
+            ++m_autoPlayRun;
+        } else if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
             m_autoPlayReported = true;
             reportAutoPlay();
             logMemory(m_autoPlayer->isDone() ? "back at the mode choice" : "where the bot gave up");
@@ -581,8 +591,12 @@ bool ShellRunner::frame(int index) {
     return !director->isEnding();
 }
 
+vl::GpuMemoryStats ShellRunner::getRendererMemory() const {
+    return m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+}
+
 void ShellRunner::logMemory(const char* where) const {
-    const vl::GpuMemoryStats gpu = m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+    const vl::GpuMemoryStats gpu = getRendererMemory();
     vlLog(
         "shell: %s: %ld MB resident; the renderer holds %zu textures of %.1f MB and %zu depth-stencil buffers "
         "of %.1f MB",

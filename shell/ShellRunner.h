@@ -6,6 +6,7 @@
 #include "InputTape.h"
 #include "ShellOptions.h"
 #include "vl/base/RefPtr.h"
+#include "vl/render/RenderStats.h"
 
 namespace vl {
 class Application;
@@ -49,6 +50,8 @@ public:
     // window's minimise and restore (or a page's hide and show) tell it.
     void enterBackground();
     void enterForeground();
+    // What the renderer holds now (nothing before it is made).
+    [[nodiscard]] vl::GpuMemoryStats getRendererMemory() const;
 
 private:
     [[nodiscard]] bool createApplication();
@@ -104,6 +107,7 @@ private:
     int m_framesPerTick = 1;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
     bool m_autoPlayReported = false;
+    int m_autoPlayRun = 0;  // the bot's run under way, from 0 (--autoplay-runs)
     bool m_autoPlayFailed = false;
     int m_adjustSearchFrames = 0;              // frames the running scene has been searched for the --adjust node
     const vl::Scene* m_adjustScene = nullptr;  // the scene those frames are about (compared only)

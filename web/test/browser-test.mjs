@@ -95,10 +95,63 @@ async function sceneAt(page, name, timeout) {
   await waitFor(page, sceneSeen(), name, timeout);
   return page.evaluate((wanted) => window.vorlanePage.scenes.find((s) => s.name.includes(wanted)).at, name);
 }
-async function peakMemoryMb(page) {
-  const metrics = await page.metrics();
-  return metrics.JSHeapUsedSize / 1048576;
+// --- the tab's memory ------------------------------------------------------------
+// The game's own figures (vl_web_memory: C++ heap, WebAssembly memory, what
+// the renderer holds), the JS heap (Performance.getMetrics) and the page's
+// renderer process as the system sees it (/proc: resident, proportional).
+const MB = 1048576;
+function procKb(pid, file, field) {
+  try {
+    const m = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(fs.readFileSync(`/proc/${pid}/${file}`, 'utf8'));
+    return m ? Number(m[1]) : 0;
+  } catch {
+    return 0;
+  }
 }
+// The renderer that runs the game: of the browser's renderer processes, the
+// one that used the most CPU since the last look (an idle spare uses none).
+function rendererTracker(browserSession) {
+  const cpu = new Map();
+  return async () => {
+    const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+    let busiest = null;
+    for (const p of processInfo.filter((q) => q.type === 'renderer')) {
+      const used = p.cpuTime - (cpu.get(p.id) ?? 0);
+      cpu.set(p.id, p.cpuTime);
+      if (!busiest || used > busiest.used) busiest = { pid: p.id, used };
+    }
+    return busiest && busiest.pid;
+  };
+}
+async function memorySample(page, session, findRenderer) {
+  const game = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._vl_web_memory())));
+  const { metrics } = await session.send('Performance.getMetrics');
+  const jsHeap = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+  const pid = await findRenderer();
+  return { ...game, jsHeap, pid, rss: procKb(pid, 'status', 'VmRSS') * 1024,
+    pss: procKb(pid, 'smaps_rollup', 'Pss') * 1024 };
+}
+// In the page: the game's figures at the end of each bot run, taken in the
+// frame that prints the run's line, before the next run loads anything.
+function recordRunEnds() {
+  window.runEnds = [];
+  const log = console.log;
+  console.log = function (...args) {
+    if (/^autoplay: .* finished after/.test(String(args[0]))) {
+      window.runEnds.push(JSON.parse(Module.UTF8ToString(Module._vl_web_memory())));
+    }
+    return log.apply(this, args);
+  };
+}
+const peakOf = (samples, key) => Math.max(...samples.map((s) => s[key]));
+
+// Budgets for a bot run, from what the runs take (see docs/web.md): well
+// above the peaks seen, far below what a leak through a few runs reaches.
+const BUDGET_MB = { wasmMemory: 96, heapInUse: 64, jsHeap: 24, rss: 640 };
+// What the C++ heap in use may differ by between the ends of two runs at the
+// mode choice (the logs, a few strings), and the bot's runs per page.
+const RUN_TO_RUN_MB = 1;
+const RUNS_PER_PAGE = 3;
 
 const tests = {
   // The title comes up, then home; the times to them, also on a 4x slower CPU.
@@ -120,33 +173,63 @@ const tests = {
     }
   },
 
-  // A whole run of each mode by the player bot, to the result and back.
+  // Whole runs of each mode by the player bot, to the result and back, one
+  // after another in one page: the tab's memory keeps to its budget and does
+  // not grow from run to run.
   async runs(browser, base, figures) {
+    const browserSession = await browser.target().createCDPSession();
     for (const mode of ['diff', 'line', 'sort']) {
       const started = Date.now();
       // A small window: the software rasteriser's time goes into the game's frames.
-      const { page, errors, log } = await openPage(browser, base, `/?autoplay=${mode}&frames-per-tick=${FAST}`,
-        { width: 640, height: 360, deviceScaleFactor: 1 });
-      let peak = 0;
-      const sampler = setInterval(async () => {
-        try {
-          peak = Math.max(peak, await peakMemoryMb(page));
-        } catch {}
-      }, 1000);
-      const ended = () => log.some((line) => /^autoplay: .* (finished|gave up) after/.test(line)) || errors.length > 0;
-      for (const deadline = Date.now() + 900000; !ended() && Date.now() < deadline;) {
-        await new Promise((r) => setTimeout(r, 500));
+      const { page, errors, log } = await openPage(browser, base,
+        `/?autoplay=${mode}&autoplay-runs=${RUNS_PER_PAGE}&frames-per-tick=${FAST}`,
+        { width: 640, height: 360, deviceScaleFactor: 1 }, { before: (p) => p.evaluateOnNewDocument(recordRunEnds) });
+      const session = await page.target().createCDPSession();
+      await session.send('Performance.enable');
+      const findRenderer = rendererTracker(browserSession);
+      const samples = [];
+      const finished = () => log.filter((line) => /^autoplay: .* finished after/.test(line)).length;
+      const ended = () => finished() === RUNS_PER_PAGE || log.some((line) => /^autoplay: .* gave up after/.test(line)) ||
+        errors.length > 0;
+      await waitFor(page, () => window.vorlanePage.state === 'running', null, 120000);
+      for (const deadline = Date.now() + 900000 * RUNS_PER_PAGE; !ended() && Date.now() < deadline;) {
+        samples.push(await memorySample(page, session, findRenderer));
+        await new Promise((r) => setTimeout(r, 1000));
       }
-      clearInterval(sampler);
-      const done = log.find((line) => /^autoplay: .* finished after/.test(line));
+      const atEnds = await page.evaluate(() => window.runEnds);
+      const runsDone = log.filter((line) => /^autoplay: .* finished after/.test(line));
       const gaveUp = log.find((line) => /^autoplay: .* gave up after/.test(line));
-      check(done && !gaveUp, `the bot plays a whole run of ${mode} (${Math.round((Date.now() - started) / 1000)} s): ` +
-        (done || gaveUp || 'no end line'));
+      check(runsDone.length === RUNS_PER_PAGE && !gaveUp,
+        `the bot plays ${RUNS_PER_PAGE} whole runs of ${mode} (${Math.round((Date.now() - started) / 1000)} s): ` +
+        (runsDone.concat(gaveUp || []).join(' / ') || 'no end line'));
       const scenes = await page.evaluate(() => window.vorlanePage.scenes.map((s) => s.name));
       check(scenes.some((s) => /End/.test(s)) && scenes.lastIndexOf('ChooseScene') > scenes.findIndex((s) => /End/.test(s)),
         `${mode}: the run reaches the result and comes back to the mode choice (${scenes.join(' > ')})`);
       check(errors.length === 0, `${mode}: no console errors: ` + errors.join(' | '));
-      figures[`peak JS heap through a ${mode} run (MB)`] = Math.round(peak);
+
+      const mb = (bytes) => (bytes / MB).toFixed(1);
+      for (const [key, budget] of Object.entries(BUDGET_MB)) {
+        const peak = samples.length > 0 ? peakOf(samples, key) : NaN;
+        check(peak > 0 && peak <= budget * MB, `${mode}: peak ${key} ${mb(peak)} MB within ${budget} MB`);
+        figures[`${mode}: peak ${key} over ${RUNS_PER_PAGE} runs (MB)`] = mb(peak);
+      }
+      figures[`${mode}: peak renderer PSS (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'pss')) : '-';
+      figures[`${mode}: peak GPU textures (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'textureBytes')) : '-';
+      figures[`${mode}: at the mode choice after each run: heap in use / wasm memory / textures (MB)`] =
+        atEnds.map((s) => `${mb(s.heapInUse)} / ${mb(s.wasmMemory)} / ${mb(s.textureBytes)}`).join(', ');
+      if (atEnds.length === RUNS_PER_PAGE) {
+        const first = atEnds[0];
+        const last = atEnds[atEnds.length - 1];
+        check(last.heapInUse - first.heapInUse <= RUN_TO_RUN_MB * MB,
+          `${mode}: the C++ heap in use does not grow from run to run (${atEnds.map((s) => mb(s.heapInUse)).join(
+            ' -> ')} MB)`);
+        check(last.wasmMemory === atEnds[1].wasmMemory,
+          `${mode}: the WebAssembly memory stops growing after the first runs (${atEnds.map((s) => mb(s.wasmMemory)).join(
+            ' -> ')} MB)`);
+        check(last.textures === first.textures && last.textureBytes === first.textureBytes,
+          `${mode}: the renderer holds the same textures after each run (${atEnds.map((s) =>
+            `${s.textures}: ${mb(s.textureBytes)} MB`).join(' -> ')})`);
+      }
       await page.close();
     }
   },
