@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <typeinfo>
@@ -21,6 +22,7 @@
 #include "WebShareHandlers.h"
 #include "actors/Actor.h"
 #include "core/AppData.h"
+#include "core/GameTheme.h"
 #include "core/MyAudioEngine.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
@@ -235,6 +237,15 @@ EMSCRIPTEN_KEEPALIVE int vl_web_sound(int mute) {
     AppData* data = AppData::getInstance();
     if (mute == 0 || mute == 1) data->setMute(mute == 1);
     return (MyAudioEngine::getInstance()->isPlaying() ? 1 : 0) | (data->getMuteState() ? 2 : 0);
+}
+
+// Stores the theme setting as the shell's --theme does, for the page's
+// storage tests: 1 when stored, 0 for a name that is no theme.
+EMSCRIPTEN_KEEPALIVE int vl_web_store_theme(const char* name) {
+    const std::optional<GameTheme::Kind> kind = GameTheme::fromName(name == nullptr ? "" : name);
+    if (!kind) return 0;
+    GameTheme::writeSetting(*kind);
+    return 1;
 }
 
 // The game's memory as JSON for the page's memory tests: bytes of the C++

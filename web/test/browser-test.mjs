@@ -13,8 +13,10 @@ const FAST = 16;
 // --- the browser --------------------------------------------------------------
 const { check, run, finish } = checker('browser test');
 
-async function openPage(browser, base, query, viewport, { throttle = 1, before } = {}) {
-  const page = await browser.newPage();
+// A page of the browser, or of one of its contexts.
+async function openPage(owner, base, query, viewport = { width: 800, height: 450, deviceScaleFactor: 1 },
+  { throttle = 1, before } = {}) {
+  const page = await owner.newPage();
   const errors = [];
   const log = [];
   page.on('console', (message) => {
@@ -92,12 +94,14 @@ function recordRunEnds() {
 }
 const peakOf = (samples, key) => Math.max(...samples.map((s) => s[key]));
 
-// Budgets for a bot run, from what the runs take (see docs/web.md): well
-// above the peaks seen, far below what a leak through a few runs reaches.
-const BUDGET_MB = { wasmMemory: 96, heapInUse: 64, jsHeap: 24, rss: 640 };
-// What the C++ heap in use may differ by between the ends of two runs at the
-// mode choice (the logs, a few strings), and the bot's runs per page.
-const RUN_TO_RUN_MB = 1;
+// Budgets for a page through three bot runs, from what they take (see
+// docs/web.md): the WebAssembly memory (it starts at 64 MB and only grows),
+// the C++ heap's footprint, the JS heap and the renderer's resident size.
+const BUDGET_MB = { wasmMemory: 80, heapTaken: 64, jsHeap: 24, rss: 480 };
+// How much the C++ heap in use at the mode choice may grow from the first
+// run's end to the last's, and from the second's to the last's (once every
+// cache has seen the mode).
+const RUN_TO_RUN_KB = { fromFirst: 256, fromSecond: 64 };
 const RUNS_PER_PAGE = 3;
 
 const tests = {
@@ -160,6 +164,7 @@ const tests = {
         check(peak > 0 && peak <= budget * MB, `${mode}: peak ${key} ${mb(peak)} MB within ${budget} MB`);
         figures[`${mode}: peak ${key} over ${RUNS_PER_PAGE} runs (MB)`] = mb(peak);
       }
+      figures[`${mode}: peak C++ heap in use, sampled (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'heapInUse')) : '-';
       figures[`${mode}: peak renderer PSS (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'pss')) : '-';
       figures[`${mode}: peak GPU textures (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'textureBytes')) : '-';
       figures[`${mode}: at the mode choice after each run: heap in use / wasm memory / textures (MB)`] =
@@ -167,9 +172,11 @@ const tests = {
       if (atEnds.length === RUNS_PER_PAGE) {
         const first = atEnds[0];
         const last = atEnds[atEnds.length - 1];
-        check(last.heapInUse - first.heapInUse <= RUN_TO_RUN_MB * MB,
-          `${mode}: the C++ heap in use does not grow from run to run (${atEnds.map((s) => mb(s.heapInUse)).join(
-            ' -> ')} MB)`);
+        const kb = (bytes) => Math.round(bytes / 1024);
+        check(last.heapInUse - first.heapInUse <= RUN_TO_RUN_KB.fromFirst * 1024 &&
+          last.heapInUse - atEnds[1].heapInUse <= RUN_TO_RUN_KB.fromSecond * 1024,
+          `${mode}: the C++ heap in use does not grow from run to run (${atEnds.map((s) => kb(s.heapInUse)).join(
+            ' -> ')} KB)`);
         check(last.wasmMemory === atEnds[1].wasmMemory,
           `${mode}: the WebAssembly memory stops growing after the first runs (${atEnds.map((s) => mb(s.wasmMemory)).join(
             ' -> ')} MB)`);
@@ -194,6 +201,58 @@ const tests = {
       'the theme survives a reload: ' + JSON.stringify(stored.slice(0, 200)));
     check(errors.length === 0, 'no console errors: ' + errors.join(' | '));
     await page.close();
+  },
+
+  // A setting changed just before the tab goes is there when the page is
+  // opened again: the tab closed by the browser at once, closing itself in
+  // the same task, or navigated away in it.
+  async closing(browser, base) {
+    const storedTheme = () => {
+      try {
+        return /GAME_THEME=(\w+)/.exec(new TextDecoder().decode(Module.FS.readFile('/data/UserDefault.txt')))?.[1];
+      } catch {
+        return undefined;  // never saved
+      }
+    };
+    const cases = [
+      ['the browser closes the tab', 'corn', async (page) => {
+        await page.evaluate(() => Module.ccall('vl_web_store_theme', 'number', ['string'], ['corn']));
+        await (await browser.target().createCDPSession()).send('Target.closeTarget', { targetId: page.target()._targetId });
+      }],
+      ['the tab closes itself', 'biscuit', (page) => page.evaluate(() => {
+        Module.ccall('vl_web_store_theme', 'number', ['string'], ['biscuit']);
+        window.close();
+      })],
+      ['the tab goes to another page', 'corn', (page) => page.evaluate(() => {
+        Module.ccall('vl_web_store_theme', 'number', ['string'], ['corn']);
+        location.href = '/privacy.html';
+      })],
+    ];
+    for (const [name, theme, leave] of cases) {
+      // A context of its own: its storage starts empty.
+      const context = await browser.createIncognitoBrowserContext();
+      const opener = await context.newPage();
+      await opener.goto(base + '/privacy.html');
+      // Opened by a script, so that it may close itself.
+      const [target] = await Promise.all([
+        browser.waitForTarget((t) => t.opener() === opener.target()),
+        opener.evaluate((url) => { window.open(url); }, base + '/?scene=home'),
+      ]);
+      const page = await target.page();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push('uncaught: ' + error.message));
+      await waitFor(page, () => window.vorlanePage && window.vorlanePage.state === 'running' &&
+        !window.vorlanePage.isSaving(), null, 120000);
+      const before = await page.evaluate(storedTheme);
+      await leave(page);
+      const { page: again, errors: againErrors } = await openPage(context, base, '/');
+      await waitFor(again, () => window.vorlanePage && window.vorlanePage.state === 'running', null, 120000);
+      const after = await again.evaluate(storedTheme);
+      check(after === theme, `${name}: the theme set just before (${before || 'none'} -> ${theme}) is kept: ${after}`);
+      check(errors.length + againErrors.length === 0, `${name}: no console errors: ` +
+        errors.concat(againErrors).join(' | '));
+      await context.close();
+    }
   },
 
   // Storage refused (as in some private windows): the game plays on.
