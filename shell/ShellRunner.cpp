@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -283,9 +284,10 @@ bool ShellRunner::launch() {
         return false;
     }
     if (m_window) {
+        using Hook = std::function<void()>;
         m_window->setHooks({
-            [this] { enterBackground(); },
-            [this] { enterForeground(); },
+            m_hostTellsBackground ? Hook{} : Hook{[this] { enterBackground(); }},
+            m_hostTellsBackground ? Hook{} : Hook{[this] { enterForeground(); }},
             [] {
                 vl::Director* d = vl::Director::getInstance();
                 d->setDisplayStats(!d->isDisplayStats());

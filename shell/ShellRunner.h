@@ -46,6 +46,10 @@ public:
     // Game frames played per tickWindowed(), each a fixed step of the
     // animation interval when more than one (a fast-forward for tests).
     void setFramesPerTick(int frames) { m_framesPerTick = frames < 1 ? 1 : frames; }
+    // The host alone says when the application is in the background (a
+    // page, which also counts a portrait screen or a frozen page as away):
+    // the window's focus and visibility then change nothing. Before start().
+    void setHostTellsBackground(bool host) { m_hostTellsBackground = host; }
     // The application leaving for the background and coming back, as a
     // window's minimise and restore (or a page's hide and show) tell it.
     void enterBackground();
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<vl::OffscreenContext> m_offscreen;
     std::unique_ptr<vl::GLRenderer> m_renderer;
     bool m_background = false;
+    bool m_hostTellsBackground = false;
     bool m_screenshotFailed = false;
     int m_exitCode = 0;
     int m_frameIndex = 0;

@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -266,8 +267,9 @@ EMSCRIPTEN_KEEPALIVE const char* vl_web_memory() {
 // The running stage as JSON for the page's touch tests: its mode, round,
 // wrong answers, what was answered right so far (spot the difference: the
 // round answered right; connect the dots: groups left to join; shape
-// sorting: elements sorted) and a right answer's gesture in frame pixels
-// (top left origin), as a finger would make it. "null" outside a stage.
+// sorting: elements sorted), a right answer's gesture in frame pixels
+// (top left origin), as a finger would make it, and where the physics
+// bodies are. "null" outside a stage.
 EMSCRIPTEN_KEEPALIVE const char* vl_web_stage_probe() {
     static std::string json;
     StageScene* stage = runningStage();
@@ -301,6 +303,24 @@ EMSCRIPTEN_KEEPALIVE const char* vl_web_stage_probe() {
         json += (first ? "[" : ",[") + std::to_string(x) + "," + std::to_string(y) + "]";
         first = false;
     }
+    // Shape sorting's bodies (the elements afloat and those in the bottles),
+    // each as [id, x, y] in design points; the id holds while the body lives.
+    json += "],\"bodies\":[";
+    first = true;
+    if (auto* sort = dynamic_cast<RoundSort*>(round)) {
+        std::vector<const _ElementSortUnit*> elements(sort->getLiveElements().begin(), sort->getLiveElements().end());
+        for (int slot = 0; slot < 3; ++slot) {
+            for (const _ElementSortUnit* e : sort->getBottleContents(slot)) elements.push_back(e);
+        }
+        for (const _ElementSortUnit* e : elements) {
+            const vl::Sprite* image = e->getImage();
+            if (image == nullptr || image->getPhysicsBody() == nullptr || image->getParent() == nullptr) continue;
+            const vl::Vec2 p = image->getParent()->convertToWorldSpace(image->getPosition());
+            json += (first ? "[" : ",[") + std::to_string(reinterpret_cast<std::uintptr_t>(image->getPhysicsBody())) +
+                    "," + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+            first = false;
+        }
+    }
     json += "]}";
     return json.c_str();
 }
@@ -324,6 +344,9 @@ int main(int argc, char** argv) {
     auto* run = new WebRun{std::make_unique<ShellRunner>(web), false};
     theRun = run;
     run->runner->setFramesPerTick(framesPerTick);
+    // The page says when the game is away (vl_web_background): hidden,
+    // frozen or held in portrait. The canvas's focus alone is not that.
+    run->runner->setHostTellsBackground(true);
     // Frames at the display's rate (requestAnimationFrame); main returns and
     // the run lives on in the loop.
     emscripten_set_main_loop_arg(tick, run, 0, false);

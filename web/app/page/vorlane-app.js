@@ -13,6 +13,8 @@
   const app = {
     running: false,
     background: false,  // what the game was last told
+    frozen: false,  // between the browser's freeze and resume of the page
+    gone: false,  // between pagehide and pageshow (kept in the back-forward cache)
     loaded: 0,  // bytes of the content pack known so far, of `total`
     total: 0,
     log: [],  // background/foreground as told to the game, for tests and tools
@@ -87,12 +89,14 @@
       }
     },
 
-    // Hidden, or held in portrait: the app is in the background.
+    // Hidden, frozen, left or held in portrait: the app is in the
+    // background. A frozen page resumes still hidden, as a phone's does, and
+    // comes back only when it is shown.
     update() {
       const portrait = portraitQuery.matches;
       document.body.classList.toggle('portrait', portrait);
       if (!app.running || !window.Module || !Module._vl_web_background) return;
-      const away = document.visibilityState === 'hidden' || portrait;
+      const away = document.visibilityState === 'hidden' || app.frozen || app.gone || portrait;
       if (away === app.background) return;
       app.background = away;
       app.log.push(away ? 'background' : 'foreground');
@@ -100,9 +104,15 @@
     },
   };
 
+  const flag = (name, value) => () => {
+    app[name] = value;
+    app.update();
+  };
   document.addEventListener('visibilitychange', app.update);
-  window.addEventListener('pagehide', app.update);
-  window.addEventListener('pageshow', app.update);
+  document.addEventListener('freeze', flag('frozen', true));
+  document.addEventListener('resume', flag('frozen', false));
+  window.addEventListener('pagehide', flag('gone', true));
+  window.addEventListener('pageshow', flag('gone', false));
   portraitQuery.addEventListener('change', app.update);
   app.update();
 
