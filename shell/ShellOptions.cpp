@@ -24,7 +24,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::string& error) {
     ShellOptions options;
-    bool givenRuns = false;  // --autoplay-runs, which needs --autoplay
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&](std::string& out) {
@@ -87,13 +86,6 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
                 error = "--autoplay wants MODE[:STRATEGY]";
                 return std::nullopt;
             }
-        } else if (arg == "--autoplay-runs") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, options.autoplayRuns) || options.autoplayRuns <= 0) {
-                error = "--autoplay-runs wants a positive count, not '" + v + "'";
-                return std::nullopt;
-            }
-            givenRuns = true;
         } else if (arg == "--parental-gate") {
             options.parentalGate = true;
         } else if (arg == "--hints") {
@@ -121,10 +113,6 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
     }
     if ((!options.theme.empty() || !options.adjust.empty() || !options.gentle.empty()) && options.demo) {
         error = "--theme, --gentle and --adjust work on the game, not on the demo";
-        return std::nullopt;
-    }
-    if (givenRuns && options.autoplay.empty()) {
-        error = "--autoplay-runs counts the runs of --autoplay, which is missing";
         return std::nullopt;
     }
     if (!options.autoplay.empty() && (options.demo || !options.scene.empty() || !options.replay.empty())) {
@@ -186,9 +174,8 @@ std::string ShellOptions::usage(const char* program) {
            "                      sort), STRATEGY clean (shares the result), mistakes, timeouts or\n"
            "                      child[:SEED] (slow, imprecise, mischievous: it may quit at the home); with\n"
            "                      --headless the run ends when the bot is done, and prints the stars of\n"
-           "                      every stage and the level (--frames N stops it earlier)\n"
-           "  --autoplay-runs N   the bot plays N runs in a row, each after the first from the mode choice\n"
-           "                      (one line per run; memory is logged at the end of each)\n"
+           "                      every stage and the level (--frames N stops it earlier); several\n"
+           "                      runs, one after the other: diff,line:mistakes,sort\n"
            "  --parental-gate     ask for a grown-up (hold the answer to a sum) before the share panel\n"
            "  --hints             after 8 s without a touch a round gently shows its right answer\n"
            "                      (both for this run only; the settings PARENTAL_GATE=1 and IDLE_HINTS=1\n"

@@ -19,7 +19,6 @@ struct ShellOptions {
     std::string gentle;      // --gentle [on|off]: "on" / "off" stored as the game's gentle-mode setting before launch
     std::string adjust;      // --adjust NAME: the position tool on the running scene's node of that name
     std::string autoplay;    // --autoplay MODE[:STRATEGY]: the player bot plays a whole run of the mode
-    int autoplayRuns = 1;    // --autoplay-runs N: that many runs in a row, each after the first from the mode choice
     bool parentalGate = false;  // --parental-gate: the adult check before sharing, for this run
     bool hints = false;         // --hints: idle hints in the rounds, for this run
     std::string record;         // --record FILE: the run's input, frame by frame

@@ -51,6 +51,19 @@ long residentMegabytes() {
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
 }
 
+// The most the process has held resident so far (VmHWM).
+long peakResidentMegabytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    long kb = -1;
+    char line[128];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(status);
+    return kb < 0 ? -1 : kb / 1024;
+}
+
 }  // namespace
 
 ShellRunner::ShellRunner(ShellOptions options) : m_options(std::move(options)) {}
@@ -60,16 +73,29 @@ ShellRunner::~ShellRunner() { shutdown(); }
 bool ShellRunner::startAutoPlayer() {
     if (m_options.autoplay.empty()) return true;
 #if VL_SHELL_HAS_GAME
-    std::string error;
-    const auto plan = AutoPlayPlan::parse(m_options.autoplay, error);
-    if (!plan) {
-        vlLog("shell: --autoplay %s: %s", m_options.autoplay.c_str(), error.c_str());
-        return false;
+    // Several runs back to back: MODE[:STRATEGY],MODE[:STRATEGY],...
+    std::vector<AutoPlayPlan> plans;
+    std::vector<std::string> texts;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = m_options.autoplay.find(',', from);
+        texts.push_back(m_options.autoplay.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
     }
-    m_autoPlayer = std::make_unique<AutoPlayer>(*plan);
+    for (const std::string& text : texts) {
+        std::string error;
+        const auto plan = AutoPlayPlan::parse(text, error);
+        if (!plan) {
+            vlLog("shell: --autoplay %s: %s", m_options.autoplay.c_str(), error.c_str());
+            return false;
+        }
+        plans.push_back(*plan);
+    }
+    m_autoPlayer = std::make_unique<AutoPlayer>(plans.front());
+    m_autoPlaysLeft.assign(plans.begin() + 1, plans.end());
     // What a whole run costs in memory, where it starts and where it ends.
     m_autoPlayer->setOnModeChoice([this] { logMemory("at the mode choice"); });
-    vlLog("shell: the player bot plays %s", plan->describe().c_str());
+    vlLog("shell: the player bot plays %s", plans.front().describe().c_str());
     return true;
 #else
     vlLog("shell: --autoplay needs the game");
@@ -79,10 +105,7 @@ bool ShellRunner::startAutoPlayer() {
 
 #if VL_SHELL_HAS_GAME
 void ShellRunner::reportAutoPlay() {
-    std::string plan = m_autoPlayer->getPlan().describe();
-    if (m_options.autoplayRuns > 1) {
-        plan += ", run " + std::to_string(m_autoPlayRun + 1) + " of " + std::to_string(m_options.autoplayRuns) + ",";
-    }
+    const std::string plan = m_autoPlayer->getPlan().describe();
     if (m_autoPlayer->isDone()) {
         std::printf("autoplay: %s finished after %ld frames: %s\n", plan.c_str(), m_autoPlayer->getFrame(),
                     m_autoPlayer->describeOutcome().c_str());
@@ -559,20 +582,20 @@ bool ShellRunner::frame(int index) {
     bool botEnded = false;
     if (m_autoPlayer) {
         m_autoPlayer->update();
-        if (!m_autoPlayReported && m_autoPlayer->isDone() && m_autoPlayRun + 1 < m_options.autoplayRuns) {
-            // The next run starts where this one ended, at the mode choice.
-            reportAutoPlay();
-            logMemory("back at the mode choice");
-            const AutoPlayPlan plan = m_autoPlayer->getPlan();
-            m_autoPlayer = std::make_unique<AutoPlayer>(plan);
-            ++m_autoPlayRun;
-        } else if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
+        if (!m_autoPlayReported && (m_autoPlayer->isDone() || m_autoPlayer->hasFailed())) {
             m_autoPlayReported = true;
             reportAutoPlay();
             logMemory(m_autoPlayer->isDone() ? "back at the mode choice" : "where the bot gave up");
-            // Off screen the run is the bot's, and ends with it; a window
-            // stays open for whoever watches.
-            botEnded = m_options.headless;
+            if (m_autoPlayer->isDone() && !m_autoPlaysLeft.empty()) {
+                m_autoPlayer = std::make_unique<AutoPlayer>(m_autoPlaysLeft.front());
+                m_autoPlaysLeft.pop_front();
+                m_autoPlayReported = false;
+                vlLog("shell: the player bot plays %s", m_autoPlayer->getPlan().describe().c_str());
+            } else {
+                // Off screen the runs are the bot's, and end with it; a
+                // window stays open for whoever watches.
+                botEnded = m_options.headless;
+            }
         }
     }
 #else
@@ -597,13 +620,18 @@ vl::GpuMemoryStats ShellRunner::getRendererMemory() const {
     return m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
 }
 
-void ShellRunner::logMemory(const char* where) const {
+void ShellRunner::logMemory(const char* where) {
     const vl::GpuMemoryStats gpu = getRendererMemory();
     vlLog(
-        "shell: %s: %ld MB resident; the renderer holds %zu textures of %.1f MB and %zu depth-stencil buffers "
-        "of %.1f MB",
-        where, residentMegabytes(), gpu.textures, static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
+        "shell: %s: %ld MB resident (peak %ld MB); the renderer holds %zu textures of %.1f MB and %zu "
+        "depth-stencil buffers of %.1f MB",
+        where, residentMegabytes(), peakResidentMegabytes(), gpu.textures,
+        static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
         static_cast<double>(gpu.renderbufferBytes) / 1048576.0);
+    if (m_options.stats) {
+        vlLog("shell: frame times until %s: %s", where, m_frameTimes.summary().c_str());
+        m_frameTimes.clear();
+    }
 }
 
 bool ShellRunner::saveScreenshot() {
@@ -617,8 +645,12 @@ bool ShellRunner::saveScreenshot() {
 }
 
 void ShellRunner::loopHeadless() {
+    using Clock = std::chrono::steady_clock;
     for (int i = 0;; ++i) {
-        if (!frame(i)) {
+        const auto start = Clock::now();
+        const bool more = frame(i);
+        if (m_options.stats) m_frameTimes.add(Clock::now() - start);
+        if (!more) {
             break;
         }
     }
@@ -640,9 +672,11 @@ ShellRunner::Tick ShellRunner::tickWindowed() {
         return Tick::Idle;
     }
     (void)m_window->takeRedrawRequest();  // the frame draws anyway
+    const auto start = std::chrono::steady_clock::now();
     bool more = true;
     for (int i = 0; i < m_framesPerTick && more; ++i) more = frame(m_frameIndex++);
     m_window->swapBuffers();
+    if (m_options.stats) m_frameTimes.add(std::chrono::steady_clock::now() - start);
     return more ? Tick::Drawn : Tick::End;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 
+#include "AutoPlayPlan.h"
+#include "FrameTimes.h"
 #include "InputTape.h"
 #include "ShellOptions.h"
 #include "vl/base/RefPtr.h"
@@ -80,7 +83,9 @@ private:
     // The node wasn't found in `scene` after a while: says so, with the names it has.
     void reportAdjustMiss(vl::Scene* scene);
     // Resident size and what the renderer holds, to the log.
-    void logMemory(const char* where) const;
+    // Resident size and the renderer's holdings; with --stats also the frame
+    // times since the last such line.
+    void logMemory(const char* where);
     // --autoplay: the player bot, made after the launch; false for a bad plan.
     [[nodiscard]] bool startAutoPlayer();
     // The bot's end on stdout (the plan, the frames, the stars and level), or
@@ -111,8 +116,10 @@ private:
     int m_frameIndex = 0;
     int m_framesPerTick = 1;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
+    // The runs still to play after the bot's, from the mode choice it ends on.
+    std::deque<AutoPlayPlan> m_autoPlaysLeft;
     bool m_autoPlayReported = false;
-    int m_autoPlayRun = 0;  // the bot's run under way, from 0 (--autoplay-runs)
+    FrameTimes m_frameTimes;  // kept with --stats
     bool m_autoPlayFailed = false;
     int m_adjustSearchFrames = 0;              // frames the running scene has been searched for the --adjust node
     const vl::Scene* m_adjustScene = nullptr;  // the scene those frames are about (compared only)

@@ -2,32 +2,13 @@
 // way the mobile platform would. See ShellOptions::usage for the options.
 #include <cstdio>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "ShellOptions.h"
 #include "ShellRunner.h"
-
-namespace {
-
-// A frame frees and allocates little (steady frames allocate nothing), but a
-// scene's pictures are megabytes each and go with the scene. Blocks of 1 MiB
-// and more are mapped on their own, so that their pages go back to the system
-// when the scene lets them go (glibc would soon serve such blocks from the
-// heap, whose freed middle stays resident, run after run); up to 16 MiB freed
-// at the top of the heap are kept for the frames' small change.
-void tuneHeap() {
-#if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-#endif
-}
-
-}  // namespace
+#include "vl/platform/HeapTuning.h"
 
 int main(int argc, char** argv) {
-    tuneHeap();
+    // Pictures are mapped on their own so their pages go back with their scene.
+    vl::tuneHeapForScenes();
     std::string error;
     const std::optional<ShellOptions> options = ShellOptions::parse(argc, argv, error);
     if (!options) {

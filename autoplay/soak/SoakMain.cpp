@@ -17,6 +17,7 @@
 //      back presses quit it): no failure, a gentle run always reaches the
 //      result; the rounds such a child finishes, by mode.
 // Exit code 0 when every run finished and every check held.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,6 +51,7 @@
 #include "vl/media/TextureCache.h"
 #include "vl/platform/FileUtils.h"
 #include "vl/platform/GLView.h"
+#include "vl/platform/HeapTuning.h"
 #include "vl/platform/UserDefault.h"
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
@@ -185,8 +187,9 @@ public:
         if (m_glRuns > 0) {
             std::printf(
                 "  GL runs: %d, the renderer's holdings the same after each; rss %+ld KB from the first to the "
-                "last\n",
-                m_glRuns, m_glRssGrowthKb);
+                "last, at most %+ld KB over the second's (allowed %ld KB)\n",
+                m_glRuns, m_glRssGrowthKb, m_glRssAfterSecondKb > 0 ? m_glRssHighKb - m_glRssAfterSecondKb : 0L,
+                kGLRssMarginKb);
         }
         std::printf("  lifecycle: %d switches in %d runs (%d muted), %d touch cancellations, %d during transitions\n",
                     m_switches, lifecycleRuns, (lifecycleRuns + 0) / 4, m_cancels, m_inTransition);
@@ -217,8 +220,17 @@ public:
 private:
     enum class Extra { None, Lifecycle, Monkey };
 
+    // Resident growth allowed after the second GL run, from run to run: the
+    // allocator's small change. A scene left behind keeps its pictures twice
+    // (decoded and in the GL library's storage), a picture of the stage
+    // alone is several megabytes, and the heap's freed middle staying
+    // resident added 20 MB within five runs.
+    static constexpr long kGLRssMarginKb = 12L * 1024;
+
     // Runs drawn by a GL renderer attached for them alone; false when a run
-    // failed or the renderer's holdings changed between runs.
+    // failed, the renderer's holdings changed between runs, or the process
+    // grew beyond the margin after the second run (the first run's caches and
+    // the GL library's own warm-up are in the second run's figure).
     bool playGLRuns(const AutoPlayPlan::Strategy (&strategies)[3]) {
         auto context = vl::OffscreenContext::create(320, 180);
         auto renderer = context ? vl::GLRenderer::create(&vl::OffscreenContext::getProcAddress) : nullptr;
@@ -232,17 +244,21 @@ private:
         bool ok = true;
         vl::GpuMemoryStats afterFirst;
         long firstRss = 0;
+        long secondRss = 0;
         for (int i = 0; i < m_glRuns && ok; ++i) {
             const AutoPlayPlan plan = planFor(i, strategies[(i / 3) % 3]);
             ok = playRun(plan, Extra::None, 0);
             for (int f = 0; f < 5; ++f) frame();
             const vl::GpuMemoryStats gpu = renderer->getMemoryStats();
             const Figures f = measure();
+            const struct mallinfo2 heap = mallinfo2();
             std::printf(
                 "soak: gl run %3d %-22s rss %7ld KB textures %3zu; GL: %3zu textures of %6zu KB, %zu buffers of "
-                "%zu KB\n",
+                "%zu KB; heap: %zu KB in use, %zu KB free, %zu KB mapped\n",
                 i + 1, plan.describe().c_str(), f.rssKb, f.textures, gpu.textures, gpu.textureBytes >> 10,
-                gpu.renderbuffers, gpu.renderbufferBytes >> 10);
+                gpu.renderbuffers, gpu.renderbufferBytes >> 10, heap.uordblks >> 10, heap.fordblks >> 10,
+                heap.hblkhd >> 10);
+            std::fflush(stdout);
             if (i == 0) {
                 afterFirst = gpu;
                 firstRss = f.rssKb;
@@ -254,7 +270,16 @@ private:
                 ++m_failed;
                 ok = false;
             }
+            if (i == 1) secondRss = f.rssKb;
+            if (ok && i > 1 && f.rssKb > secondRss + kGLRssMarginKb) {
+                std::printf("soak: resident %ld KB after GL run %d, %ld KB after the second: more than %ld KB grown\n",
+                            f.rssKb, i + 1, secondRss, kGLRssMarginKb);
+                ++m_failed;
+                ok = false;
+            }
             m_glRssGrowthKb = f.rssKb - firstRss;
+            m_glRssAfterSecondKb = secondRss;
+            if (i >= 1) m_glRssHighKb = std::max(m_glRssHighKb, f.rssKb);
         }
         // Whatever stays in the caches is not drawn again without a renderer.
         vl::Director::getInstance()->setRenderer(nullptr);
@@ -489,6 +514,8 @@ private:
     long m_totalFrames = 0;
     int m_glRuns = 0;
     long m_glRssGrowthKb = 0;
+    long m_glRssAfterSecondKb = 0;
+    long m_glRssHighKb = 0;
     struct ChildTotals {
         int runs = 0, results = 0, rounds = 0, clean = 0, mistaken = 0, timedOut = 0, quits = 0;
     };
@@ -498,6 +525,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the shell does: the soak's resident size is the game's.
+    vl::tuneHeapForScenes();
     std::string assets = VL_SOAK_DEFAULT_ASSETS;
     int runs = 100;
     int switches = 1000;

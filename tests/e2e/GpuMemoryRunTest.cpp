@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -33,9 +35,23 @@ struct Level {
     std::size_t heap = 0;
 };
 
-class GpuMemoryRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<int> {};
+class GpuMemoryRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // Once GL has run every frame submitted: what it still holds is held.
+    Level measure() {
+        m_renderer->finish();
+        return {m_renderer->getMemoryStats(), heapInUse()};
+    }
+};
 
 TEST_P(GpuMemoryRunTest, ComesBackToOneLevelAtEveryReturnToTheModeChoice) {
+    // llvmpipe rasterises a flushed frame on threads of its own, which let go
+    // of the storage of the textures it drew with whenever they get to it, and
+    // keeps more frames in flight (each with its bins on the heap) the further
+    // they fall behind: the heap would depend on how busy the machine is. Its
+    // threads are chosen when the process makes its first context (ctest runs
+    // each case in a process of its own); without them a flush draws at once.
+    ::setenv("LP_NUM_THREADS", "0", 1);
     attachRenderer(160, 90);
     launch();
     AutoPlayPlan plan;
@@ -49,7 +65,7 @@ TEST_P(GpuMemoryRunTest, ComesBackToOneLevelAtEveryReturnToTheModeChoice) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         AutoPlayer bot(plan);
-        if (run == 0) bot.setOnModeChoice([&] { first = {m_renderer->getMemoryStats(), heapInUse()}; });
+        if (run == 0) bot.setOnModeChoice([&] { first = measure(); });
         const long frames = 3600L * 60;
         for (long i = 0; i < frames && !bot.isDone() && !bot.hasFailed(); ++i) {
             frame(bot);
@@ -62,7 +78,7 @@ TEST_P(GpuMemoryRunTest, ComesBackToOneLevelAtEveryReturnToTheModeChoice) {
         ASSERT_TRUE(bot.isDone()) << (bot.hasFailed() ? bot.getFailure() : bot.describe());
         // The bot is done on the mode choice; the result's last frames go.
         step(5);
-        returns.push_back({m_renderer->getMemoryStats(), heapInUse()});
+        returns.push_back(measure());
     }
     const auto show = [](const char* what, const Level& l) {
         return std::string(what) + ": " + std::to_string(l.gpu.textures) + " textures of " +

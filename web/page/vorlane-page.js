@@ -46,7 +46,7 @@
   // --- the address's parameters as the game's options -------------------------
   // ?stage=0:1&theme=corn&hints ... mirror the desktop program's --options.
   const FLAG_OPTIONS = ['hints', 'parental-gate', 'gentle', 'stats', 'demo'];
-  const VALUE_OPTIONS = ['stage', 'scene', 'theme', 'autoplay', 'autoplay-runs', 'adjust', 'frames-per-tick'];
+  const VALUE_OPTIONS = ['stage', 'scene', 'theme', 'autoplay', 'adjust', 'frames-per-tick'];
   function optionsFromAddress(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {

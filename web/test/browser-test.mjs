@@ -133,7 +133,7 @@ const tests = {
       const started = Date.now();
       // A small window: the software rasteriser's time goes into the game's frames.
       const { page, errors, log } = await openPage(browser, base,
-        `/?autoplay=${mode}&autoplay-runs=${RUNS_PER_PAGE}&frames-per-tick=${FAST}`,
+        `/?autoplay=${Array(RUNS_PER_PAGE).fill(mode).join(',')}&frames-per-tick=${FAST}`,
         { width: 640, height: 360, deviceScaleFactor: 1 }, { before: (p) => p.evaluateOnNewDocument(recordRunEnds) });
       const session = await page.target().createCDPSession();
       await session.send('Performance.enable');

@@ -162,6 +162,78 @@ export function launchBrowser(extraArgs = []) {
   return puppeteer.launch({ executablePath: chromium, headless: 'new', args: BROWSER_ARGS.concat(extraArgs) });
 }
 
+// --- the running round, as a finger meets it -----------------------------------
+// Where the game's frame should show in a box of the page: as large as fits,
+// its shape kept, centred (bars on the other sides), as on the desktop.
+export function letterbox([frameWidth, frameHeight], box) {
+  const scale = Math.min(box.width / frameWidth, box.height / frameHeight);
+  const width = frameWidth * scale, height = frameHeight * scale;
+  return { left: box.left + (box.width - width) / 2, top: box.top + (box.height - height) / 2, width, height, scale };
+}
+
+// The stage probe of the game (WebMain.cpp), its gesture in the page's CSS
+// pixels through the letterbox of the canvas (the window may have changed
+// shape since the launch); null outside a stage or before the game runs.
+export async function stageProbe(page) {
+  const { state, box } = await page.evaluate(() => {
+    if (!window.vorlanePage || window.vorlanePage.state !== 'running') return { state: null };
+    const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
+    return { state: JSON.parse(Module.UTF8ToString(Module._vl_web_stage_probe())), box: { left, top, width, height } };
+  });
+  if (state) {
+    const picture = letterbox(state.frame, box);
+    state.gesture = state.gesture.map(([x, y]) => [picture.left + x * picture.scale, picture.top + y * picture.scale]);
+  }
+  return state;
+}
+
+// One finger down at the first point, through the others, up at the last.
+export async function touchGesture(session, points) {
+  const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
+  await sleep(120);
+  for (let i = 1; i < points.length; ++i) {
+    const [x0, y0] = points[i - 1];
+    const [x1, y1] = points[i];
+    for (let step = 1; step <= 12; ++step) {
+      const t = step / 12;
+      await session.send('Input.dispatchTouchEvent',
+        { type: 'touchMove', touchPoints: at([x0 + (x1 - x0) * t, y0 + (y1 - y0) * t]) });
+      await sleep(30);
+    }
+    await sleep(120);
+  }
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Answered right: no new wrong answer, and the round moved on or recorded it.
+export function answeredRight(before, now) {
+  if (!now || now.errors !== before.errors) return false;
+  if (now.round !== before.round) return true;
+  return [now.progress === 1, now.progress < before.progress, now.progress > before.progress][before.mode];
+}
+
+// Waits for the round to take an answer, gives the right one by touch and
+// waits for the round to take it: { before, now, right } (before is null
+// when the round never took answers).
+export async function answerByTouch(page, session, { waitMs = 90000 } = {}) {
+  let before = null;
+  for (const deadline = Date.now() + waitMs; Date.now() < deadline; await sleep(200)) {
+    const state = await stageProbe(page);
+    if (state && state.gesture.length > 0) {
+      before = state;
+      break;
+    }
+  }
+  if (!before) return { before, now: null, right: false };
+  await touchGesture(session, before.gesture);
+  let now = null;
+  for (const deadline = Date.now() + 15000; Date.now() < deadline && !answeredRight(before, now); await sleep(200)) {
+    now = await stageProbe(page);
+  }
+  return { before, now, right: answeredRight(before, now) };
+}
+
 // --- checks --------------------------------------------------------------------
 // One test script's checks: each prints ok or FAIL; run() calls the tests
 // (one with --only), a test that throws is a failure, and the process exits

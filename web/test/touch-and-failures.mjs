@@ -6,7 +6,8 @@
 //   node touch-and-failures.mjs [SITE_DIR] [--shots DIR] [--only touch|resize|failures]
 import fs from 'node:fs';
 import path from 'node:path';
-import { checker, decodePng, launchBrowser as launch, litBox, parseOptions, serveSite, sleep } from './support.mjs';
+import { answerByTouch, checker, decodePng, launchBrowser as launch, letterbox, litBox, parseOptions, serveSite, sleep,
+  stageProbe } from './support.mjs';
 
 const { siteDir, shotsDir, only } = parseOptions();
 const { check, run, finish } = checker('touch and failures test');
@@ -29,92 +30,21 @@ async function openPage(browser, query, { before, viewport } = {}) {
   return { page, errors };
 }
 
-// --- touches ----------------------------------------------------------------------
-// Where the game's frame should show in a box of the page: as large as fits,
-// its shape kept, centred (bars on the other sides), as on the desktop.
-function letterbox([frameWidth, frameHeight], box) {
-  const scale = Math.min(box.width / frameWidth, box.height / frameHeight);
-  const width = frameWidth * scale, height = frameHeight * scale;
-  return { left: box.left + (box.width - width) / 2, top: box.top + (box.height - height) / 2, width, height, scale };
-}
-
-// The running stage, its right gesture in the page's CSS pixels as the
-// letterbox places the frame in the canvas.
-const probe = async (page) => {
-  const { state, box } = await page.evaluate(() => {
-    const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
-    return { state: JSON.parse(Module.UTF8ToString(Module._vl_web_stage_probe())), box: { left, top, width, height } };
-  });
-  if (state) {
-    const picture = letterbox(state.frame, box);
-    state.gesture = state.gesture.map(([x, y]) => [picture.left + x * picture.scale, picture.top + y * picture.scale]);
-  }
-  return state;
-};
-
-// One finger down at the first point, through the others, up at the last.
-async function touchGesture(session, points) {
-  const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-  await sleep(120);
-  for (let i = 1; i < points.length; ++i) {
-    const [x0, y0] = points[i - 1];
-    const [x1, y1] = points[i];
-    for (let step = 1; step <= 12; ++step) {
-      const t = step / 12;
-      await session.send('Input.dispatchTouchEvent',
-        { type: 'touchMove', touchPoints: at([x0 + (x1 - x0) * t, y0 + (y1 - y0) * t]) });
-      await sleep(30);
-    }
-    await sleep(120);
-  }
-  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-// Answered right: no new wrong answer, and the round moved on or recorded it.
-function answeredRight(before, now) {
-  if (!now || now.errors !== before.errors) return false;
-  if (now.round !== before.round) return true;
-  return [now.progress === 1, now.progress < before.progress, now.progress > before.progress][before.mode];
-}
-
-// The stage once its round takes answers (a right gesture to make), or null.
-async function openRound(page, timeout = 90000) {
-  for (const deadline = Date.now() + timeout; Date.now() < deadline; await sleep(200)) {
-    const state = await page.evaluate(() => window.vorlanePage && window.vorlanePage.state === 'running')
-      ? await probe(page) : null;
-    if (state && state.gesture.length > 0) return state;
-  }
-  return null;
-}
-
-// Makes the round's right gesture by touch; the stage after it, once answered
-// right (or as it is after a while).
-async function answerByTouch(page, session, before) {
-  await touchGesture(session, before.gesture);
-  let now = null;
-  for (const deadline = Date.now() + 15000; Date.now() < deadline && !answeredRight(before, now); await sleep(200)) {
-    now = await probe(page);
-  }
-  return now;
-}
-const progressOf = (state) => state && { round: state.round, errors: state.errors, progress: state.progress };
-
 const tests = {
   async touch(browser) {
     for (const [mode, name] of [[0, 'spot the difference'], [1, 'connect the dots'], [2, 'shape sorting']]) {
       const { page, errors } = await openPage(browser, `/?stage=${mode}:0`);
       await page.bringToFront();
       const session = await page.target().createCDPSession();
-      const before = await openRound(page);
+      const { before, now, right } = await answerByTouch(page, session);
       check(before && before.mode === mode, `${name}: the stage's round takes answers (${JSON.stringify(before)})`);
       if (!before) {
         await page.close();
         continue;
       }
-      const now = await answerByTouch(page, session, before);
-      check(answeredRight(before, now), `${name}: touches answer the round right (before ${JSON.stringify(
-        progressOf(before))}, after ${JSON.stringify(progressOf(now))})`);
+      check(right, `${name}: touches answer the round right (before ${JSON.stringify(
+        { round: before.round, errors: before.errors, progress: before.progress })}, after ${JSON.stringify(
+        now && { round: now.round, errors: now.errors, progress: now.progress })})`);
       check(errors.length === 0, `${name}: no console errors: ` + errors.join(' | '));
       await page.close();
     }
@@ -138,7 +68,11 @@ const tests = {
         { viewport: { width: w0, height: h0, deviceScaleFactor: r0 } });
       await page.bringToFront();
       const session = await page.target().createCDPSession();
-      if (!check(await openRound(page), `${name}: the stage runs at ${w0}x${h0}@${r0}`)) {
+      let running = null;
+      for (const deadline = Date.now() + 90000; !running && Date.now() < deadline; await sleep(200)) {
+        running = await stageProbe(page);
+      }
+      if (!check(running, `${name}: the stage runs at ${w0}x${h0}@${r0}`)) {
         await page.close();
         continue;
       }
@@ -162,7 +96,7 @@ const tests = {
       await page.waitForFunction((f) => Module._vl_web_frames() > f + 10, { timeout: 30000, polling: 100 }, frames);
 
       // The picture: the frame's shape, as large as fits, centred, bars around.
-      const state = await probe(page);
+      const state = await stageProbe(page);
       const file = path.join(shotsDir, `resize-${name}.png`);
       // Through the protocol: puppeteer's own screenshot clips to the viewport it set.
       const shot = Buffer.from((await session.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
@@ -178,9 +112,9 @@ const tests = {
           height: Math.round(want.height) })} -> ${file}`);
 
       // A touch where the round's answer shows answers it.
-      const before = await openRound(page, 30000);
-      const now = before && (await answerByTouch(page, session, before));
-      check(before && answeredRight(before, now), `${name}: a touch on the answer where it shows answers it (before ${
+      const { before, now, right } = await answerByTouch(page, session, { waitMs: 30000 });
+      const progressOf = (s) => s && { round: s.round, errors: s.errors, progress: s.progress };
+      check(right, `${name}: a touch on the answer where it shows answers it (before ${
         JSON.stringify(progressOf(before))}, after ${JSON.stringify(progressOf(now))})`);
       check(errors.length === 0, `${name}: no console errors: ` + errors.join(' | '));
       await page.close();

@@ -1,7 +1,8 @@
 // The browser build as an installed, offline app, in Debian's chromium over
 // the DevTools protocol: installability, the loading bar, offline play after
 // one visit, a new build replacing the cached one whole, the page hidden and
-// shown, portrait, and no request to any other origin. Exits non-zero when a
+// shown (shape sorting's bodies with it), portrait and a launch in it, and no
+// request to any other origin. Exits non-zero when a
 // check failed.
 //   node webapp-test.mjs [SITE_DIR] [--shots DIR] [--only NAME]
 import fs from 'node:fs';
@@ -10,7 +11,7 @@ import path from 'node:path';
 import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { checker, launchBrowser, parseOptions, serveSite, sleep } from './support.mjs';
+import { answerByTouch, checker, launchBrowser, parseOptions, serveSite, sleep } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { siteDir, shotsDir, only } = parseOptions();
@@ -45,8 +46,8 @@ const base = served.base;
 const browser = await launchBrowser();
 const foreign = [];  // every request of the whole run to another origin
 const pageErrors = [];
-async function open(query, viewport = { width: 1024, height: 600 }, { before } = {}) {
-  const page = await browser.newPage();
+async function open(query, viewport = { width: 1024, height: 600 }, { before, context } = {}) {
+  const page = await (context || browser).newPage();
   const log = [];
   page.on('console', (m) => {
     log.push(m.text());
@@ -67,6 +68,86 @@ const wait = (page, fn, arg, timeout = 120000) => page.waitForFunction(fn, { tim
 const running = (page) => wait(page, () => window.vorlanePage && window.vorlanePage.state === 'running');
 const sceneRuns = (page, name) => wait(page, (n) => window.vorlanePage.scenes.some((s) => s.name.includes(n)), name);
 const frames = (page) => page.evaluate(() => Module._vl_web_frames());
+
+// --- the page out of sight and back, as the browser itself does it ---------------
+// Another tab of the window brought to front, or the window minimised; a
+// page behind another tab can then be frozen (Page.setWebLifecycleState), as
+// a phone freezes a page in the background, and it resumes still hidden.
+const browserSession = await browser.target().createCDPSession();
+function sightOf(page, cdp) {
+  let cover = null;  // the tab in front meanwhile
+  const ways = {
+    async tab() {
+      ({ targetId: cover } = await browserSession.send('Target.createTarget', { url: 'about:blank', newWindow: false }));
+      await browserSession.send('Target.activateTarget', { targetId: cover });
+      return async () => {
+        await page.bringToFront();
+        await browserSession.send('Target.closeTarget', { targetId: cover });
+      };
+    },
+    async window() {
+      const { windowId } = await cdp.send('Browser.getWindowForTarget');
+      const state = (windowState) => browserSession.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+      await state('minimized');
+      return () => state('normal');
+    },
+  };
+  const visibility = () => page.evaluate(() => document.visibilityState);
+  return {
+    // Hides the page the given way; resolves to the function that shows it again.
+    async hide(way) {
+      const show = await ways[way]();
+      await wait(page, () => document.visibilityState === 'hidden', undefined, 10000);
+      return async () => {
+        await show();
+        await wait(page, () => document.visibilityState === 'visible', undefined, 10000);
+      };
+    },
+    freeze: () => cdp.send('Page.setWebLifecycleState', { state: 'frozen' }),
+    resume: () => cdp.send('Page.setWebLifecycleState', { state: 'active' }),
+    visibility,
+  };
+}
+
+// Records the running stage's bodies ([id, x, y]) and the director's frame
+// count at each of the browser's next `count` frames; the returned promise is
+// kept in the page as window.bodyFrames until awaited.
+const recordBodies = (page, count) => page.evaluate((n) => {
+  window.bodyFrames = new Promise((resolve) => {
+    const out = [];
+    const step = () => {
+      const state = JSON.parse(Module.UTF8ToString(Module._vl_web_stage_probe()));
+      out.push({ frames: Module._vl_web_frames(), bodies: state ? state.bodies : [] });
+      if (out.length < n) requestAnimationFrame(step);
+      else resolve(out);
+    };
+    requestAnimationFrame(step);
+  });
+}, count);
+const recordedBodies = (page) => page.evaluate(() => window.bodyFrames);
+const bodiesNow = (page) => page.evaluate(() => {
+  const state = JSON.parse(Module.UTF8ToString(Module._vl_web_stage_probe()));
+  return { frames: Module._vl_web_frames(), bodies: state ? state.bodies : [] };
+});
+// The farthest any body of `a` that is still in `b` went between the two.
+function farthest(a, b) {
+  const at = new Map(a.bodies.map(([id, x, y]) => [id, [x, y]]));
+  let most = 0;
+  for (const [id, x, y] of b.bodies) {
+    const p = at.get(id);
+    if (p) most = Math.max(most, Math.hypot(x - p[0], y - p[1]));
+  }
+  return most;
+}
+// The most a body moved in one game frame over a recording.
+function fastestPerFrame(recording) {
+  let most = 0;
+  for (let i = 1; i < recording.length; ++i) {
+    const gone = recording[i].frames - recording[i - 1].frames;
+    if (gone > 0) most = Math.max(most, farthest(recording[i - 1], recording[i]) / gone);
+  }
+  return most;
+}
 
 // The caches as the page sees them: name -> {file: sha256}.
 async function cachedBuilds(page) {
@@ -188,19 +269,16 @@ const tests = {
     await page.close();
   },
 
-  // Hidden and shown: no frames while hidden, sound paused and back, a muted
-  // game stays silent.
+  // Hidden and shown through the browser's own switches: no frames while
+  // hidden, the sound paused and back, a muted game stays silent; a frozen
+  // page that resumes still hidden stays in the background until shown.
   async lifecycle() {
     // The home scene plays the music.
-    const { page, log } = await open('/?scene=home');
+    const { page, cdp, log } = await open('/?scene=home');
     await running(page);
     await sceneRuns(page, 'MainScene');
     await wait(page, () => (Module._vl_web_sound(-1) & 1) === 1, undefined, 30000).catch(() => {});
-    const setVisible = (visible) => page.evaluate((v) => {
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (v ? 'visible' : 'hidden') });
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => !v });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, visible);
+    const sight = sightOf(page, cdp);
     const analyticsEvents = (p) => p.evaluate(() => {
       try {
         return new TextDecoder().decode(Module.FS.readFile('/data/analytics_events.txt'));
@@ -208,34 +286,92 @@ const tests = {
         return '';
       }
     });
+    const sound = () => page.evaluate(() => Module._vl_web_sound(-1));
+    const told = () => page.evaluate(() => window.vorlaneApp.log.slice(-1)[0]);
     const eventsBefore = await analyticsEvents(page);
-    for (const muted of [false, true]) {
-      await page.evaluate((m) => Module._vl_web_sound(m ? 1 : 0), muted);
-      const soundBefore = await page.evaluate(() => Module._vl_web_sound(-1));
-      await setVisible(false);
+    const cases = [
+      { way: 'tab', frozen: false, muted: false },
+      { way: 'tab', frozen: false, muted: true },
+      { way: 'tab', frozen: true, muted: false },
+      { way: 'tab', frozen: true, muted: true },
+      { way: 'window', frozen: false, muted: false },
+    ];
+    for (const c of cases) {
+      const what = `${c.way === 'tab' ? 'another tab in front' : 'window minimised'}${c.frozen ? ', frozen' : ''}, ` +
+        (c.muted ? 'muted' : 'with sound');
+      await page.evaluate((m) => Module._vl_web_sound(m ? 1 : 0), c.muted);
+      const soundBefore = await sound();
+      const show = await sight.hide(c.way);
       const hiddenAt = await frames(page);
+      const soundHidden = await sound();
+      if (c.frozen) await sight.freeze();
       await sleep(1000);
+      if (c.frozen) {
+        await sight.resume();
+        check((await sight.visibility()) === 'hidden' && (await told()) === 'background' && (await sound() & 1) === 0,
+          `${what}: resumed but still hidden, the game stays in the background`);
+      }
       const hiddenLater = await frames(page);
-      const soundHidden = await page.evaluate(() => Module._vl_web_sound(-1));
-      await setVisible(true);
+      await show();
       await sleep(1000);
       const shownLater = await frames(page);
-      const soundShown = await page.evaluate(() => Module._vl_web_sound(-1));
-      const what = muted ? 'muted' : 'with sound';
+      const soundShown = await sound();
       check(hiddenLater === hiddenAt && shownLater > hiddenLater,
         `${what}: no frames while hidden (${hiddenAt} -> ${hiddenLater}), frames again when shown (${shownLater})`);
       check((soundHidden & 1) === 0, `${what}: nothing plays while hidden (${soundBefore} -> ${soundHidden})`);
-      check(muted ? soundBefore === 2 && soundShown === 2 : soundBefore === 1 && soundShown === 1,
+      check(c.muted ? soundBefore === 2 && soundShown === 2 : soundBefore === 1 && soundShown === 1,
         `${what}: shown again, the sound is as it was (${soundBefore} -> ${soundShown})`);
     }
-    check(log.filter((l) => /shell: (background|foreground)/.test(l)).join() ===
-      'shell: background,shell: foreground,shell: background,shell: foreground', 'the game was told each time');
+    // Once each way out and back: the canvas's own focus and visibility
+    // events, which come with the page's, tell the game nothing more.
+    const toldGame = log.filter((l) => /shell: (background|foreground)/.test(l));
+    check(toldGame.join() === cases.map(() => 'shell: background,shell: foreground').join(),
+      'the game was told each time, once: ' + toldGame.map((l) => l.replace('shell: ', '')).join());
     // The analytics stand-in keeps its events in the page's own storage
     // (which earlier pages of this browser wrote to as well).
     const events = (await analyticsEvents(page)).slice(eventsBefore.length);
-    check((events.match(/applicationDidEnterBackground/g) || []).length === 2 &&
-      (events.match(/applicationWillEnterForeground/g) || []).length === 2,
-      'analytics heard of both, kept in the local storage only');
+    const count = (name) => (events.match(new RegExp(name, 'g')) || []).length;
+    check(count('applicationDidEnterBackground') === cases.length &&
+      count('applicationWillEnterForeground') === cases.length,
+      `analytics heard of each, kept in the local storage only (${count('applicationDidEnterBackground')} away, ` +
+      `${count('applicationWillEnterForeground')} back)`);
+    await page.close();
+  },
+
+  // Shape sorting's bodies across a hide, a freeze and a show: where they
+  // were while away, no jump on coming back (the time away is no game time),
+  // then moving on.
+  async bodies() {
+    const { page, cdp } = await open('/?stage=2:0');
+    await running(page);
+    const sight = sightOf(page, cdp);
+    // Until the round's elements float and move.
+    let before = [];
+    for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
+      await recordBodies(page, 20);
+      before = await recordedBodies(page);
+      if (before[0].bodies.length > 0 && fastestPerFrame(before) > 0) break;
+    }
+    const step = fastestPerFrame(before);
+    check(step > 0, `the round's bodies move (${before[0].bodies.length} bodies, up to ${step.toFixed(3)} a frame)`);
+    const show = await sight.hide('tab');
+    const away = await bodiesNow(page);
+    await sight.freeze();
+    await sleep(2000);
+    await sight.resume();
+    const resumed = await bodiesNow(page);
+    check(resumed.frames === away.frames && resumed.bodies.length === away.bodies.length &&
+      farthest(away, resumed) === 0, `hidden and frozen, the ${away.bodies.length} bodies stay where they were`);
+    await recordBodies(page, 30);
+    await show();
+    const after = await recordedBodies(page);
+    const first = after.find((r) => r.frames > away.frames);
+    const kept = first && away.bodies.every(([id]) => first.bodies.some(([other]) => other === id));
+    const jump = first ? farthest(away, first) / (first.frames - away.frames) : Infinity;
+    check(kept && jump <= step * 1.5 + 1e-3, `shown again, the bodies go on from where they were: ${jump.toFixed(3)} ` +
+      `a frame in the first frames back, up to ${step.toFixed(3)} before hiding`);
+    const last = after[after.length - 1];
+    check(farthest(away, last) > 0, `and then move on (${farthest(away, last).toFixed(2)} in ${last.frames - away.frames} frames)`);
     await page.close();
   },
 
@@ -263,6 +399,59 @@ const tests = {
     check(hidden && (await frames(page)) > f1 && (await page.evaluate(() => window.vorlanePage.scenes.length)) === scenes,
       `turned back, the same scene goes on -> ${file2}`);
     await page.close();
+  },
+
+  // Launched in portrait, on a first visit and on one from the offline copy:
+  // the turn-the-phone picture and a game held, laid out for landscape; turned,
+  // the game starts and a round answers a touch.
+  async portraitLaunch() {
+    const context = await browser.createIncognitoBrowserContext();
+    const cases = [
+      { visit: 'first visit', phone: { width: 390, height: 844 } },
+      { visit: 'cached visit', phone: { width: 360, height: 740 } },
+    ];
+    for (const c of cases) {
+      const phone = { ...c.phone, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+      const name = `${c.visit} in portrait (${c.phone.width}x${c.phone.height})`;
+      served.requests = [];
+      const { page, cdp } = await open('/?stage=0:0', { ...phone, isLandscape: false }, { context });
+      await running(page);
+      await sleep(500);
+      const file = path.join(shotsDir, `webapp-launch-portrait-${c.phone.width}x${c.phone.height}.png`);
+      await page.screenshot({ path: file });
+      const held = await page.evaluate(() => ({
+        turn: getComputedStyle(document.getElementById('turn')).display !== 'none',
+        canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+        told: window.vorlaneApp.log.join(),
+        cached: navigator.serviceWorker.controller !== null,
+      }));
+      const f1 = await frames(page);
+      await sleep(1000);
+      const f2 = await frames(page);
+      check(held.turn && held.canvas === 'hidden' && held.told === 'background' && f2 === f1,
+        `${name}: the turn-the-phone picture shows, the game is held (${f1} -> ${f2} frames) -> ${file}`);
+      if (c.visit === 'cached visit') {
+        check(held.cached && !served.requests.some((r) => /vorlane\.wasm|content\.data/.test(r)),
+          `${name}: the game and its content came from the offline copy`);
+      }
+      await page.setViewport({ ...phone, width: c.phone.height, height: c.phone.width, isLandscape: true });
+      const { before, now, right } = await answerByTouch(page, cdp, { waitMs: 60000 });
+      const file2 = path.join(shotsDir, `webapp-launch-turned-${c.phone.height}x${c.phone.width}.png`);
+      await page.screenshot({ path: file2 });
+      const turnGone = await page.$eval('#turn', (e) => getComputedStyle(e).display === 'none');
+      // Laid out at the launch for the turned screen, not squeezed into the upright one.
+      check(before && before.frame[0] > before.frame[1],
+        `${name}: the game's frame is landscape (${before && before.frame.map(Math.round).join('x')})`);
+      check(turnGone && right, `${name}, turned: the game plays, a touch answers its round (${JSON.stringify(
+        before && { round: before.round, progress: before.progress })} -> ${JSON.stringify(
+        now && { round: now.round, progress: now.progress })}) -> ${file2}`);
+      if (c.visit === 'first visit') {
+        await wait(page, async (want) => (await (await caches.open('vorlane-' + want.id)).keys()).length === want.length,
+          { length: Object.keys(builds.A.files).length, id: builds.A.id }, 60000).catch(() => {});
+      }
+      await page.close();
+    }
+    await context.close();
   },
 
   // The result's share on a WeChat channel: the picture as a PNG file to the
