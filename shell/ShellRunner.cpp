@@ -51,8 +51,9 @@ long residentMegabytes() {
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
 }
 
-// The most the process has held resident so far (VmHWM).
-long peakResidentMegabytes() {
+// The most the process has held resident since the last call (VmHWM, which
+// writing 5 to clear_refs starts again from the present size).
+long takePeakResidentMegabytes() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) return -1;
     long kb = -1;
@@ -61,6 +62,10 @@ long peakResidentMegabytes() {
         if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
     }
     std::fclose(status);
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
     return kb < 0 ? -1 : kb / 1024;
 }
 
@@ -623,9 +628,9 @@ vl::GpuMemoryStats ShellRunner::getRendererMemory() const {
 void ShellRunner::logMemory(const char* where) {
     const vl::GpuMemoryStats gpu = getRendererMemory();
     vlLog(
-        "shell: %s: %ld MB resident (peak %ld MB); the renderer holds %zu textures of %.1f MB and %zu "
-        "depth-stencil buffers of %.1f MB",
-        where, residentMegabytes(), peakResidentMegabytes(), gpu.textures,
+        "shell: %s: %ld MB resident, peak %ld MB since the last figure; the renderer holds %zu textures of "
+        "%.1f MB and %zu depth-stencil buffers of %.1f MB",
+        where, residentMegabytes(), takePeakResidentMegabytes(), gpu.textures,
         static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
         static_cast<double>(gpu.renderbufferBytes) / 1048576.0);
     if (m_options.stats) {
