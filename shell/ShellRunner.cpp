@@ -616,8 +616,12 @@ bool ShellRunner::frame(int index) {
     return !director->isEnding();
 }
 
+vl::GpuMemoryStats ShellRunner::getRendererMemory() const {
+    return m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+}
+
 void ShellRunner::logMemory(const char* where) {
-    const vl::GpuMemoryStats gpu = m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+    const vl::GpuMemoryStats gpu = getRendererMemory();
     vlLog(
         "shell: %s: %ld MB resident (peak %ld MB); the renderer holds %zu textures of %.1f MB and %zu "
         "depth-stencil buffers of %.1f MB",

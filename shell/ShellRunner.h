@@ -9,6 +9,7 @@
 #include "InputTape.h"
 #include "ShellOptions.h"
 #include "vl/base/RefPtr.h"
+#include "vl/render/RenderStats.h"
 
 namespace vl {
 class Application;
@@ -56,6 +57,8 @@ public:
     // window's minimise and restore (or a page's hide and show) tell it.
     void enterBackground();
     void enterForeground();
+    // What the renderer holds now (nothing before it is made).
+    [[nodiscard]] vl::GpuMemoryStats getRendererMemory() const;
 
 private:
     [[nodiscard]] bool createApplication();

@@ -29,10 +29,11 @@ void CommonContent::title(ContentContext& ctx) {
     // point = actor point - (0, 720). Three seconds at 24 frames a second.
     AnimationBuilder a(24, 1281, 722);
     const double dy = -720;
-    // The meadow reaches 30 % past the stage's sides, so a screen wider than
-    // 16:9 (the title fills the height) shows meadow, not bare strips.
-    constexpr double kBleed = 1.3;
-    Canvas sky = SceneArt::meadow().scaled(1281.0 * kBleed / SceneArt::kWidth);
+    // The meadow is shown 30 % larger than the stage's width and goes on
+    // past its sides (more than the widest screen needs: the hills roll on
+    // in a full swell), so that no screen shows bare strips beside it.
+    constexpr double kZoom = 1.3;
+    Canvas sky = SceneArt::meadow(SceneArt::kSideBleed).scaled(1281.0 * kZoom / SceneArt::kWidth);
     const int bg = a.addPart("bg", std::move(sky));
     const int logo = a.addPart("logo", UiArt::textBanner("Vorlane", 760, 220));
     const int sub = a.addPart("sub", UiArt::textBanner("shapes & colours", 620, 90));

@@ -117,7 +117,7 @@ void EndContent::characters(ContentContext& ctx) {
 }
 
 void EndContent::screen(ContentContext& ctx) {
-    SceneArt::celebration().save(ctx.out, "res/end/end_bg.png");
+    SceneArt::celebration(SceneArt::kSideBleed).save(ctx.out, "res/end/end_bg.png");
     UiArt::star(200, true).save(ctx.out, "res/end/end_star.png");
     UiArt::roundButton("ok", 150).save(ctx.out, "res/end/end_ok.png");
     UiArt::roundButton("share", 150).save(ctx.out, "res/end/end_share.png");

@@ -250,7 +250,7 @@ void MainSceneContent::write(ContentContext& ctx) {
 }
 
 void MainSceneContent::chooseScene(ContentContext& ctx) {
-    SceneArt::chooseSky().save(ctx.out, "res/choose/choose_bg.png");
+    SceneArt::chooseSky(SceneArt::kSideBleed).save(ctx.out, "res/choose/choose_bg.png");
     SceneArt::cloud(520, 200).save(ctx.out, "res/choose/choose_yun_1.png");
     SceneArt::cloud(400, 160).save(ctx.out, "res/choose/choose_yun_2.png");
 

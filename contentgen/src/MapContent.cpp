@@ -180,7 +180,7 @@ void MapContent::write(ContentContext& ctx) {
     ctx.previews.animation("res/selStage/goal", goal);
 
     // Scene file and pictures of the map.
-    SceneArt::mapBackground().save(ctx.out, "res/selStage/map_bg.png");
+    SceneArt::mapBackground(SceneArt::kSideBleed).save(ctx.out, "res/selStage/map_bg.png");
     SpriteSheetWriter sheet;
     sheet.add("map_flag.png", UiArt::star(140, true));
     sheet.add("map_cloud.png", SceneArt::cloud(300, 120));

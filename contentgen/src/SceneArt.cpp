@@ -143,15 +143,17 @@ Canvas SceneArt::nightSky(int bleed) {
         p.star(x, y, r * 2, r * 0.9, 4, -90);
         p.fill(Rgb::hex(0xfff6c2, 0.5 + 0.1 * (i % 5)));
     }
-    // Moon with a sleepy smile.
-    p.circle(2380, 250, 130);
-    p.fillRadial(Rgb::hex(0xfffbe0), Rgb::hex(0xf3d27a), 2340, 210, 170, true);
+    // Moon with a sleepy smile, whole on a 4:3 screen and clear of the music
+    // button in its upper right corner.
+    const double mx = kNarrowRight - 390;
+    p.circle(mx, 250, 130);
+    p.fillRadial(Rgb::hex(0xfffbe0), Rgb::hex(0xf3d27a), mx - 40, 210, 170, true);
     p.stroke(Rgb::hex(0xd9a93a), 8);
-    p.arcPath(2340, 240, 26, 20, 160);
+    p.arcPath(mx - 40, 240, 26, 20, 160);
     p.stroke(Rgb::hex(0xb7852a), 7);
-    p.arcPath(2420, 240, 26, 20, 160);
+    p.arcPath(mx + 40, 240, 26, 20, 160);
     p.stroke(Rgb::hex(0xb7852a), 7);
-    p.arcPath(2380, 300, 34, 30, 150);
+    p.arcPath(mx, 300, 34, 30, 150);
     p.stroke(Rgb::hex(0xb7852a), 7);
     hills(p, 1260, Rgb::hex(0x2d3f86), Rgb::hex(0x23336f), x0, x1);
     return c;
@@ -168,13 +170,15 @@ Canvas SceneArt::kitchen(int bleed) {
         p.roundedRect(x, 0, 60, kHeight, 0);
         p.fill(Rgb::hex(0xffffff, 0.22));
     }
-    // A window with the sky.
-    p.roundedRect(180, 160, 520, 420, 40);
+    // A window with the sky, whole on a 4:3 screen and clear of the gauge
+    // that stands at the screen's left edge.
+    const double wx = kNarrowLeft + 360;
+    p.roundedRect(wx, 160, 520, 420, 40);
     p.fillVertical(Palette::skyTop(), Palette::skyBottom(), 160, 580, true);
     p.stroke(Palette::wood().darker(0.2), 22);
-    p.line(440, 170, 440, 570);
+    p.line(wx + 260, 170, wx + 260, 570);
     p.stroke(Palette::wood().darker(0.2), 14);
-    cloudPath(p, 240, 260, 180, 70, Rgb::hex(0xffffff, 0.9));
+    cloudPath(p, wx + 60, 260, 180, 70, Rgb::hex(0xffffff, 0.9));
     // The shelf the bottles stand on.
     p.roundedRect(x0 - 20, 1280, x1 - x0 + 40, 300, 30);
     p.fillVertical(Palette::wood().lighter(0.15), Palette::wood().darker(0.25), 1280, 1536, true);
@@ -186,21 +190,24 @@ Canvas SceneArt::kitchen(int bleed) {
     return c;
 }
 
-Canvas SceneArt::mapBackground() {
-    Canvas c(kWidth, kHeight);
+Canvas SceneArt::mapBackground(int bleed) {
+    Canvas c(kWidth + 2 * bleed, kHeight);
     Painter p(c);
-    sky(p, Rgb::hex(0x8fd6ff), Rgb::hex(0xc9f0c2));
+    p.translate(bleed, 0);
+    const double x0 = -bleed, x1 = kWidth + bleed;
+    sky(p, Rgb::hex(0x8fd6ff), Rgb::hex(0xc9f0c2), x0, x1);
     cloudPath(p, 200, 90, 380, 140, Rgb::hex(0xffffff, 0.9));
     cloudPath(p, 1900, 130, 420, 150, Rgb::hex(0xffffff, 0.9));
-    hills(p, 760, Rgb::hex(0xa6df7a), Palette::grass());
-    flowers(p, 900, 1500, 70, 21);
+    hills(p, 760, Rgb::hex(0xa6df7a), Palette::grass(), x0, x1);
+    flowers(p, 900, 1500, 70, 21, x0, x1);
     return c;
 }
 
-Canvas SceneArt::celebration() {
-    Canvas c(kWidth, kHeight);
+Canvas SceneArt::celebration(int bleed) {
+    Canvas c(kWidth + 2 * bleed, kHeight);
     Painter p(c);
-    sky(p, Rgb::hex(0xff9ec9), Rgb::hex(0xffe3a3));
+    p.translate(bleed, 0);
+    sky(p, Rgb::hex(0xff9ec9), Rgb::hex(0xffe3a3), -bleed, kWidth + bleed);
     // Sunburst behind the stage.
     for (int i = 0; i < 24; ++i) {
         p.save();
@@ -226,18 +233,37 @@ Canvas SceneArt::celebration() {
         p.fill(colours[i % 5].withAlpha(0.8));
         p.restore();
     }
+    // As thick beyond the design width, without moving what is inside it.
+    const int sideConfetti = 120 * bleed / kWidth;
+    for (int i = 0; i < 2 * sideConfetti; ++i) {
+        s = s * 1664525u + 1013904223u;
+        const double along = bleed > 0 ? (s >> 8) % static_cast<unsigned>(bleed) : 0;
+        const double x = i % 2 == 0 ? -1.0 - along : kWidth + along;
+        s = s * 1664525u + 1013904223u;
+        const double y = (s >> 8) % 1536;
+        p.save();
+        p.translate(x, y);
+        p.rotate(i * 37.0);
+        p.roundedRect(-10, -5, 20, 10, 3);
+        p.fill(colours[i % 5].withAlpha(0.8));
+        p.restore();
+    }
     p.ellipse(1365, 1500, 1300, 160);
     p.fillVertical(Rgb::hex(0xffb347), Rgb::hex(0xe88a1a), 1340, 1536);
     return c;
 }
 
-Canvas SceneArt::chooseSky() {
-    Canvas c(kWidth, kHeight);
+Canvas SceneArt::chooseSky(int bleed) {
+    Canvas c(kWidth + 2 * bleed, kHeight);
     Painter p(c);
-    sky(p, Rgb::hex(0x4fb8f0), Rgb::hex(0xbde9ff));
-    sun(p, 300, 230, 110);
-    hills(p, 1200, Rgb::hex(0xa6df7a), Palette::grass());
-    flowers(p, 1340, 1510, 50, 3);
+    p.translate(bleed, 0);
+    const double x0 = -bleed, x1 = kWidth + bleed;
+    sky(p, Rgb::hex(0x4fb8f0), Rgb::hex(0xbde9ff), x0, x1);
+    // In the upper left corner of what a 4:3 screen shows, just right of
+    // the back button.
+    sun(p, kNarrowLeft + 360, 230, 110);
+    hills(p, 1200, Rgb::hex(0xa6df7a), Palette::grass(), x0, x1);
+    flowers(p, 1340, 1510, 50, 3, x0, x1);
     return c;
 }
 

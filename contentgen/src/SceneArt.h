@@ -11,19 +11,25 @@ class SceneArt {
 public:
     static constexpr int kWidth = 2730;
     static constexpr int kHeight = 1536;
-    // The stages' backgrounds go on this far beyond each side of the design
-    // width, so a screen up to 21:9 (3584 x 1536) is covered without scaling
-    // the picture up and cutting off its top.
-    static constexpr int kStageBleed = 427;
+    // The widest screen the backgrounds are made for, in design units: 2560 x
+    // 1080 shown 1536 high. A background goes on this far beyond each side of
+    // the design width, so such a screen is covered without scaling the
+    // picture up and cutting off its top and bottom.
+    static constexpr int kWidestScreen = 3642;
+    static constexpr int kSideBleed = (kWidestScreen - kWidth) / 2;
+    // What a 4:3 screen (2048 x 1536) shows of the design width: the things a
+    // child should see whole (sun, moon, window) stay inside it.
+    static constexpr int kNarrowLeft = (kWidth - 2048) / 2;
+    static constexpr int kNarrowRight = kWidth - kNarrowLeft;
 
     // `bleed` widens the picture on both sides; what is drawn inside the
     // design width stays where it is.
     [[nodiscard]] static Canvas meadow(int bleed = 0);
     [[nodiscard]] static Canvas nightSky(int bleed = 0);
     [[nodiscard]] static Canvas kitchen(int bleed = 0);
-    [[nodiscard]] static Canvas mapBackground();
-    [[nodiscard]] static Canvas celebration();
-    [[nodiscard]] static Canvas chooseSky();
+    [[nodiscard]] static Canvas mapBackground(int bleed = 0);
+    [[nodiscard]] static Canvas celebration(int bleed = 0);
+    [[nodiscard]] static Canvas chooseSky(int bleed = 0);
     [[nodiscard]] static Canvas cloud(int width, int height);
 };
 

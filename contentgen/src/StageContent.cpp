@@ -286,9 +286,9 @@ void StageContent::stageScreens(ContentContext& ctx) {
     const struct {
         const char* folder;
         Canvas (*background)();
-    } modes[] = {{"stage_01", [] { return SceneArt::meadow(SceneArt::kStageBleed); }},
-                 {"stage_02", [] { return SceneArt::nightSky(SceneArt::kStageBleed); }},
-                 {"stage_03", [] { return SceneArt::kitchen(SceneArt::kStageBleed); }}};
+    } modes[] = {{"stage_01", [] { return SceneArt::meadow(SceneArt::kSideBleed); }},
+                 {"stage_02", [] { return SceneArt::nightSky(SceneArt::kSideBleed); }},
+                 {"stage_03", [] { return SceneArt::kitchen(SceneArt::kSideBleed); }}};
     for (const auto& mode : modes) {
         const std::string dir = std::string("res/stage/") + mode.folder + "/";
         mode.background().save(ctx.out, dir + "bg.png");

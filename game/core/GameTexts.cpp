@@ -19,9 +19,10 @@ struct Row {
 constexpr std::array kRows = {
     Row{"en",
         {"Press back again to quit", "Saved", "Shared", "Not available here", "Couldn't share", "QQ", "Moments",
-         "WeChat", "Weibo"}},
+         "WeChat", "Weibo", "Share"}},
     Row{"zh",
-        {"再次按下返回键退出程序", "已保存", "已分享", "此处无法使用", "分享失败", "QQ", "朋友圈", "微信好友", "微博"}},
+        {"再次按下返回键退出程序", "已保存", "已分享", "此处无法使用", "分享失败", "QQ", "朋友圈", "微信好友", "微博",
+         "分享"}},
 };
 
 }  // namespace

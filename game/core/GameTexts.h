@@ -18,6 +18,7 @@ public:
         CHANNEL_WX_TIMELINE,
         CHANNEL_WX_SESSION,
         CHANNEL_WEIBO,
+        SHARE_TITLE,  // the share panel's heading
         COUNT
     };
 

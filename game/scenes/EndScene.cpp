@@ -227,14 +227,14 @@ void EndScene::fitToScreen(vl::Node* bg) {
     const vl::Size visible = vl::Director::getInstance()->getVisibleSize();
     const vl::Size design = m_pRoot->getContentSize();
     if (design.width <= 0.f || design.height <= 0.f) return;
-    // A backdrop made for the design size covers a wider or taller screen too,
-    // instead of leaving bars at the sides.
-    const float cover = std::max(visible.width / design.width, visible.height / design.height);
-    if (cover > 1.f) {
-        for (vl::Node* child : bg->getChildren()) {
-            const vl::Size& size = child->getContentSize();
-            if (dynamic_cast<Actor*>(child) == nullptr && size.width >= 0.9f * design.width) child->setScale(cover);
-        }
+    // A backdrop narrower than the screen grows until it covers it instead of
+    // leaving bars at the sides; one made wide enough keeps its size, so its
+    // top and bottom (the stage the characters stand on) stay on screen.
+    for (vl::Node* child : bg->getChildren()) {
+        const vl::Size& size = child->getContentSize();
+        if (dynamic_cast<Actor*>(child) != nullptr || size.width < 0.9f * design.width || size.height <= 0.f) continue;
+        const float cover = std::max(visible.width / size.width, visible.height / size.height);
+        if (cover > 1.f) child->setScale(cover);
     }
     // On a narrower screen the characters at the sides step in just far
     // enough to be seen whole: all the way in, they would stand where the

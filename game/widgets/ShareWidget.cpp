@@ -99,6 +99,7 @@ void ShareWidget::onEnterCallback() {
         return;
     }
     initCloseBtn();
+    initHeading();
     m_pBackground->runAction(
         vl::Sequence::create(vl::EaseBackOut::create(vl::ScaleTo::create(0.5f, 1.f)), vl::CallFunc::create([this] {
                                  initShareBtn();
@@ -134,6 +135,17 @@ void ShareWidget::initCloseBtn() {
     m_pBackground->addChild(button);
 }
 
+void ShareWidget::initHeading() {
+    if (m_pBackground == nullptr) return;
+    const vl::Size size = m_pBackground->getContentSize();
+    vl::Label* heading =
+        vl::Label::createWithSystemFont(GameTexts::get(GameTexts::Id::SHARE_TITLE), "Arial", HEADING_FONT_SIZE);
+    heading->setTextColor(kInk);
+    heading->setPosition({size.width / 2.f, kOutcomeHeight * size.height});
+    m_pBackground->addChild(heading, 1);
+    m_pHeading = heading;
+}
+
 void ShareWidget::close() {
     if (m_closing || m_pBackground == nullptr) return;
     m_closing = true;
@@ -148,6 +160,8 @@ void ShareWidget::initShareBtn() {
     if (m_channels.empty()) {
         // Nothing this platform can share to: say so rather than show an empty frame.
         showOutcome(-1, ShareOutcome::NOT_AVAILABLE);
+        // Nothing to come back to: the notice stays.
+        if (m_pOutcome != nullptr) m_pOutcome->stopAllActions();
         return;
     }
     // The names first: the row spreads out for a long one, as far as the panel allows.
@@ -212,9 +226,13 @@ void ShareWidget::showOutcome(int channel, ShareOutcome outcome) {
     label->setTag(channel);
     m_pBackground->addChild(label, 1);
     m_pOutcome = label;
+    if (m_pHeading != nullptr) m_pHeading->setVisible(false);
     label->runAction(vl::Sequence::create(vl::DelayTime::create(OUTCOME_SECONDS), vl::FadeOut::create(0.3f),
                                           vl::CallFunc::create([this, label] {
-                                              if (m_pOutcome == label) m_pOutcome = nullptr;
+                                              if (m_pOutcome == label) {
+                                                  m_pOutcome = nullptr;
+                                                  if (m_pHeading != nullptr) m_pHeading->setVisible(true);
+                                              }
                                               label->removeFromParent();
                                           })));
 }

@@ -17,14 +17,15 @@ class Sprite;
 }  // namespace vl
 
 // The modal share panel: a dimmed overlay that takes every touch, a framed
-// panel that pops in, a close button at its upper right and a row of animated
-// share buttons, one per channel offered (all four by default), each with the
-// channel's name under it. Choosing a button reports its channel index (0 to
-// 3, the button's tag) to the creator; the panel stays open until its close
-// button shrinks it away. What became of a share is shown on the panel for
-// OUTCOME_SECONDS (showOutcome, which ShareChannel::reportOutcome reaches);
-// with no channel to offer the panel says so at once. The panel builds itself
-// when it enters the scene.
+// panel that pops in with its heading ("Share"), a close button at its upper
+// right and a row of animated share buttons, one per channel offered (all
+// four by default), each with the channel's name under it. Choosing a button
+// reports its channel index (0 to 3, the button's tag) to the creator; the
+// panel stays open until its close button shrinks it away. What became of a
+// share is shown in the heading's place for OUTCOME_SECONDS (showOutcome,
+// which ShareChannel::reportOutcome reaches), then the heading comes back;
+// with no channel to offer the panel says so at once, and keeps saying it.
+// The panel builds itself when it enters the scene.
 //
 // A button takes touches only once its entrance is over and it plays
 // "standby": a press scales it to 1.06, sliding off lets it go, releasing on
@@ -43,6 +44,7 @@ public:
     // Texts over 1/30 of the screen's height.
     static constexpr float NAME_FONT_SIZE = 56.f;
     static constexpr float OUTCOME_FONT_SIZE = 64.f;
+    static constexpr float HEADING_FONT_SIZE = 80.f;
 
     // `channels`: the channel indexes to offer, in the order shown.
     [[nodiscard]] static ShareWidget* create(ShareCallback callback, std::vector<int> channels = {0, 1, 2, 3});
@@ -53,6 +55,7 @@ public:
     // False when the panel image can't be made.
     bool initBackground();
     void initCloseBtn();
+    void initHeading();
     void initShareBtn();
     void initShareBtnAction();
     void initTouch();
@@ -73,6 +76,8 @@ public:
     [[nodiscard]] const std::vector<vl::Label*>& getNameLabels() const { return m_nameLabels; }
     // The outcome showing, or null.
     [[nodiscard]] vl::Label* getOutcomeLabel() const { return m_pOutcome; }
+    // The heading, hidden while an outcome shows in its place; null before the panel enters.
+    [[nodiscard]] vl::Label* getHeadingLabel() const { return m_pHeading; }
 
     static constexpr float PRESSED_SCALE = 1.06f;
 
@@ -93,6 +98,7 @@ private:
     std::vector<int> m_channels;
     std::vector<vl::Label*> m_nameLabels;  // children of the background
     vl::Label* m_pOutcome = nullptr;       // a child of the background while it shows
+    vl::Label* m_pHeading = nullptr;       // a child of the background
     bool m_closing = false;
     std::set<std::string> m_textures;  // loaded by the panel, released with it
     std::set<std::string> m_gafFiles;

@@ -5,6 +5,7 @@
 #include "SceneFixture.h"
 #include "actors/Actor.h"
 #include "scenes/ChooseScene.h"
+#include "scenes/EndScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SelStageScene.h"
 #include "vl/media/Sprite.h"
@@ -65,28 +66,48 @@ TEST_P(SceneBackdropTest, HomeFillsBareSidesWithTheMirroredPictureAndKeepsItsCha
     EXPECT_GE(right, visibleWidth());
 }
 
-TEST_P(SceneBackdropTest, ModeChoiceAndMapBackgroundsCoverTheScreen) {
+// Covered without being enlarged: a picture scaled up to cover a wide screen
+// loses its top and bottom (the mode choice's sun, the result's stage).
+TEST_P(SceneBackdropTest, ModeChoiceMapAndResultBackgroundsCoverTheScreenAtTheirOwnSize) {
+    const auto expectCovers = [](const vl::ui::ImageView* picture) {
+        const auto [left, right] = span(picture);
+        EXPECT_LE(left, 0.5f);
+        EXPECT_GE(right, visibleWidth() - 0.5f);
+        EXPECT_FLOAT_EQ(picture->getScaleX(), 1.f);
+        EXPECT_FLOAT_EQ(picture->getScaleY(), 1.f);
+        const float bottom = picture->convertToWorldSpace({0.f, 0.f}).y;
+        const float top = picture->convertToWorldSpace({0.f, picture->getContentSize().height}).y;
+        EXPECT_NEAR(bottom, 0.f, 0.5f);
+        EXPECT_NEAR(top, vl::Director::getInstance()->getVisibleSize().height, 0.5f);
+    };
     runScene(ChooseScene::createScene());
     auto* chooseBg = running<ChooseScene>()->findDescendantByName<vl::ui::ImageView>("choose_bg");
     ASSERT_NE(chooseBg, nullptr);
-    EXPECT_LE(span(chooseBg).first, 0.5f);
-    EXPECT_GE(span(chooseBg).second, visibleWidth() - 0.5f);
+    {
+        SCOPED_TRACE("mode choice");
+        expectCovers(chooseBg);
+    }
     runScene(SelStageScene::createWithStageConfig("res/json/selStage/selStage001.json"));
     auto* mapBg = running<SelStageScene>()->findDescendantByName<vl::ui::ImageView>("map_bg");
     ASSERT_NE(mapBg, nullptr);
-    const auto [left, right] = span(mapBg);
-    EXPECT_LE(left, 0.5f);
-    EXPECT_GE(right, visibleWidth() - 0.5f);
-    EXPECT_FLOAT_EQ(mapBg->getScaleX(), mapBg->getScaleY()) << "its shape is kept";
-    if (!GetParam().wider) {
-        EXPECT_FLOAT_EQ(mapBg->getScaleX(), 1.f);
+    {
+        SCOPED_TRACE("map");
+        expectCovers(mapBg);
+    }
+    runScene(EndScene::create());
+    auto* endBg = running<EndScene>()->getSceneRoot()->findDescendantByName<vl::ui::ImageView>("end_bg");
+    ASSERT_NE(endBg, nullptr);
+    {
+        SCOPED_TRACE("result");
+        expectCovers(endBg);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SceneBackdropTest,
                          ::testing::Values(Screen{"design", 2730.f, 1536.f, false},
                                            Screen{"fourByThree", 2048.f, 1536.f, false},
-                                           Screen{"phone", 2400.f, 1080.f, true}),
+                                           Screen{"phone", 2400.f, 1080.f, true},
+                                           Screen{"ultraWide", 2560.f, 1080.f, true}),
                          [](const ::testing::TestParamInfo<Screen>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -259,6 +259,33 @@ TEST_F(ShareWidgetTest, WithNothingToOfferThePanelSaysSo) {
     EXPECT_TRUE(panel->getShareButtons().empty());
     ASSERT_NE(panel->getOutcomeLabel(), nullptr);
     EXPECT_EQ(panel->getOutcomeLabel()->getString(), "此处无法使用");
+    advance(ShareWidget::OUTCOME_SECONDS + 0.5f);
+    ASSERT_NE(panel->getOutcomeLabel(), nullptr) << "with nothing else on the panel the notice stays";
+    EXPECT_EQ(panel->getOutcomeLabel()->getDisplayedOpacity(), 255);
+}
+
+// The panel's upper half is never bare: the heading holds it, an outcome
+// takes its place for a moment and then gives it back.
+TEST_F(ShareWidgetTest, TheHeadingHoldsTheUpperHalfAndGivesWayToAnOutcome) {
+    vl::test::ScopedLocale locale("en_US.UTF-8");
+    ShareWidget* panel = open();
+    waitForButtons();
+    vl::Label* heading = panel->getHeadingLabel();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->getString(), "Share");
+    EXPECT_TRUE(heading->isVisible());
+    const vl::Vec2 at = heading->convertToWorldSpaceAR(vl::Vec2::ZERO);
+    EXPECT_NEAR(at.x, 1365.f, 0.5f) << "centred on the panel";
+    EXPECT_GT(at.y, 768.f) << "in the panel's upper half";
+    EXPECT_GT(heading->convertToWorldSpace({0.f, 0.f}).y, buttonCentre(0).y + 110.f) << "clear of the buttons";
+    EXPECT_GE(heading->getContentSize().height, 1536.f / 30.f) << "legible";
+
+    ShareChannel::reportOutcome(1, ShareOutcome::SAVED);
+    ASSERT_NE(panel->getOutcomeLabel(), nullptr);
+    EXPECT_FALSE(heading->isVisible()) << "the outcome in its place, not over it";
+    advance(ShareWidget::OUTCOME_SECONDS + 0.5f);
+    EXPECT_EQ(panel->getOutcomeLabel(), nullptr);
+    EXPECT_TRUE(heading->isVisible()) << "back once the outcome has gone";
 }
 
 TEST_F(ShareWidgetTest, AReportedOutcomeShowsForAMomentAndANewerOneReplacesIt) {
@@ -275,7 +302,8 @@ TEST_F(ShareWidgetTest, AReportedOutcomeShowsForAMomentAndANewerOneReplacesIt) {
     advance(1.f);
     ShareChannel::reportOutcome(2, ShareOutcome::FAILED);
     EXPECT_EQ(panel->getOutcomeLabel()->getString(), "Couldn't share");
-    EXPECT_EQ(panel->getBackground()->getChildrenCount(), 1u + 4u + 4u + 1u) << "close, buttons, names, one outcome";
+    EXPECT_EQ(panel->getBackground()->getChildrenCount(), 1u + 1u + 4u + 4u + 1u)
+        << "close, heading, buttons, names, one outcome";
     advance(ShareWidget::OUTCOME_SECONDS + 0.5f);
     EXPECT_EQ(panel->getOutcomeLabel(), nullptr) << "gone after a moment";
 

@@ -67,12 +67,19 @@
   }
 
   // --- the settings folder in IndexedDB -----------------------------------
-  // Every write closes its file; the folder is saved right after the frame
-  // that wrote it, one save at a time, and again when the page goes away.
+  // Every write closes its file; the folder is saved right after the task
+  // that wrote it (so a write and its rename go together), and at once when
+  // the page is hidden or goes away. A save is made whole within one task:
+  // the folder read and one IndexedDB transaction given every change and
+  // committed. A page closed right after still hands the browser the whole
+  // change, and no file can go between being listed and being read (as it
+  // could between the steps of IDBFS's own save, which waits for IndexedDB
+  // in the middle).
   const storage = {
     ready: false,
-    saving: false,
-    again: false,
+    queued: false,  // a save asked for, to run after the current task
+    pending: 0,  // transactions given to IndexedDB and not yet complete
+    saved: new Map(),  // path -> modification time (ms) of what IndexedDB holds
     mount(FS, IDBFS, done) {
       FS.mkdir(SETTINGS_FOLDER);
       try {
@@ -83,14 +90,33 @@
         return;
       }
       FS.syncfs(true, (error) => {
-        if (error) {
-          console.log('vorlane: browser storage refused (' + error + '); settings last until the page closes');
+        storage.FS = FS;
+        storage.IDBFS = IDBFS;
+        storage.db = IDBFS.dbs[SETTINGS_FOLDER];
+        const listed = error ? null : storage.listing();
+        if (error || !listed || !storage.db) {
+          console.log('vorlane: browser storage refused (' + (error || 'no database') +
+            '); settings last until the page closes');
         } else {
+          // As read, so as IndexedDB holds it.
+          storage.saved = listed;
           storage.ready = true;
           storage.watch(FS);
         }
         done();
       });
+    },
+    // path -> modification time of everything in the folder now, or null.
+    listing() {
+      let listed = null;
+      storage.IDBFS.getLocalSet({ mountpoint: SETTINGS_FOLDER }, (error, local) => {
+        if (error) {
+          console.log('vorlane: the settings folder cannot be read (' + error + ')');
+          return;
+        }
+        listed = new Map(Object.entries(local.entries).map(([path, entry]) => [path, entry.timestamp.getTime()]));
+      });
+      return listed;
     },
     watch(FS) {
       const inFolder = (path) => typeof path === 'string' && path.startsWith(SETTINGS_FOLDER + '/');
@@ -102,37 +128,66 @@
       };
       for (const name of ['rename', 'unlink']) {
         const original = FS[name];
-        FS[name] = function (path) {
+        FS[name] = function (path, to) {
           const result = original.apply(this, arguments);
-          if (inFolder(path)) storage.save();
+          if (inFolder(path) || inFolder(to)) storage.save();
           return result;
         };
       }
-      storage.FS = FS;
     },
     save() {
-      if (!storage.ready) return;
-      if (storage.saving) {
-        storage.again = true;
-        return;
-      }
-      storage.saving = true;
-      // After the current frame: a write and its rename go in one save.
+      if (!storage.ready || storage.queued) return;
+      storage.queued = true;
       Promise.resolve().then(() => {
-        storage.FS.syncfs(false, (error) => {
-          storage.saving = false;
-          if (error) console.log('vorlane: the settings could not be saved (' + error + ')');
-          if (storage.again) {
-            storage.again = false;
-            storage.save();
-          }
-        });
+        storage.queued = false;
+        storage.write();
       });
     },
+    // Gives IndexedDB what changed since the last save, in one transaction.
+    write() {
+      if (!storage.ready) return;
+      const now = storage.listing();
+      if (!now) return;
+      const puts = [...now.keys()].filter((path) => storage.saved.get(path) !== now.get(path)).sort();
+      const removes = [...storage.saved.keys()].filter((path) => !now.has(path)).sort().reverse();
+      if (puts.length + removes.length === 0) return;
+      let transaction = null;
+      try {
+        transaction = storage.db.transaction([storage.IDBFS.DB_STORE_NAME], 'readwrite');
+        const store = transaction.objectStore(storage.IDBFS.DB_STORE_NAME);
+        // Folders before their files, files removed before their folders.
+        for (const path of puts) {
+          storage.IDBFS.loadLocalEntry(path, (error, entry) => {
+            if (error) throw error;
+            store.put(entry, path);
+          });
+        }
+        for (const path of removes) store.delete(path);
+      } catch (e) {
+        console.log('vorlane: the settings could not be saved (' + e + ')');
+        try {
+          if (transaction) transaction.abort();
+        } catch {}
+        return;  // what changed stays to save next time
+      }
+      storage.saved = now;
+      ++storage.pending;
+      transaction.oncomplete = () => --storage.pending;
+      transaction.onabort = () => {
+        --storage.pending;
+        console.log('vorlane: the settings could not be saved (' + transaction.error + ')');
+        // The next save gives these again.
+        for (const path of puts) storage.saved.delete(path);
+        for (const path of removes) storage.saved.set(path, -1);
+      };
+      // Handed over now rather than when this task ends: the page may not
+      // see another.
+      if (transaction.commit) transaction.commit();
+    },
   };
-  window.addEventListener('pagehide', () => storage.save());
+  window.addEventListener('pagehide', () => storage.write());
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') storage.save();
+    if (document.visibilityState === 'hidden') storage.write();
   });
 
   // --- the system back gesture as the game's back key ------------------------
@@ -235,7 +290,7 @@
   window.Module = Module;
   window.vorlanePage = page;
   // Whether a save of the settings folder is under way (for tests and tools).
-  page.isSaving = () => storage.saving || storage.again;
+  page.isSaving = () => storage.queued || storage.pending > 0;
   loadScript('content.js');
   loadScript('vorlane.js');
 })();

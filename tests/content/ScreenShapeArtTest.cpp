@@ -1,0 +1,111 @@
+// The full-screen backgrounds on every screen shape from 4:3 to 2560 x 1080:
+// wide enough to cover the widest without being scaled up (which would cut
+// off their top and bottom), and what a child looks at in them (the sun, the
+// moon, the kitchen window) whole inside what a 4:3 screen shows, clear of
+// the back and music buttons in its upper corners.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kRoot = VL_CONTENT_DIR;
+
+constexpr int kDesignWidth = 2730;
+// 2560 x 1080 shown 1536 high.
+constexpr int kWidestScreen = 3641;
+// What a 4:3 screen (2048 x 1536) shows of the design width.
+constexpr int kNarrowLeft = (kDesignWidth - 2048) / 2;
+constexpr int kNarrowRight = kDesignWidth - kNarrowLeft;
+// The corner buttons: 150 square, 50 in from the visible edges.
+constexpr int kButtonInset = 50;
+constexpr int kButtonSize = 150;
+
+struct Rgb8 {
+    int r, g, b;
+};
+
+Rgb8 pixelAt(cairo_surface_t* image, int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return {static_cast<int>((argb >> 16) & 0xffu), static_cast<int>((argb >> 8) & 0xffu),
+            static_cast<int>(argb & 0xffu)};
+}
+
+bool sunny(const Rgb8& c) { return c.r > 235 && c.g > 180 && c.b < 140; }
+// Pale gold, brighter than the night's brightest star.
+bool moonlit(const Rgb8& c) { return c.r > 240 && c.g > 190 && c.b > 100; }
+// The sky in the window: the only blue on the kitchen's warm wall.
+bool skyBlue(const Rgb8& c) { return c.b > c.r + 40; }
+
+bool underCornerButton(int x, int y) {
+    if (y < kButtonInset || y >= kButtonInset + kButtonSize) return false;
+    const int left = kNarrowLeft + kButtonInset;
+    const int right = kNarrowRight - kButtonInset;
+    return (x >= left && x < left + kButtonSize) || (x >= right - kButtonSize && x < right);
+}
+
+cairo_surface_t* load(const char* file) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png((kRoot / file).c_str());
+    cairo_surface_flush(image);
+    return image;
+}
+
+TEST(ScreenShapeArtTest, BackgroundsCoverTheWidestScreenAtTheirOwnSize) {
+    for (const char* file : {"res/choose/choose_bg.png", "res/selStage/map_bg.png", "res/end/end_bg.png",
+                             "res/stage/stage_01/bg.png", "res/stage/stage_02/bg.png", "res/stage/stage_03/bg.png"}) {
+        SCOPED_TRACE(file);
+        cairo_surface_t* image = load(file);
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        EXPECT_GE(cairo_image_surface_get_width(image), kWidestScreen);
+        EXPECT_EQ(cairo_image_surface_get_height(image), 1536);
+        cairo_surface_destroy(image);
+    }
+}
+
+TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheCornerButtons) {
+    struct Case {
+        const char* file;
+        const char* object;
+        int fromRow, toRow;  // the rows to look at, from the top
+        std::function<bool(const Rgb8&)> looksLike;
+    };
+    const Case cases[] = {
+        {"res/choose/choose_bg.png", "sun", 0, 600, sunny},
+        {"res/stage/stage_02/bg.png", "moon", 0, 500, moonlit},
+        {"res/stage/stage_03/bg.png", "window", 100, 700, skyBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.object);
+        cairo_surface_t* image = load(c.file);
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        const int w = cairo_image_surface_get_width(image);
+        const int h = cairo_image_surface_get_height(image);
+        // The design width sits in the middle of a wider picture.
+        const int offset = (w - kDesignWidth) / 2;
+        int inside = 0, outside = 0, underButton = 0;
+        for (int y = c.fromRow; y < std::min(c.toRow, h); ++y) {
+            for (int px = 0; px < w; ++px) {
+                if (!c.looksLike(pixelAt(image, px, y))) continue;
+                const int x = px - offset;
+                if (x < kNarrowLeft || x >= kNarrowRight) {
+                    ++outside;
+                } else if (underCornerButton(x, y)) {
+                    ++underButton;
+                } else {
+                    ++inside;
+                }
+            }
+        }
+        EXPECT_GT(inside, 0) << "the object is there";
+        EXPECT_EQ(outside, 0) << "pixels of it beyond a 4:3 screen's edges";
+        EXPECT_EQ(underButton, 0) << "pixels of it under a corner button";
+        cairo_surface_destroy(image);
+    }
+}
+
+}  // namespace
