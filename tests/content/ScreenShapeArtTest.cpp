@@ -2,7 +2,7 @@
 // wide enough to cover the widest without being scaled up (which would cut
 // off their top and bottom), and what a child looks at in them (the sun, the
 // moon, the kitchen window) whole inside what a 4:3 screen shows, clear of
-// the back and music buttons in its upper corners.
+// the back and music buttons in its upper corners and of the stages' gauge.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +24,10 @@ constexpr int kNarrowRight = kDesignWidth - kNarrowLeft;
 // The corner buttons: 150 square, 50 in from the visible edges.
 constexpr int kButtonInset = 50;
 constexpr int kButtonSize = 150;
+// The stages' gauge stands at the left edge, from 240 below the top down to
+// its base, within 300 of the edge.
+constexpr int kGaugeTop = 240;
+constexpr int kGaugeWidth = 300;
 
 struct Rgb8 {
     int r, g, b;
@@ -36,13 +40,15 @@ Rgb8 pixelAt(cairo_surface_t* image, int x, int y) {
             static_cast<int>(argb & 0xffu)};
 }
 
-bool sunny(const Rgb8& c) { return c.r > 235 && c.g > 180 && c.b < 140; }
+// The disc and its rays.
+bool sunny(const Rgb8& c) { return c.r > 220 && c.g > 170 && c.b < 160; }
 // Pale gold, brighter than the night's brightest star.
 bool moonlit(const Rgb8& c) { return c.r > 240 && c.g > 190 && c.b > 100; }
 // The sky in the window: the only blue on the kitchen's warm wall.
 bool skyBlue(const Rgb8& c) { return c.b > c.r + 40; }
 
-bool underCornerButton(int x, int y) {
+bool underAControl(int x, int y, bool withGauge) {
+    if (withGauge && y >= kGaugeTop && x < kNarrowLeft + kGaugeWidth) return true;
     if (y < kButtonInset || y >= kButtonInset + kButtonSize) return false;
     const int left = kNarrowLeft + kButtonInset;
     const int right = kNarrowRight - kButtonInset;
@@ -67,17 +73,19 @@ TEST(ScreenShapeArtTest, BackgroundsCoverTheWidestScreenAtTheirOwnSize) {
     }
 }
 
-TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheCornerButtons) {
+TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheControls) {
     struct Case {
         const char* file;
         const char* object;
         int fromRow, toRow;  // the rows to look at, from the top
         std::function<bool(const Rgb8&)> looksLike;
+        bool stage;  // with the gauge in front
     };
     const Case cases[] = {
-        {"res/choose/choose_bg.png", "sun", 0, 600, sunny},
-        {"res/stage/stage_02/bg.png", "moon", 0, 500, moonlit},
-        {"res/stage/stage_03/bg.png", "window", 100, 700, skyBlue},
+        {"res/choose/choose_bg.png", "sun", 0, 600, sunny, false},
+        {"res/stage/stage_01/bg.png", "sun", 0, 600, sunny, true},
+        {"res/stage/stage_02/bg.png", "moon", 0, 500, moonlit, true},
+        {"res/stage/stage_03/bg.png", "window", 100, 700, skyBlue, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.object);
@@ -87,15 +95,15 @@ TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheCorner
         const int h = cairo_image_surface_get_height(image);
         // The design width sits in the middle of a wider picture.
         const int offset = (w - kDesignWidth) / 2;
-        int inside = 0, outside = 0, underButton = 0;
+        int inside = 0, outside = 0, underControl = 0;
         for (int y = c.fromRow; y < std::min(c.toRow, h); ++y) {
             for (int px = 0; px < w; ++px) {
                 if (!c.looksLike(pixelAt(image, px, y))) continue;
                 const int x = px - offset;
                 if (x < kNarrowLeft || x >= kNarrowRight) {
                     ++outside;
-                } else if (underCornerButton(x, y)) {
-                    ++underButton;
+                } else if (underAControl(x, y, c.stage)) {
+                    ++underControl;
                 } else {
                     ++inside;
                 }
@@ -103,7 +111,7 @@ TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheCorner
         }
         EXPECT_GT(inside, 0) << "the object is there";
         EXPECT_EQ(outside, 0) << "pixels of it beyond a 4:3 screen's edges";
-        EXPECT_EQ(underButton, 0) << "pixels of it under a corner button";
+        EXPECT_EQ(underControl, 0) << "pixels of it under a corner button or the gauge";
         cairo_surface_destroy(image);
     }
 }
