@@ -1,6 +1,7 @@
 #include "ShellRunner.h"
 
 #include <SDL.h>
+#include <cxxabi.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <thread>
+#include <typeinfo>
 
 #include "SdlWindowView.h"
 #include "ShellAssets.h"
@@ -27,7 +31,9 @@
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
+#include "vl/scene/Layer.h"
 #include "vl/scene/Scene.h"
+#include "vl/scene/TransitionScene.h"
 
 #if VL_SHELL_HAS_GAME
 #include "AutoPlayer.h"
@@ -49,6 +55,32 @@ long residentMegabytes() {
     const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
     std::fclose(statm);
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::string demangled(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+// The scene's own class, or that of its first layer of a class of its own;
+// a transition is named after the scene it brings in.
+std::string sceneLabel(const vl::Scene* scene) {
+    if (scene == nullptr) return "(no scene)";
+    if (const auto* transition = dynamic_cast<const vl::TransitionScene*>(scene)) {
+        return "(to " + sceneLabel(transition->getInScene()) + ")";
+    }
+    if (typeid(*scene) != typeid(vl::Scene)) return demangled(typeid(*scene));
+    for (const vl::Node* child : scene->getChildren()) {
+        if (typeid(*child) != typeid(vl::Node) && typeid(*child) != typeid(vl::Layer)) return demangled(typeid(*child));
+    }
+    return "Scene";
 }
 
 // The most the process has held resident since the last call (VmHWM, which
@@ -129,6 +161,10 @@ int ShellRunner::run() {
         loopHeadless();
     } else {
         loopWindowed();
+    }
+    if (m_options.frameCosts) {
+        std::fputs(m_frameCosts.report().c_str(), stdout);
+        std::fflush(stdout);
     }
     return finish();
 }
@@ -572,6 +608,7 @@ bool ShellRunner::frame(int index) {
             if (kind == InputTape::Kind::Foreground) enterForeground();
         });
     }
+    const double cpuStart = m_options.frameCosts ? threadCpuSeconds() : 0.0;
     // A run with a frame count uses fixed steps, so a windowed and a headless
     // run of the same count show the same picture; so do a recording and its replay.
     if (replaying) {
@@ -580,6 +617,12 @@ bool ShellRunner::frame(int index) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     } else {
         director->mainLoop();
+    }
+    // Named after the scene the frame drew: a scene handed over in one frame
+    // comes in at the start of the next, whose cost is its first frame.
+    if (m_options.frameCosts) {
+        const double seconds = threadCpuSeconds() - cpuStart;
+        m_frameCosts.frameDone(sceneLabel(director->getRunningScene()), seconds);
     }
     if (m_tape && !replaying) m_tape->frameDone();
     attachAdjustTool();

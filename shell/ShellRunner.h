@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AutoPlayPlan.h"
+#include "FrameCostLog.h"
 #include "FrameTimes.h"
 #include "InputTape.h"
 #include "ShellOptions.h"
@@ -127,4 +128,5 @@ private:
     std::optional<InputTape> m_tape;           // --record or --replay
     bool m_gentleForThisRun = false;           // a replay's recorded gentle mode
     std::uint32_t m_seed = 0;                  // the random seed of a recorded or replayed run
+    FrameCostLog m_frameCosts;                 // --frame-costs
 };
