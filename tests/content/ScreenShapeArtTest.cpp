@@ -6,10 +6,12 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,51 @@ TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheContro
         EXPECT_EQ(outside, 0) << "pixels of it beyond a 4:3 screen's edges";
         EXPECT_EQ(underControl, 0) << "pixels of it under a corner button or the gauge";
         cairo_surface_destroy(image);
+    }
+}
+
+// A wide screen shows the biscuit pictures' sides again, mirrored: a
+// repeating pattern (awning, wall stripes, tablecloth) goes on across the
+// seam only if the side cuts its band in half, so that the band and its
+// mirror image make one band as wide as the others.
+TEST(ScreenShapeArtTest, MirroredSidesCarryTheBiscuitPatternsOnWithoutASeam) {
+    struct Case {
+        const char* file;
+        const char* pattern;
+        int row;  // from the top
+    };
+    const Case cases[] = {
+        {"res_bg/main/main_scene_01.png", "awning", 40},       {"res_bg/main/main_scene_01.png", "wall stripes", 800},
+        {"res_bg/main/main_scene_01.png", "tablecloth", 1120}, {"res_bg/end/end_bg.png", "tablecloth", 1300},
+        {"res_bg/end/end_intro.png", "tablecloth", 1380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.pattern);
+        cairo_surface_t* image = load(c.file);
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        const int w = cairo_image_surface_get_width(image);
+        std::vector<int> level(static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x) {
+            const Rgb8 p = pixelAt(image, x, c.row);
+            level[static_cast<std::size_t>(x)] = p.r + p.g + p.b;
+        }
+        cairo_surface_destroy(image);
+        const auto [lo, hi] = std::minmax_element(level.begin(), level.end());
+        const int middle = (*lo + *hi) / 2;
+        std::vector<int> runs{1};
+        for (std::size_t x = 1; x < level.size(); ++x) {
+            if ((level[x] > middle) == (level[x - 1] > middle)) {
+                ++runs.back();
+            } else {
+                runs.push_back(1);
+            }
+        }
+        ASSERT_GE(runs.size(), 6u) << "the row crosses the pattern";
+        std::vector<int> inner(runs.begin() + 1, runs.end() - 1);
+        std::sort(inner.begin(), inner.end());
+        const int band = inner[inner.size() / 2];
+        EXPECT_NEAR(2 * runs.front(), band, 6) << "left side: band " << band;
+        EXPECT_NEAR(2 * runs.back(), band, 6) << "right side: band " << band;
     }
 }
 

@@ -8,6 +8,7 @@
 (function () {
   const SETTINGS_FOLDER = '/data';
   const canvas = document.getElementById('canvas');
+  const text = window.vorlaneTexts.get;
   const messageBox = document.getElementById('message');
 
   // --- messages -------------------------------------------------------------
@@ -19,14 +20,14 @@
       page.state = state;
       document.body.dataset.state = state;
     },
-    show(text) {
-      messageBox.textContent = text;
+    show(message) {
+      messageBox.textContent = message;
       messageBox.hidden = false;
     },
-    fail(text) {
+    fail(message) {
       if (page.state === 'failed') return;  // the first reason is the one to read
       page.setState('failed');
-      page.show(text);
+      page.show(message);
     },
   };
   page.setState('loading');
@@ -34,11 +35,11 @@
   // --- what the browser lacks -----------------------------------------------
   function missingFeature() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      return 'This browser cannot run Vorlane: it has no WebAssembly. Please open the page in a current browser.';
+      return text('noWebAssembly');
     }
     const probe = document.createElement('canvas');
     if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) {
-      return 'This browser cannot draw Vorlane: WebGL is switched off or not available.';
+      return text('noWebGl');
     }
     return null;
   }
@@ -218,9 +219,9 @@
   window.addEventListener('error', (event) => {
     const what = event.message || String(event.error || 'unknown error');
     if (/NetworkError|content\.data|: [0-9]{3}|Not Found/i.test(what)) {
-      page.fail('The game\'s pictures and sounds could not be downloaded. Check the connection and reload the page.');
+      page.fail(text('contentNotDownloaded'));
     } else {
-      page.fail('Vorlane stopped with an error: ' + what);
+      page.fail(text('stopped', what));
     }
   });
 
@@ -228,8 +229,7 @@
     const script = document.createElement('script');
     script.src = src;
     script.async = false;  // in order: the content package, then the game
-    script.onerror = () =>
-      page.fail('The game could not be downloaded (' + src + '). Check the connection and reload the page.');
+    script.onerror = () => page.fail(text('fileNotDownloaded', src));
     document.body.appendChild(script);
   }
 
@@ -259,10 +259,10 @@
     },
     onAbort(what) {
       if (/fetch|NetworkError|: [0-9]{3}/i.test(String(what))) {
-        page.fail('The game could not be downloaded. Check the connection and reload the page.');
+        page.fail(text('gameNotDownloaded'));
         return;
       }
-      page.fail('Vorlane could not start: ' + what + '. Reload the page to try again.');
+      page.fail(text('notStartedReload', what));
     },
     vlFrameCost(ms) {
       if (page.frameCosts.length >= 36000) page.frameCosts.splice(0, 6000);
@@ -277,13 +277,13 @@
         page.setState('running');
         window.vorlaneApp.started();
       } else if (event === 'failed') {
-        page.fail('Vorlane could not start: ' + detail + '.');
+        page.fail(text('notStarted', detail));
       } else if (event === 'ended') {
         page.setState('ended');
         window.vorlaneApp.ended();
         backKey.release();
         storage.save();
-        page.show('Goodbye! Reload the page to play again.');
+        page.show(text('goodbye'));
       }
     },
   };

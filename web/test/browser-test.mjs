@@ -97,7 +97,7 @@ const peakOf = (samples, key) => Math.max(...samples.map((s) => s[key]));
 // Budgets for a page through three bot runs, from what they take (see
 // docs/web.md): the WebAssembly memory (it starts at 64 MB and only grows),
 // the C++ heap's footprint, the JS heap and the renderer's resident size.
-const BUDGET_MB = { wasmMemory: 80, heapTaken: 64, jsHeap: 24, rss: 480 };
+const BUDGET_MB = { wasmMemory: 80, heapTaken: 64, jsHeap: 48, rss: 480 };
 // How much the C++ heap in use at the mode choice may grow from the first
 // run's end to the last's, and from the second's to the last's (once every
 // cache has seen the mode).

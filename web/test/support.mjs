@@ -162,6 +162,18 @@ export function launchBrowser(extraArgs = []) {
   return puppeteer.launch({ executablePath: chromium, headless: 'new', args: BROWSER_ARGS.concat(extraArgs) });
 }
 
+// The browser's language list for one page, as a browser set to it gives
+// it (navigator.languages, the Accept-Language header, Intl's default
+// locale), from its next document on; `locales` is "fr-FR,zh-CN" or one.
+// Holds while the returned session stays open.
+export async function speakLanguages(page, locales) {
+  const session = await page.target().createCDPSession();
+  const userAgent = await page.browser().userAgent();
+  await session.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: locales });
+  await session.send('Emulation.setLocaleOverride', { locale: locales.split(',')[0].replace('-', '_') });
+  return session;
+}
+
 // --- the running round, as a finger meets it -----------------------------------
 // Where the game's frame should show in a box of the page: as large as fits,
 // its shape kept, centred (bars on the other sides), as on the desktop.

@@ -1,13 +1,14 @@
 // The browser build answered by real touches (DevTools touch events, no
 // mouse) in a stage of each mode, also after the window is resized, and the
 // page's own message, never a blank page, when the browser lacks WebGL or
-// WebAssembly or a download fails.
+// WebAssembly or a download fails; the page's own texts in the browser's
+// language.
 // Exits non-zero when a check failed.
-//   node touch-and-failures.mjs [SITE_DIR] [--shots DIR] [--only touch|resize|failures]
+//   node touch-and-failures.mjs [SITE_DIR] [--shots DIR] [--only touch|resize|failures|languages]
 import fs from 'node:fs';
 import path from 'node:path';
 import { answerByTouch, checker, decodePng, launchBrowser as launch, letterbox, litBox, parseOptions, serveSite, sleep,
-  stageProbe } from './support.mjs';
+  speakLanguages, stageProbe } from './support.mjs';
 
 const { siteDir, shotsDir, only } = parseOptions();
 const { check, run, finish } = checker('touch and failures test');
@@ -29,6 +30,43 @@ async function openPage(browser, query, { before, viewport } = {}) {
   await page.goto(base + query, { waitUntil: 'load' });
   return { page, errors };
 }
+
+// Answers every request for a path matching `missing` with a 404.
+async function refuse(page, missing) {
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (missing.test(new URL(request.url()).pathname)) {
+      request.respond({ status: 404, contentType: 'text/plain', body: 'not found' });
+    } else {
+      request.continue();
+    }
+  });
+}
+
+// The text of the page's message once it failed, if it shows: the message,
+// with nothing drawn over it; '' otherwise.
+async function failureShown(page) {
+  try {
+    await page.waitForFunction(() => document.body.dataset.state === 'failed', { timeout: 30000, polling: 100 });
+    return await page.$eval('#message', (m) => {
+      const box = m.getBoundingClientRect();
+      const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return !m.hidden && box.width > 0 && m.contains(top) ? m.textContent : '';
+    });
+  } catch {
+    return '';
+  }
+}
+
+// What shows of an element: its text where a finger at its middle reaches
+// it, '' where it is hidden, off screen or under something else.
+const reachable = (page, selector) => page.$eval(selector, (e) => {
+  const box = e.getBoundingClientRect();
+  const x = box.left + box.width / 2;
+  const y = box.top + box.height / 2;
+  const inside = box.width > 0 && x < window.innerWidth && y < window.innerHeight;
+  return inside && e.contains(document.elementFromPoint(x, y)) ? e.textContent : '';
+});
 
 const tests = {
   async touch(browser) {
@@ -136,33 +174,91 @@ const tests = {
       const { page } = await openPage(own || browser, '/', {
         before: async (p) => {
           if (prepare) await prepare(p);
-          if (!missing) return;
-          await p.setRequestInterception(true);
-          p.on('request', (request) => {
-            if (missing.test(new URL(request.url()).pathname)) {
-              request.respond({ status: 404, contentType: 'text/plain', body: 'not found' });
-            } else {
-              request.continue();
-            }
-          });
+          if (missing) await refuse(p, missing);
         },
       });
-      let text = '';
-      try {
-        await page.waitForFunction(() => document.body.dataset.state === 'failed', { timeout: 30000, polling: 100 });
-        // Only what shows counts: the message, with nothing drawn over it.
-        text = await page.$eval('#message', (m) => {
-          const box = m.getBoundingClientRect();
-          const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
-          return !m.hidden && box.width > 0 && m.contains(top) ? m.textContent : '';
-        });
-      } catch {}
+      const text = await failureShown(page);
       const file = path.join(shotsDir, `failure-${name}.png`);
       await page.bringToFront();
       await page.screenshot({ path: file });
       check(wanted.test(text), `${name}: the page says what went wrong: "${text}" -> ${file}`);
       await page.close();
       if (own) await own.close();
+    }
+  },
+
+  // The page's texts follow the first of the browser's languages, as the
+  // game's do, and are English where the page has none in it: the document's
+  // lang, the loading bar and the turn-the-phone picture of a first visit on
+  // an upright phone (the privacy link still in reach), the privacy link
+  // once the game runs, a failed download's message and the privacy note.
+  async languages(browser) {
+    const english = { lang: /^en$/, loading: /^Loading [0-9.]+ of [0-9.]+ MB$/, turn: /^Turn me sideways/,
+      label: /^Turn the phone/, privacy: /^Privacy: /, failure: /could not be downloaded/, note: /keeps everything on this device/ };
+    const chinese = { lang: /^zh-Hans$/, loading: /^正在加载 [0-9.]+ \/ [0-9.]+ MB$/, turn: /^把我横过来/,
+      label: /^把手机横过来/, privacy: /^隐私：/, failure: /无法下载/, note: /都留在这台设备上/ };
+    const cases = [['en-US', english], ['zh-CN', chinese], ['fr-FR', english], ['fr-FR,zh-CN', english]];
+    const upright = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const turned = { ...upright, width: 844, height: 390 };
+    for (const [locales, want] of cases) {
+      const other = want === english ? chinese : english;
+      const matches = (key, text) => want[key].test(text) && !other[key].test(text);
+      const shot = (what) => path.join(shotsDir, `language-${locales.replace(',', '+')}-${what}.png`);
+      const { page } = await openPage(browser, '/', {
+        viewport: upright,
+        before: async (p) => {
+          await speakLanguages(p, locales);
+          const session = await p.target().createCDPSession();
+          await session.send('Network.emulateNetworkConditions',
+            { offline: false, latency: 20, downloadThroughput: 1 << 20, uploadThroughput: 1 << 20 });
+          p.unthrottle = () => session.send('Network.emulateNetworkConditions',
+            { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+        },
+      });
+      const said = await page.evaluate(() => navigator.languages.join());
+      if (!check(said === locales, `${locales}: the browser gives its languages as ${said}`)) {
+        await page.close();
+        continue;
+      }
+      await page.waitForFunction(() => window.vorlaneApp.loaded > 0, { timeout: 60000, polling: 50 });
+      await page.screenshot({ path: shot('portrait') });
+      const first = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        loading: document.getElementById('loading-text').textContent,
+        turn: document.querySelector('#turn div').textContent,
+        label: document.getElementById('turn').getAttribute('aria-label'),
+      }));
+      const link = await reachable(page, '#privacy-link');
+      check(matches('lang', first.lang) && matches('loading', first.loading) && matches('turn', first.turn) &&
+        matches('label', first.label) && matches('privacy', link),
+      `${locales}: upright while loading: ${JSON.stringify({ ...first, link })} -> ${shot('portrait')}`);
+      await page.setViewport(turned);
+      await sleep(300);
+      await page.screenshot({ path: shot('loading') });
+      await page.unthrottle();
+      await page.waitForFunction(() => window.vorlanePage.state === 'running', { timeout: 120000, polling: 100 });
+      await page.setViewport(upright);
+      await sleep(300);
+      const running = await reachable(page, '#privacy-link');
+      check(matches('privacy', running), `${locales}: upright with the game running, the privacy link is in reach: "${running}"`);
+      await page.goto(base + '/privacy.html', { waitUntil: 'load' });
+      const note = await page.evaluate(() => ({ lang: document.documentElement.lang, text: document.body.innerText }));
+      check(matches('lang', note.lang) && matches('note', note.text),
+        `${locales}: the privacy note (${note.lang}) reads "${note.text.slice(0, 60).replace(/\n/g, ' ')}..."`);
+      await page.close();
+
+      const failing = await openPage(browser, '/', {
+        before: async (p) => {
+          await speakLanguages(p, locales);
+          await refuse(p, /\/content\.data$/);
+        },
+      });
+      const text = await failureShown(failing.page);
+      const lang = await failing.page.evaluate(() => document.documentElement.lang);
+      await failing.page.screenshot({ path: shot('failure') });
+      check(matches('failure', text) && matches('lang', lang), `${locales}: a failed download says so: "${text}" ` +
+        `(${lang}) -> ${shot('failure')}`);
+      await failing.page.close();
     }
   },
 };
