@@ -1,6 +1,10 @@
 #include "core/SceneFlow.h"
 
+#include <vl/scene/Director.h>
 #include <vl/scene/Scene.h>
+
+#include <utility>
+#include <vector>
 
 #include "core/AppConfig.h"
 #include "core/AppData.h"
@@ -12,6 +16,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/MainSceneBg.h"
 #include "scenes/MainSceneYm.h"
+#include "scenes/SceneHandover.h"
 #include "scenes/SelStageScene.h"
 
 vl::Scene* SceneFlow::createHomeScene() {
@@ -27,6 +32,16 @@ vl::Scene* SceneFlow::createHomeScene() {
 }
 
 vl::Scene* SceneFlow::createModeChoiceScene() { return ChooseScene::createScene(); }
+
+void SceneFlow::leaveForModeChoice(vl::Node* leaving) {
+    vl::Scene* next = createModeChoiceScene();
+    std::vector<std::string> images;
+    std::vector<std::string> gafFiles;
+    ChooseScene::listFiles(images, gafFiles);
+    if (SceneHandover::start(leaving, next, std::move(images), std::move(gafFiles)) == nullptr && next != nullptr) {
+        vl::Director::getInstance()->replaceScene(next);
+    }
+}
 
 vl::Scene* SceneFlow::createStageMapScene(const std::string& configFile) {
     return SelStageScene::createWithStageConfig(configFile);

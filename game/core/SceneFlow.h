@@ -3,8 +3,9 @@
 #include <string>
 
 namespace vl {
+class Node;
 class Scene;
-}
+}  // namespace vl
 
 // Where each scene change leads. A screen or the stage play asks here for the
 // screen that follows instead of including it, so every folder includes only
@@ -19,6 +20,10 @@ public:
     [[nodiscard]] static vl::Scene* createHomeScene();
     // The mode choice (ChooseScene).
     [[nodiscard]] static vl::Scene* createModeChoiceScene();
+    // Replaces the running scene (`leaving`) with the mode choice once its
+    // pictures are loaded and uploaded, `leaving` showing meanwhile
+    // (SceneHandover).
+    static void leaveForModeChoice(vl::Node* leaving);
     // The stage map of a mode from its configuration file (SelStageScene);
     // null when the file can't be read.
     [[nodiscard]] static vl::Scene* createStageMapScene(const std::string& configFile);

@@ -72,6 +72,24 @@ ChooseScene* ChooseScene::create() {
 
 ChooseScene::~ChooseScene() { releaseTxetures(); }
 
+void ChooseScene::listFiles(std::vector<std::string>& images, std::vector<std::string>& gafFiles) {
+    const JsonReader reader(kConfigFile);
+    const rapidjson::Value& doc = reader.getDocument();
+    if (const rapidjson::Value* textures = reader.getArray(doc, "textures")) {
+        for (const rapidjson::Value& entry : textures->GetArray()) {
+            if (const auto texture = reader.getString(entry, "texture")) images.push_back(*texture);
+        }
+    }
+    if (const rapidjson::Value* gafs = reader.getArray(doc, "gafs")) {
+        for (const rapidjson::Value& entry : gafs->GetArray()) {
+            if (const auto gaf = reader.getString(entry, "gaf")) gafFiles.push_back(*gaf);
+        }
+    }
+    // The corner buttons, as they are about to show.
+    images.emplace_back(CornerButtons::backImage());
+    images.emplace_back(CornerButtons::musicImageFor(AppData::getInstance()->getMuteState()));
+}
+
 bool ChooseScene::init() {
     if (!vl::Layer::init()) return false;
     initConfig(kConfigFile);

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] static vl::Scene* createScene();
     [[nodiscard]] static ChooseScene* create();
     ~ChooseScene() override;
+    // The pictures and animation files the scene shows (its description's and
+    // the corner buttons'), for a scene that loads them ahead.
+    static void listFiles(std::vector<std::string>& images, std::vector<std::string>& gafFiles);
 
     bool init() override;
 

@@ -526,7 +526,7 @@ void EndScene::okBtnClickCallback() {
     vlLog("EndScene::okBtnClickCallback()");
     AppData::getInstance()->clearTypeStarNum();
     m_leaving = true;
-    vl::Director::getInstance()->replaceScene(SceneFlow::createModeChoiceScene());
+    SceneFlow::leaveForModeChoice(this);
 }
 
 void EndScene::shareBtnClickCallback() {

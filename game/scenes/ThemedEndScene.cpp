@@ -441,8 +441,7 @@ void ThemedEndScene::okBtnClickCallback() {
     vlLog("%s::okBtnClickCallback()", m_style.name);
     // Unlike the plain result, the run's stars are kept: choosing a mode
     // clears them before the next run.
-    vl::Scene* next = SceneFlow::createModeChoiceScene();
-    vl::Director::getInstance()->replaceScene(next);
+    SceneFlow::leaveForModeChoice(this);
 }
 
 void ThemedEndScene::shareBtnClickCallback() { vlLog("%s::shareBtnClickCallback()", m_style.name); }

@@ -19,6 +19,8 @@ const std::string kMusicOn = AppConfig::resPath("/common/music_on.png");
 
 const char* CornerButtons::musicImageFor(bool muted) { return muted ? kMusicOff.c_str() : kMusicOn.c_str(); }
 
+const char* CornerButtons::backImage() { return kBackImage.c_str(); }
+
 CornerButtons CornerButtons::addTo(vl::Node* layer, BackCallback onBack) {
     CornerButtons buttons;
     if (layer == nullptr) {

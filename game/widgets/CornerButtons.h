@@ -33,6 +33,8 @@ public:
 
     // The image the music toggle shows for a mute state.
     static const char* musicImageFor(bool muted);
+    // The back button's image.
+    static const char* backImage();
 
     [[nodiscard]] vl::ui::Button* getBackButton() const { return m_back; }
     [[nodiscard]] vl::ui::Button* getMusicButton() const { return m_music; }

@@ -16,10 +16,11 @@ namespace {
 
 using Strategy = AutoPlayPlan::Strategy;
 
-// The largest moment is a transition between two stages, both scenes'
-// pictures held at once: about 60 MB. A scene that kept its predecessor's
-// pictures would pass it.
-constexpr std::size_t kBudgetBytes = 72u << 20;
+// The largest moment is the result handing over to the mode choice, whose
+// pictures are loaded and uploaded while the result still shows: about 74 MB
+// (a transition between two stages holds about 60 MB). A scene that kept its
+// predecessor's pictures would pass it.
+constexpr std::size_t kBudgetBytes = 80u << 20;
 // What the stage keeps between stages: the element sheet and the digits.
 constexpr std::size_t kKeptBytes = 12u << 20;
 // Allocator bookkeeping and the caches' small change from run to run.

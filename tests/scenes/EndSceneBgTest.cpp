@@ -55,8 +55,7 @@ protected:
     void expectAWayOn(const EndSceneBg* scene) {
         ASSERT_TRUE(untilButtonsUp(scene));
         tap(centreOfButton(button(scene, "OkButton")));
-        step();
-        EXPECT_TRUE(choosing());
+        EXPECT_TRUE(stepUntil(choosing, 10.f));
     }
 };
 
@@ -159,8 +158,7 @@ TEST_F(EndSceneBgTest, TheButtonsRiseByTheirPropertyWithoutSquashingAndConfirmKe
     tap(centreOfButton(ok));
     EXPECT_EQ(logCount("EndSceneBg::okBtnClickCallback()"), 1);
     EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 2) << "unlike the plain result, the run's stars stay";
-    step();
-    EXPECT_TRUE(choosing()) << "straight to the mode choice";
+    EXPECT_TRUE(stepUntil(choosing, 10.f)) << "on to the mode choice once its pictures are in";
 }
 
 TEST_F(EndSceneBgTest, LeavingLogsAndReleasesEveryTextureAndAnimation) {

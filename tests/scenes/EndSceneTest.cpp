@@ -305,7 +305,11 @@ TEST_F(EndSceneTest, ConfirmClearsTheRunsStars) {
     EXPECT_EQ(AppData::getInstance()->getTypeAllStarNum(), 0u);
     EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 0) << "the next run starts from an empty list";
     vl::Scene* result = vl::Director::getInstance()->getRunningScene();
-    step();
+    // The mode choice's pictures load first, on the caches' loader threads.
+    for (int i = 0; i < 600 && vl::Director::getInstance()->getRunningScene() == result; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        step();
+    }
     EXPECT_NE(vl::Director::getInstance()->getRunningScene(), result) << "on to the mode choice";
     EXPECT_EQ(vl::Director::getInstance()->getRunningScene()->getChildByName("EndScene"), nullptr);
 }

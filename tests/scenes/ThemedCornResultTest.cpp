@@ -154,8 +154,7 @@ TEST_F(ThemedCornResultTest, TheButtonsRiseAndSquashThenConfirmOpensTheModeChoic
     tap(centreOfButton(ok));
     EXPECT_EQ(logCount("EndSceneYm::okBtnClickCallback()"), 1);
     EXPECT_EQ(AppData::getInstance()->getStageStarNum(0), 1) << "unlike the plain result, the run's stars stay";
-    step();
-    EXPECT_TRUE(choosing());
+    EXPECT_TRUE(stepUntil(choosing, 10.f));
 }
 
 TEST_F(ThemedCornResultTest, WithoutTheSparkleTheStarsStillGrowAndTheRewardComes) {
@@ -198,8 +197,7 @@ TEST_F(ThemedCornResultTest, WithoutAConfirmButtonTheBackKeyOrATapConfirms) {
         } else {
             tap({1365.f, 400.f});
         }
-        step();
-        EXPECT_TRUE(choosing());
+        EXPECT_TRUE(stepUntil(choosing, 10.f));
     }
 }
 
@@ -210,8 +208,7 @@ TEST_F(ThemedCornResultTest, AnUnreadableSceneFileStillLetsTheChildOut) {
     EXPECT_EQ(logCount("EndSceneYm: cannot read res_ym/json/end/endScene.json"), 1);
     advance(1.f);
     pressBack();
-    step();
-    EXPECT_TRUE(choosing());
+    EXPECT_TRUE(stepUntil(choosing, 10.f));
 }
 
 }  // namespace
