@@ -9,9 +9,12 @@ void FrameCostLog::frameDone(const std::string& scene, double seconds) {
         m_current = scene;
         ++costs.visits;
         costs.worstFirst = std::max(costs.worstFirst, seconds);
-    } else if (seconds > costs.worstOther) {
-        costs.worstOther = seconds;
-        costs.worstOtherFrame = m_frame;
+    } else {
+        costs.totalOther += seconds;
+        if (seconds > costs.worstOther) {
+            costs.worstOther = seconds;
+            costs.worstOtherFrame = m_frame;
+        }
     }
     ++costs.frames;
     ++m_frame;
@@ -20,12 +23,14 @@ void FrameCostLog::frameDone(const std::string& scene, double seconds) {
 std::string FrameCostLog::report() const {
     std::string out;
     for (const auto& [name, costs] : m_scenes) {
+        const long others = costs.frames - costs.visits;
         char line[256];
         std::snprintf(line, sizeof line,
-                      "frame costs: %s: %d visits, %ld frames, first frame %.1f ms, other frames up to %.1f ms "
-                      "(frame %ld)\n",
-                      name.c_str(), costs.visits, costs.frames, costs.worstFirst * 1000.0, costs.worstOther * 1000.0,
-                      costs.worstOtherFrame);
+                      "frame costs: %s: %d visits, %ld frames, first frame %.1f ms, other frames %.1f ms on average, "
+                      "up to %.1f ms (frame %ld)\n",
+                      name.c_str(), costs.visits, costs.frames, costs.worstFirst * 1000.0,
+                      others > 0 ? costs.totalOther * 1000.0 / static_cast<double>(others) : 0.0,
+                      costs.worstOther * 1000.0, costs.worstOtherFrame);
         out += line;
     }
     return out;

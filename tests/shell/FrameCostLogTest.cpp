@@ -66,11 +66,13 @@ TEST(FrameCostLogTest, TheReportHasOneLinePerSceneInMilliseconds) {
     FrameCostLog log;
     log.frameDone("StageScene", 0.0183);
     log.frameDone("StageScene", 0.0041);
+    log.frameDone("StageScene", 0.0019);
     log.frameDone("EndScene", 0.0125);
-    EXPECT_EQ(
-        log.report(),
-        "frame costs: EndScene: 1 visits, 1 frames, first frame 12.5 ms, other frames up to 0.0 ms (frame -1)\n"
-        "frame costs: StageScene: 1 visits, 2 frames, first frame 18.3 ms, other frames up to 4.1 ms (frame 1)\n");
+    EXPECT_EQ(log.report(),
+              "frame costs: EndScene: 1 visits, 1 frames, first frame 12.5 ms, other frames 0.0 ms on average, up to "
+              "0.0 ms (frame -1)\n"
+              "frame costs: StageScene: 1 visits, 3 frames, first frame 18.3 ms, other frames 3.0 ms on average, up to "
+              "4.1 ms (frame 1)\n");
 }
 
 }  // namespace
