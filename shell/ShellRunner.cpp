@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cxxabi.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -670,10 +671,11 @@ vl::GpuMemoryStats ShellRunner::getRendererMemory() const {
 
 void ShellRunner::logMemory(const char* where) {
     const vl::GpuMemoryStats gpu = getRendererMemory();
+    const struct mallinfo2 heap = mallinfo2();
     vlLog(
-        "shell: %s: %ld MB resident, peak %ld MB since the last figure; the renderer holds %zu textures of "
-        "%.1f MB and %zu depth-stencil buffers of %.1f MB",
-        where, residentMegabytes(), takePeakResidentMegabytes(), gpu.textures,
+        "shell: %s: %ld MB resident, peak %ld MB since the last figure, heap in use %zu KB; the renderer holds %zu "
+        "textures of %.1f MB and %zu depth-stencil buffers of %.1f MB",
+        where, residentMegabytes(), takePeakResidentMegabytes(), heap.uordblks >> 10, gpu.textures,
         static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
         static_cast<double>(gpu.renderbufferBytes) / 1048576.0);
     if (m_options.stats) {
