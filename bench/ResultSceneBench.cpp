@@ -2,7 +2,7 @@
 // the loading scene before the result preloads its list, then hands over.
 // Measured: the first frame of the result (the one that builds it), and the
 // worst frame from there until the confirm button is up, with the seconds of
-// game time that takes. Plain theme and biscuit theme, drawn to a renderer
+// game time that takes. Each theme (plain, biscuit, corn), drawn to a renderer
 // that only counts (gl:0) or to OpenGL on an OSMesa frame of 2730 x 1536
 // (gl:1), where pictures are also uploaded.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -105,10 +106,19 @@ struct ResultWorld {
     std::unique_ptr<vl::GLRenderer> gl;
 };
 
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU time of the drawing thread for one frame (with LP_NUM_THREADS=0 the
+// rasteriser runs on it too): what the frame costs, whatever else shares the
+// machine's cores.
 double frameSeconds() {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuSeconds();
     vl::Director::getInstance()->mainLoop(kFrame);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadCpuSeconds() - start;
 }
 
 void BM_ResultFirstFrame(benchmark::State& state) {
@@ -122,12 +132,8 @@ void BM_ResultFirstFrame(benchmark::State& state) {
             state.SkipWithError("the loading scene never handed over");
             return;
         }
-        const std::size_t texturesBefore = vl::TextureCache::getInstance()->getTextureCount();
         state.SetIterationTime(frameSeconds());
-        // Pictures the first frame had to read itself (not preloaded) and
-        // pictures it uploaded to OpenGL.
-        state.counters["picturesRead"] = static_cast<double>(vl::TextureCache::getInstance()->getTextureCount()) -
-                                         static_cast<double>(texturesBefore);
+        // Pictures the first frame handed to OpenGL itself.
         if (world.drawsWithGL()) {
             state.counters["uploads"] = static_cast<double>(world.gl->getLastFrameStats().textureUploads);
         }
@@ -168,12 +174,17 @@ void BM_ResultWorstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_ResultFirstFrame)
     ->ArgNames({"theme", "gl"})
-    ->ArgsProduct({{static_cast<int>(GameTheme::Kind::Plain), static_cast<int>(GameTheme::Kind::Biscuit)}, {0, 1}})
+    ->ArgsProduct({{static_cast<int>(GameTheme::Kind::Plain), static_cast<int>(GameTheme::Kind::Biscuit),
+                    static_cast<int>(GameTheme::Kind::Corn)},
+                   {0, 1}})
     ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultWorstFrame)
     ->ArgNames({"theme", "gl"})
-    ->ArgsProduct({{static_cast<int>(GameTheme::Kind::Plain), static_cast<int>(GameTheme::Kind::Biscuit)}, {0, 1}})
+    ->ArgsProduct({{static_cast<int>(GameTheme::Kind::Plain), static_cast<int>(GameTheme::Kind::Biscuit),
+                    static_cast<int>(GameTheme::Kind::Corn)},
+                   {0, 1}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

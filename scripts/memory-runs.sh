@@ -35,7 +35,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     pid=$!
     while kill -0 "$pid" 2>/dev/null; do
         awk '/^VmRSS/ {print $2}' "/proc/$pid/status" >>"$samples" 2>/dev/null || true
-        if (($(grep -c 'back at the mode choice: ' "$log") >= runs)) || grep -q 'gave up' "$log"; then
+        if (($(grep -c '^shell: back at the mode choice: ' "$log") >= runs)) || grep -q 'gave up' "$log"; then
             kill "$pid"
             break
         fi

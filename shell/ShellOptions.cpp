@@ -45,6 +45,8 @@ std::optional<ShellOptions> ShellOptions::parse(int argc, char** argv, std::stri
             options.game = true;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--frame-costs") {
+            options.frameCosts = true;
         } else if (arg == "--size") {
             if (!value(v)) return std::nullopt;
             if (!parseSize(v, options.width, options.height)) {
@@ -159,7 +161,10 @@ std::string ShellOptions::usage(const char* program) {
            "  --screenshot FILE   write the last frame as a PNG file (needs --frames, or a headless --autoplay)\n"
            "  --demo              run the engine demo scene instead of the game\n"
            "  --game              run the game (the default; the opposite of --demo)\n"
-           "  --stats             show the frame rate from the start (F3 or F toggles it)\n"
+           "  --stats             show the frame rate from the start (F3 or F toggles it); with\n"
+           "                      --autoplay, log the frame times of each run at the mode choice\n"
+           "  --frame-costs       at the end, each scene's first and costliest frames (CPU time of the\n"
+           "                      drawing thread) on stdout\n"
            "  --assets DIR        asset root (default: the content pack of the build)\n"
            "  --scene NAME[:ARG]  open one scene of the game right after launch (--scene list names them)\n"
            "  --theme NAME        store the game's theme (plain, biscuit, corn) in its settings before launch;\n"

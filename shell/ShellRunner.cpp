@@ -1,6 +1,8 @@
 #include "ShellRunner.h"
 
 #include <SDL.h>
+#include <cxxabi.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <thread>
+#include <typeinfo>
 
 #include "SdlWindowView.h"
 #include "ShellAssets.h"
@@ -27,7 +32,9 @@
 #include "vl/render/GLRenderer.h"
 #include "vl/render/OffscreenContext.h"
 #include "vl/scene/Director.h"
+#include "vl/scene/Layer.h"
 #include "vl/scene/Scene.h"
+#include "vl/scene/TransitionScene.h"
 
 #if VL_SHELL_HAS_GAME
 #include "AutoPlayer.h"
@@ -51,8 +58,35 @@ long residentMegabytes() {
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
 }
 
-// The most the process has held resident so far (VmHWM).
-long peakResidentMegabytes() {
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::string demangled(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+// The scene's own class, or that of its first layer of a class of its own;
+// a transition is named after the scene it brings in.
+std::string sceneLabel(const vl::Scene* scene) {
+    if (scene == nullptr) return "(no scene)";
+    if (const auto* transition = dynamic_cast<const vl::TransitionScene*>(scene)) {
+        return "(to " + sceneLabel(transition->getInScene()) + ")";
+    }
+    if (typeid(*scene) != typeid(vl::Scene)) return demangled(typeid(*scene));
+    for (const vl::Node* child : scene->getChildren()) {
+        if (typeid(*child) != typeid(vl::Node) && typeid(*child) != typeid(vl::Layer)) return demangled(typeid(*child));
+    }
+    return "Scene";
+}
+
+// The most the process has held resident since the last call (VmHWM, which
+// writing 5 to clear_refs starts again from the present size).
+long takePeakResidentMegabytes() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) return -1;
     long kb = -1;
@@ -61,6 +95,10 @@ long peakResidentMegabytes() {
         if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
     }
     std::fclose(status);
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
     return kb < 0 ? -1 : kb / 1024;
 }
 
@@ -124,6 +162,10 @@ int ShellRunner::run() {
         loopHeadless();
     } else {
         loopWindowed();
+    }
+    if (m_options.frameCosts) {
+        std::fputs(m_frameCosts.report().c_str(), stdout);
+        std::fflush(stdout);
     }
     return finish();
 }
@@ -567,6 +609,7 @@ bool ShellRunner::frame(int index) {
             if (kind == InputTape::Kind::Foreground) enterForeground();
         });
     }
+    const double cpuStart = m_options.frameCosts ? threadCpuSeconds() : 0.0;
     // A run with a frame count uses fixed steps, so a windowed and a headless
     // run of the same count show the same picture; so do a recording and its replay.
     if (replaying) {
@@ -575,6 +618,12 @@ bool ShellRunner::frame(int index) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     } else {
         director->mainLoop();
+    }
+    // Named after the scene the frame drew: a scene handed over in one frame
+    // comes in at the start of the next, whose cost is its first frame.
+    if (m_options.frameCosts) {
+        const double seconds = threadCpuSeconds() - cpuStart;
+        m_frameCosts.frameDone(sceneLabel(director->getRunningScene()), seconds);
     }
     if (m_tape && !replaying) m_tape->frameDone();
     attachAdjustTool();
@@ -616,12 +665,17 @@ bool ShellRunner::frame(int index) {
     return !director->isEnding();
 }
 
+vl::GpuMemoryStats ShellRunner::getRendererMemory() const {
+    return m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+}
+
 void ShellRunner::logMemory(const char* where) {
-    const vl::GpuMemoryStats gpu = m_renderer ? m_renderer->getMemoryStats() : vl::GpuMemoryStats{};
+    const vl::GpuMemoryStats gpu = getRendererMemory();
+    const struct mallinfo2 heap = mallinfo2();
     vlLog(
-        "shell: %s: %ld MB resident (peak %ld MB); the renderer holds %zu textures of %.1f MB and %zu "
-        "depth-stencil buffers of %.1f MB",
-        where, residentMegabytes(), peakResidentMegabytes(), gpu.textures,
+        "shell: %s: %ld MB resident, peak %ld MB since the last figure, heap in use %zu KB; the renderer holds %zu "
+        "textures of %.1f MB and %zu depth-stencil buffers of %.1f MB",
+        where, residentMegabytes(), takePeakResidentMegabytes(), heap.uordblks >> 10, gpu.textures,
         static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
         static_cast<double>(gpu.renderbufferBytes) / 1048576.0);
     if (m_options.stats) {

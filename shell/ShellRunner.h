@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "AutoPlayPlan.h"
+#include "FrameCostLog.h"
 #include "FrameTimes.h"
 #include "InputTape.h"
 #include "ShellOptions.h"
 #include "vl/base/RefPtr.h"
+#include "vl/render/RenderStats.h"
 
 namespace vl {
 class Application;
@@ -56,6 +58,8 @@ public:
     // window's minimise and restore (or a page's hide and show) tell it.
     void enterBackground();
     void enterForeground();
+    // What the renderer holds now (nothing before it is made).
+    [[nodiscard]] vl::GpuMemoryStats getRendererMemory() const;
 
 private:
     [[nodiscard]] bool createApplication();
@@ -124,4 +128,5 @@ private:
     std::optional<InputTape> m_tape;           // --record or --replay
     bool m_gentleForThisRun = false;           // a replay's recorded gentle mode
     std::uint32_t m_seed = 0;                  // the random seed of a recorded or replayed run
+    FrameCostLog m_frameCosts;                 // --frame-costs
 };

@@ -9,6 +9,7 @@
 
 #include "actors/Actor.h"
 #include "core/AppData.h"
+#include "core/SceneFlow.h"
 #include "core/StageDataManager.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
@@ -335,7 +336,7 @@ const std::vector<Entry>& entries() {
         {"loading", "TYPE|end",
          [](const std::string& arg, std::string& error) -> vl::Scene* {
              if (arg == "end") {
-                 return LoadingScene::createWithIndex(LoadingScene::kIndexResult, "res/json/load/type_end.json");
+                 return SceneFlow::createResultLoadingScene();
              }
              int type = 0;
              int stage = 0;

@@ -4,12 +4,15 @@
 // and calls main; messages for the page go through Module.vlPage.
 #include <cxxabi.h>
 #include <emscripten.h>
+#include <emscripten/heap.h>
+#include <malloc.h>
 
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <typeinfo>
@@ -20,6 +23,7 @@
 #include "WebShareHandlers.h"
 #include "actors/Actor.h"
 #include "core/AppData.h"
+#include "core/GameTheme.h"
 #include "core/MyAudioEngine.h"
 #include "rounds/RoundDif.h"
 #include "rounds/RoundLine.h"
@@ -234,6 +238,30 @@ EMSCRIPTEN_KEEPALIVE int vl_web_sound(int mute) {
     AppData* data = AppData::getInstance();
     if (mute == 0 || mute == 1) data->setMute(mute == 1);
     return (MyAudioEngine::getInstance()->isPlaying() ? 1 : 0) | (data->getMuteState() ? 2 : 0);
+}
+
+// Stores the theme setting as the shell's --theme does, for the page's
+// storage tests: 1 when stored, 0 for a name that is no theme.
+EMSCRIPTEN_KEEPALIVE int vl_web_store_theme(const char* name) {
+    const std::optional<GameTheme::Kind> kind = GameTheme::fromName(name == nullptr ? "" : name);
+    if (!kind) return 0;
+    GameTheme::writeSetting(*kind);
+    return 1;
+}
+
+// The game's memory as JSON for the page's memory tests: bytes of the C++
+// heap in use and taken from the WebAssembly memory, the WebAssembly memory
+// itself (it only grows), and what the renderer holds on the GPU side.
+EMSCRIPTEN_KEEPALIVE const char* vl_web_memory() {
+    static std::string json;
+    const struct mallinfo heap = mallinfo();
+    const vl::GpuMemoryStats gpu =
+        theRun != nullptr && theRun->runner ? theRun->runner->getRendererMemory() : vl::GpuMemoryStats{};
+    json = "{\"heapInUse\":" + std::to_string(heap.uordblks) + ",\"heapTaken\":" + std::to_string(heap.arena) +
+           ",\"wasmMemory\":" + std::to_string(emscripten_get_heap_size()) +
+           ",\"textures\":" + std::to_string(gpu.textures) + ",\"textureBytes\":" + std::to_string(gpu.textureBytes) +
+           ",\"renderbufferBytes\":" + std::to_string(gpu.renderbufferBytes) + "}";
+    return json.c_str();
 }
 
 // The running stage as JSON for the page's touch tests: its mode, round,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "ActorFileWriter.h"
 #include "AnimationBuilder.h"
@@ -277,9 +279,13 @@ void BiscuitThemeContent::result(ContentContext& ctx) {
                           .set("maxScore", s.maxScore)
                           .set("endScale", s.endScale));
     }
-    const Value textures = ThemedResult::textures({kRoot + "/end/end_bg.png", kRoot + "/end/end_intro.png",
-                                                   kRoot + "/end/end_scene_star.png", kRoot + "/end/end_light.png",
-                                                   kRoot + "/end/end_ok.png", kRoot + "/end/end_share.png"});
+    const std::vector<std::string> pictures{kRoot + "/end/end_bg.png",         kRoot + "/end/end_intro.png",
+                                            kRoot + "/end/end_scene_star.png", kRoot + "/end/end_light.png",
+                                            kRoot + "/end/end_ok.png",         kRoot + "/end/end_share.png"};
+    const Value textures = ThemedResult::textures(pictures);
+    ThemedResult::writePreloadList(ctx, kRoot, pictures,
+                                   {kRoot + "/end/JS-jiqi/JS-jiqi.gaf", kRoot + "/end/JS-jiangli/JS-jiangli.gaf",
+                                    kRoot + "/end/JS-cooky/JS-cooky.gaf"});
     ctx.out.writeJson(kRoot + "/json/end/endScene.json", Value::object()
                                                              .set("csb", kRoot + "/end/EndScene_bg.csb")
                                                              .set("textures", textures)

@@ -108,7 +108,7 @@ void sun(Painter& p, double cx, double cy, double r) {
 
 }  // namespace
 
-Canvas SceneArt::meadow(int bleed) {
+Canvas SceneArt::meadow(int bleed, double sunX) {
     Canvas c(kWidth + 2 * bleed, kHeight);
     Painter p(c);
     p.translate(bleed, 0);
@@ -116,8 +116,7 @@ Canvas SceneArt::meadow(int bleed) {
     sky(p, Palette::skyTop(), Palette::skyBottom(), x0, x1);
     // Sun and clouds well inside the picture: on the widest screens the home
     // shows its sides again, mirrored, and a second sun would be plain to see.
-    // The sun peeks out from behind the home's big cloud (a sprite at x 500).
-    sun(p, 650, 250, 120);
+    sun(p, sunX, 250, 120);
     cloudPath(p, 1750, 120, 420, 160, Rgb::hex(0xffffff, 0.9));
     cloudPath(p, 1250, 200, 360, 130, Rgb::hex(0xffffff, 0.85));
     hills(p, 1080, Rgb::hex(0xa6df7a), Palette::grass(), x0, x1);

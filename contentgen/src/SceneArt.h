@@ -24,7 +24,9 @@ public:
 
     // `bleed` widens the picture on both sides; what is drawn inside the
     // design width stays where it is.
-    [[nodiscard]] static Canvas meadow(int bleed = 0);
+    // `sunX`: the sun's centre; the home's peeks out from behind its big cloud.
+    static constexpr double kHomeSunX = 650;
+    [[nodiscard]] static Canvas meadow(int bleed = 0, double sunX = kHomeSunX);
     [[nodiscard]] static Canvas nightSky(int bleed = 0);
     [[nodiscard]] static Canvas kitchen(int bleed = 0);
     [[nodiscard]] static Canvas mapBackground(int bleed = 0);

@@ -286,7 +286,11 @@ void StageContent::stageScreens(ContentContext& ctx) {
     const struct {
         const char* folder;
         Canvas (*background)();
-    } modes[] = {{"stage_01", [] { return SceneArt::meadow(SceneArt::kSideBleed); }},
+    } modes[] = {{"stage_01",
+                  [] {
+                      // The sun clear of the gauge and the back button at the left of a 4:3 screen.
+                      return SceneArt::meadow(SceneArt::kSideBleed, SceneArt::kNarrowLeft + 660);
+                  }},
                  {"stage_02", [] { return SceneArt::nightSky(SceneArt::kSideBleed); }},
                  {"stage_03", [] { return SceneArt::kitchen(SceneArt::kSideBleed); }}};
     for (const auto& mode : modes) {

@@ -62,20 +62,23 @@ void sunburst(Painter& p, double cx, double cy, int rays, double alpha) {
     }
 }
 
-// A pink and white chequered tablecloth from y0 to the bottom edge.
+// A pink and white chequered tablecloth from y0 to the bottom edge. The
+// picture's sides cut a cell in half (30 cells across), so that the mirrored
+// copy a wide screen shows beside it completes the cell and the chequer runs
+// on; the rail along its top runs past both sides, with no rounded end there.
 void tablecloth(Painter& p, double y0) {
     p.roundedRect(0, y0, kW, kH - y0, 0);
     p.fill(Rgb::hex(0xffffff));
-    const double cell = 90;
+    const double cell = kW / 30.0;
     for (int row = 0; row * cell < kH - y0; ++row) {
-        for (int col = 0; col * cell < kW; ++col) {
+        for (int col = 0; (col - 0.5) * cell < kW; ++col) {
             if ((row + col) % 2 == 0) {
-                p.roundedRect(col * cell, y0 + row * cell, cell, cell, 0);
+                p.roundedRect((col - 0.5) * cell, y0 + row * cell, cell, cell, 0);
                 p.fill(Rgb::hex(0xff8fb8, 0.55));
             }
         }
     }
-    p.roundedRect(0, y0 - 14, kW, 28, 10);
+    p.roundedRect(-20, y0 - 14, kW + 40, 28, 10);
     p.fill(Rgb::hex(0xe8638f));
 }
 
@@ -121,23 +124,26 @@ Canvas ThemeArt::bakery() {
     Canvas c(kW, kH);
     Painter p(c);
     backdrop(p, Rgb::hex(0xfff1d6), Rgb::hex(0xffdcae));
-    for (int x = 0; x < kW; x += 140) {
+    // Stripes and scallops centred on the sides, so that the mirrored copies
+    // a wide screen shows beside the picture carry them on.
+    for (int x = -35; x < kW; x += 140) {
         p.roundedRect(x, 0, 70, kH, 0);
         p.fill(Rgb::hex(0xffffff, 0.3));
     }
     // Scalloped awning along the top.
-    for (int x = 0; x < kW; x += 182) {
+    for (int i = 0; i * 182 - 91 < kW; ++i) {
+        const int x = i * 182 - 91;
         p.roundedRect(x, 0, 182, 90, 0);
-        p.fill((x / 182) % 2 == 0 ? Rgb::hex(0xff8fb8) : Palette::white());
+        p.fill(i % 2 == 0 ? Rgb::hex(0xff8fb8) : Palette::white());
         p.circle(x + 91, 90, 91);
-        p.fill((x / 182) % 2 == 0 ? Rgb::hex(0xff8fb8) : Palette::white());
+        p.fill(i % 2 == 0 ? Rgb::hex(0xff8fb8) : Palette::white());
     }
     p.line(0, 4, kW, 4);
     p.stroke(Rgb::hex(0xe8638f), 8);
     // The shelf the milk, a cupcake and the cookie jar stand on (top at y
     // 540), ending short of the right side, which the widest screens show
     // again mirrored.
-    p.roundedRect(1380, 540, 900, 44, 16);
+    p.roundedRect(1380, 540, 870, 44, 16);
     p.fillVertical(Palette::wood().lighter(0.2), Palette::wood().darker(0.2), 540, 584, true);
     p.stroke(Palette::wood().darker(0.45), 8);
     for (const double x : {1460.0, 2200.0}) {

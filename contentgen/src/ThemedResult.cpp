@@ -63,15 +63,34 @@ CsbNodeDef ThemedResult::buttons(ContentContext& ctx, const std::string& root) {
     return layer;
 }
 
-Value ThemedResult::textures(std::initializer_list<std::string> paths) {
+namespace {
+// The reward number's digits, shared with the stages: the result is the last
+// scene of a run to show them.
+constexpr const char* kDigits = "res/common/number.png";
+}  // namespace
+
+Value ThemedResult::textures(const std::vector<std::string>& pictures) {
     Value list = Value::array();
-    for (const auto& t : paths) {
+    for (const auto& t : pictures) {
         list.push(Value::object().set("texture", t));
     }
-    // The reward number's digits, shared with the stages: the result is the
-    // last scene of a run to show them.
-    list.push(Value::object().set("texture", "res/common/number.png"));
+    list.push(Value::object().set("texture", kDigits));
     return list;
+}
+
+void ThemedResult::writePreloadList(ContentContext& ctx, const std::string& root,
+                                    const std::vector<std::string>& pictures,
+                                    const std::vector<std::string>& animations) {
+    std::vector<std::string> images = pictures;
+    images.emplace_back(kDigits);
+    std::vector<std::string> gafs{root + "/end/JS-aimi/JS-aimi.gaf",   root + "/end/JS-beibei/JS-beibei.gaf",
+                                  root + "/end/Xingxing/Xingxing.gaf", root + "/end/Number/Number.gaf",
+                                  root + "/end/Bomp/Bomp1.gaf",        root + "/end/Bomp/Bomp2.gaf",
+                                  root + "/end/Bomp/Bomp3.gaf"};
+    gafs.insert(gafs.end(), animations.begin(), animations.end());
+    ctx.out.writeJson(
+        root + "/json/load/type_end.json",
+        Value::object().set("preloadImgs", Value::strings(images)).set("preloadGafs", Value::strings(gafs)));
 }
 
 }  // namespace contentgen

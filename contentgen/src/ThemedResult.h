@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ContentContext.h"
 #include "Value.h"
@@ -18,8 +19,13 @@ public:
     // Writes the button pictures and returns a screen layer holding
     // "OkButton" and "ShareButton" below the bottom edge, ready to rise.
     [[nodiscard]] static vl::ui::CsbNodeDef buttons(ContentContext& ctx, const std::string& root);
-    // The "textures" list of a scene file.
-    [[nodiscard]] static Value textures(std::initializer_list<std::string> paths);
+    // The "textures" list of a scene file: `pictures` and the score's digits.
+    [[nodiscard]] static Value textures(const std::vector<std::string>& pictures);
+    // The loading list read before the theme's result (root + "/json/load/
+    // type_end.json"): `pictures`, the digits, the shared effects and the
+    // theme's own `animations`, so that the result reads nothing in its frames.
+    static void writePreloadList(ContentContext& ctx, const std::string& root, const std::vector<std::string>& pictures,
+                                 const std::vector<std::string>& animations);
 };
 
 }  // namespace contentgen

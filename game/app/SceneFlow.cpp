@@ -33,7 +33,22 @@ vl::Scene* SceneFlow::createStageMapScene(const std::string& configFile) {
 }
 
 vl::Scene* SceneFlow::createResultLoadingScene() {
-    return LoadingScene::createWithIndex(LoadingScene::kIndexResult, AppConfig::resPath("/json/load/type_end.json"));
+    return LoadingScene::createWithIndex(LoadingScene::kIndexResult, resultPreloadList());
+}
+
+std::string SceneFlow::resultPreloadList() {
+    const char* root = AppConfig::RES_ROOT;
+    switch (AppData::getInstance()->getGameTheme()) {
+        case GameTheme::Kind::Biscuit:
+            root = AppConfig::BISCUIT_ROOT;
+            break;
+        case GameTheme::Kind::Corn:
+            root = AppConfig::CORN_ROOT;
+            break;
+        case GameTheme::Kind::Plain:
+            break;
+    }
+    return std::string(root) + "/json/load/type_end.json";
 }
 
 vl::Scene* SceneFlow::createResultScene() {

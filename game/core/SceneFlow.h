@@ -22,8 +22,13 @@ public:
     // The stage map of a mode from its configuration file (SelStageScene);
     // null when the file can't be read.
     [[nodiscard]] static vl::Scene* createStageMapScene(const std::string& configFile);
-    // The loading scene that leads to the result.
+    // The loading scene that leads to the result, with the preload list of
+    // the launch's theme (resultPreloadList).
     [[nodiscard]] static vl::Scene* createResultLoadingScene();
+    // "type_end.json" under the "json/load" folder of the theme's root: "res"
+    // (plain), "res_bg" (biscuit) or "res_ym" (corn). Each result draws its
+    // own pictures, so each has its own list.
+    [[nodiscard]] static std::string resultPreloadList();
     // The result of the launch's theme: EndScene, EndSceneBg or EndSceneYm.
     [[nodiscard]] static vl::Scene* createResultScene();
 };

@@ -168,9 +168,10 @@ void ThemedEndScene::initSceneObject() {
             }
         }
     }
-    WideScreenFill::pullIn(m_pAimi);
-    WideScreenFill::pullIn(m_pBeibei);
-    m_jiqiShift = WideScreenFill::pullIn(m_pJiqi);
+    // In every frame: they stay in their places and wave or cheer later.
+    WideScreenFill::pullIn(m_pAimi, WideScreenFill::Frames::EVERY);
+    WideScreenFill::pullIn(m_pBeibei, WideScreenFill::Frames::EVERY);
+    m_jiqiShift = WideScreenFill::pullIn(m_pJiqi, WideScreenFill::Frames::EVERY);
 }
 
 void ThemedEndScene::installWayOut(const char* why) {

@@ -1,10 +1,12 @@
 #include "scenes/WideScreenFill.h"
 
+#include <vl/gaf/GafAsset.h>
 #include <vl/gaf/GafObject.h>
 #include <vl/media/Sprite.h>
 #include <vl/scene/Director.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "actors/Actor.h"
 #include "core/AppConfig.h"
@@ -25,14 +27,22 @@ void WideScreenFill::mirrorSides(vl::Node* picture, const std::string& file) {
     }
 }
 
-float WideScreenFill::pullIn(Actor* actor) {
+float WideScreenFill::pullIn(Actor* actor, Frames frames) {
     if (actor == nullptr || actor->getGafObject() == nullptr) return 0.f;
     vl::Director* director = vl::Director::getInstance();
     if (director->getVisibleSize().width >= AppConfig::DESIGN_WIDTH) return 0.f;
     // Just far enough to show the whole figure, with a little room.
     constexpr float kMargin = 40.f;
     vl::GafObject* object = actor->getGafObject();
-    const vl::Rect frame = object->getBoundingBoxForCurrentFrame();
+    vl::Rect frame = object->getBoundingBoxForCurrentFrame();
+    if (frames == Frames::EVERY && object->getAsset() != nullptr) {
+        const vl::GafAsset* asset = object->getAsset();
+        for (std::uint32_t i = 0; i < asset->getFrameCount(); ++i) {
+            const vl::Rect bounds = asset->getFrameBounds(i);
+            if (bounds.size.width <= 0.f) continue;  // an empty frame
+            frame = frame.size.width <= 0.f ? bounds : frame.unionWithRect(bounds);
+        }
+    }
     const float left = object->convertToWorldSpace({frame.getMinX(), frame.getMidY()}).x;
     const float right = object->convertToWorldSpace({frame.getMaxX(), frame.getMidY()}).x;
     const float visibleLeft = director->getVisibleOrigin().x + kMargin;

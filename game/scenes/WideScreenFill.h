@@ -17,10 +17,14 @@ public:
     // bars; nothing otherwise. The copies are siblings of `picture` drawn
     // just below it. Null or an empty file does nothing.
     static void mirrorSides(vl::Node* picture, const std::string& file);
-    // On a screen narrower than the design (4:3), moves a character that its
-    // current frame shows cut by a screen edge towards the middle, just far
+    // Which frames of a character pullIn shows whole: the one on screen, or
+    // every frame of its animation (for one that stays in its place and
+    // only spreads its arms later, as Jiqi does when it cheers).
+    enum class Frames { CURRENT, EVERY };
+    // On a screen narrower than the design (4:3), moves a character that
+    // its frames show cut by a screen edge towards the middle, just far
     // enough to show it whole, never more than the width cut off on that
     // side. Returns the x shift applied (0 on wide screens, for a character
     // already in view, or without an animation).
-    static float pullIn(Actor* actor);
+    static float pullIn(Actor* actor, Frames frames = Frames::CURRENT);
 };

@@ -2,14 +2,16 @@
 // wide enough to cover the widest without being scaled up (which would cut
 // off their top and bottom), and what a child looks at in them (the sun, the
 // moon, the kitchen window) whole inside what a 4:3 screen shows, clear of
-// the back and music buttons in its upper corners.
+// the back and music buttons in its upper corners and of the stages' gauge.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,10 @@ constexpr int kNarrowRight = kDesignWidth - kNarrowLeft;
 // The corner buttons: 150 square, 50 in from the visible edges.
 constexpr int kButtonInset = 50;
 constexpr int kButtonSize = 150;
+// The stages' gauge stands at the left edge, from 240 below the top down to
+// its base, within 300 of the edge.
+constexpr int kGaugeTop = 240;
+constexpr int kGaugeWidth = 300;
 
 struct Rgb8 {
     int r, g, b;
@@ -36,13 +42,15 @@ Rgb8 pixelAt(cairo_surface_t* image, int x, int y) {
             static_cast<int>(argb & 0xffu)};
 }
 
-bool sunny(const Rgb8& c) { return c.r > 235 && c.g > 180 && c.b < 140; }
+// The disc and its rays.
+bool sunny(const Rgb8& c) { return c.r > 220 && c.g > 170 && c.b < 160; }
 // Pale gold, brighter than the night's brightest star.
 bool moonlit(const Rgb8& c) { return c.r > 240 && c.g > 190 && c.b > 100; }
 // The sky in the window: the only blue on the kitchen's warm wall.
 bool skyBlue(const Rgb8& c) { return c.b > c.r + 40; }
 
-bool underCornerButton(int x, int y) {
+bool underAControl(int x, int y, bool withGauge) {
+    if (withGauge && y >= kGaugeTop && x < kNarrowLeft + kGaugeWidth) return true;
     if (y < kButtonInset || y >= kButtonInset + kButtonSize) return false;
     const int left = kNarrowLeft + kButtonInset;
     const int right = kNarrowRight - kButtonInset;
@@ -67,17 +75,19 @@ TEST(ScreenShapeArtTest, BackgroundsCoverTheWidestScreenAtTheirOwnSize) {
     }
 }
 
-TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheCornerButtons) {
+TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheControls) {
     struct Case {
         const char* file;
         const char* object;
         int fromRow, toRow;  // the rows to look at, from the top
         std::function<bool(const Rgb8&)> looksLike;
+        bool stage;  // with the gauge in front
     };
     const Case cases[] = {
-        {"res/choose/choose_bg.png", "sun", 0, 600, sunny},
-        {"res/stage/stage_02/bg.png", "moon", 0, 500, moonlit},
-        {"res/stage/stage_03/bg.png", "window", 100, 700, skyBlue},
+        {"res/choose/choose_bg.png", "sun", 0, 600, sunny, false},
+        {"res/stage/stage_01/bg.png", "sun", 0, 600, sunny, true},
+        {"res/stage/stage_02/bg.png", "moon", 0, 500, moonlit, true},
+        {"res/stage/stage_03/bg.png", "window", 100, 700, skyBlue, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.object);
@@ -87,15 +97,15 @@ TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheCorner
         const int h = cairo_image_surface_get_height(image);
         // The design width sits in the middle of a wider picture.
         const int offset = (w - kDesignWidth) / 2;
-        int inside = 0, outside = 0, underButton = 0;
+        int inside = 0, outside = 0, underControl = 0;
         for (int y = c.fromRow; y < std::min(c.toRow, h); ++y) {
             for (int px = 0; px < w; ++px) {
                 if (!c.looksLike(pixelAt(image, px, y))) continue;
                 const int x = px - offset;
                 if (x < kNarrowLeft || x >= kNarrowRight) {
                     ++outside;
-                } else if (underCornerButton(x, y)) {
-                    ++underButton;
+                } else if (underAControl(x, y, c.stage)) {
+                    ++underControl;
                 } else {
                     ++inside;
                 }
@@ -103,8 +113,53 @@ TEST(ScreenShapeArtTest, WhatAChildLooksAtLiesWholeOnA4By3ScreenClearOfTheCorner
         }
         EXPECT_GT(inside, 0) << "the object is there";
         EXPECT_EQ(outside, 0) << "pixels of it beyond a 4:3 screen's edges";
-        EXPECT_EQ(underButton, 0) << "pixels of it under a corner button";
+        EXPECT_EQ(underControl, 0) << "pixels of it under a corner button or the gauge";
         cairo_surface_destroy(image);
+    }
+}
+
+// A wide screen shows the biscuit pictures' sides again, mirrored: a
+// repeating pattern (awning, wall stripes, tablecloth) goes on across the
+// seam only if the side cuts its band in half, so that the band and its
+// mirror image make one band as wide as the others.
+TEST(ScreenShapeArtTest, MirroredSidesCarryTheBiscuitPatternsOnWithoutASeam) {
+    struct Case {
+        const char* file;
+        const char* pattern;
+        int row;  // from the top
+    };
+    const Case cases[] = {
+        {"res_bg/main/main_scene_01.png", "awning", 40},       {"res_bg/main/main_scene_01.png", "wall stripes", 800},
+        {"res_bg/main/main_scene_01.png", "tablecloth", 1120}, {"res_bg/end/end_bg.png", "tablecloth", 1300},
+        {"res_bg/end/end_intro.png", "tablecloth", 1380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.pattern);
+        cairo_surface_t* image = load(c.file);
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        const int w = cairo_image_surface_get_width(image);
+        std::vector<int> level(static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x) {
+            const Rgb8 p = pixelAt(image, x, c.row);
+            level[static_cast<std::size_t>(x)] = p.r + p.g + p.b;
+        }
+        cairo_surface_destroy(image);
+        const auto [lo, hi] = std::minmax_element(level.begin(), level.end());
+        const int middle = (*lo + *hi) / 2;
+        std::vector<int> runs{1};
+        for (std::size_t x = 1; x < level.size(); ++x) {
+            if ((level[x] > middle) == (level[x - 1] > middle)) {
+                ++runs.back();
+            } else {
+                runs.push_back(1);
+            }
+        }
+        ASSERT_GE(runs.size(), 6u) << "the row crosses the pattern";
+        std::vector<int> inner(runs.begin() + 1, runs.end() - 1);
+        std::sort(inner.begin(), inner.end());
+        const int band = inner[inner.size() / 2];
+        EXPECT_NEAR(2 * runs.front(), band, 6) << "left side: band " << band;
+        EXPECT_NEAR(2 * runs.back(), band, 6) << "right side: band " << band;
     }
 }
 

@@ -1,5 +1,5 @@
 // The home backgrounds on the widest screens: the strips at their sides,
-// which a 21:9 screen shows again mirrored beyond the picture, hold nothing
+// which the widest screens show again mirrored beyond the picture, hold nothing
 // a child would notice twice (the plain and corn homes' sun and clouds, the
 // biscuit home's shelf), only what runs on: sky, hills, wall, floor.
 #include <cairo.h>
@@ -14,8 +14,9 @@ namespace {
 
 const std::filesystem::path kRoot = VL_CONTENT_DIR;
 
-// What a 2730-wide picture leaves bare on each side of a 21:9 screen 1536 tall.
-constexpr int kStrip = (3584 - 2730) / 2;
+// What a 2730-wide picture leaves bare on each side of the widest screen,
+// 2560 x 1080 shown 1536 tall.
+constexpr int kStrip = (3641 - 2730) / 2;
 
 struct Rgb8 {
     int r, g, b;

@@ -80,7 +80,8 @@ TEST_P(SortOnScreen, BottlesLabelsElementsAndASortedFigureLieInsideTheVisibleAre
 
 INSTANTIATE_TEST_SUITE_P(AspectRatios, SortOnScreen,
                          ::testing::Values(ScreenSize{"4x3", 2048.f, 1536.f}, ScreenSize{"16x9", 2730.f, 1536.f},
-                                           ScreenSize{"20x9", 2400.f, 1080.f}, ScreenSize{"21x9", 2520.f, 1080.f}),
+                                           ScreenSize{"20x9", 2400.f, 1080.f}, ScreenSize{"21x9", 2520.f, 1080.f},
+                                           ScreenSize{"64x27", 2560.f, 1080.f}),
                          [](const ::testing::TestParamInfo<ScreenSize>& p) { return std::string(p.param.name); });
 
 }  // namespace

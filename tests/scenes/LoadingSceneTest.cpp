@@ -2,6 +2,7 @@
 // how the character rises, when it moves on, and what it releases.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,10 +10,15 @@
 #include "SceneFixture.h"
 #include "actors/Actor.h"
 #include "core/AppData.h"
+#include "core/GameTheme.h"
+#include "core/SceneFlow.h"
 #include "scenes/EndScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/ThemedEndScene.h"
 #include "vl/media/TextureCache.h"
 #include "vl/scene/Director.h"
+#include "vl/ui/Helper.h"
+#include "vl/ui/Widget.h"
 
 namespace {
 
@@ -24,6 +30,10 @@ protected:
         SceneFixture::SetUp();
         if (IsSkipped()) return;
         vl::FileUtils::getInstance()->addSearchPath(tempDir().path());
+    }
+    void TearDown() override {
+        AppData::getInstance()->setGameTheme(GameTheme::Kind::Plain);
+        SceneFixture::TearDown();
     }
 
     // A preload list in the temporary folder; returns its name.
@@ -164,31 +174,48 @@ TEST_F(LoadingSceneTest, LoadsThatArriveAfterTheSceneIsGoneAreDropped) {
 
 }  // namespace
 
-// Whatever the result draws at any level was read while the loading scene
-// showed: nothing new enters the caches in the result's own frames, where a
-// file read would stall a frame.
-TEST_F(LoadingSceneTest, TheResultReadsNothingTheEndListDidNotPreload) {
-    for (int level = 1; level <= 3; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        AppData::getInstance()->setGameStarLevel(level);
-        start(LoadingScene::kIndexResult, "res/json/load/type_end.json");
-        ASSERT_TRUE(stepUntil([] { return vl::Director::getInstance()->getNextScene() != nullptr; }, 10.f));
-        const std::set<std::string> texturesBefore = vl::test::cachedTextures();
-        const std::set<std::string> gafsBefore = vl::test::cachedGafs();
-        EndScene* result = nullptr;
-        ASSERT_TRUE(stepUntil(
-            [&result] {
-                vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
-                result = scene != nullptr ? dynamic_cast<EndScene*>(scene->getChildByName("EndScene")) : nullptr;
-                return result != nullptr && result->isKeypadInstalled();
-            },
-            15.f))
-            << "the buttons come up";
-        for (const std::string& texture : vl::test::cachedTextures()) {
-            EXPECT_TRUE(texturesBefore.contains(texture)) << texture << " was read by the result";
-        }
-        for (const std::string& gaf : vl::test::cachedGafs()) {
-            EXPECT_TRUE(gafsBefore.contains(gaf)) << gaf << " was read by the result";
+// Whatever the result of each theme draws at any level was read while the
+// loading scene showed: nothing new enters the caches in the result's own
+// frames, where a file read would stall a frame.
+TEST_F(LoadingSceneTest, TheResultOfEachThemeReadsNothingItsEndListDidNotPreload) {
+    // The result has come up: the plain one takes the back key, a themed one
+    // has raised its confirm button.
+    const auto plainUp = [] {
+        vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
+        auto* result = scene != nullptr ? dynamic_cast<EndScene*>(scene->getChildByName("EndScene")) : nullptr;
+        return result != nullptr && result->isKeypadInstalled();
+    };
+    const auto themedUp = [] {
+        auto* result = dynamic_cast<ThemedEndScene*>(vl::Director::getInstance()->getRunningScene());
+        if (result == nullptr || !result->areButtonsStarted()) return false;
+        vl::ui::Widget* ok = vl::ui::Helper::seekWidgetByName(result, "OkButton");
+        return ok != nullptr && ok->isEnabled() && ok->getNumberOfRunningActions() == 0;
+    };
+    const struct {
+        GameTheme::Kind theme;
+        std::function<bool()> resultUp;
+    } themes[] = {
+        {GameTheme::Kind::Plain, plainUp}, {GameTheme::Kind::Biscuit, themedUp}, {GameTheme::Kind::Corn, themedUp}};
+    for (const auto& [theme, resultUp] : themes) {
+        AppData::getInstance()->setGameTheme(theme);
+        for (int level = 1; level <= 3; ++level) {
+            SCOPED_TRACE(std::string(GameTheme::nameOf(theme)) + ", level " + std::to_string(level));
+            AppData::getInstance()->setGameStarLevel(level);
+            // From the frame the list has loaded: the result is made in the
+            // loading scene's last frame, and what it reads there stalls too.
+            auto* loading = dynamic_cast<LoadingScene*>(SceneFlow::createResultLoadingScene());
+            ASSERT_NE(loading, nullptr);
+            runScene(loading);
+            ASSERT_TRUE(stepUntil([loading] { return loading->isImgDone() && loading->isGafDone(); }, 10.f));
+            const std::set<std::string> texturesBefore = vl::test::cachedTextures();
+            const std::set<std::string> gafsBefore = vl::test::cachedGafs();
+            ASSERT_TRUE(stepUntil(resultUp, 20.f)) << "the buttons come up";
+            for (const std::string& texture : vl::test::cachedTextures()) {
+                EXPECT_TRUE(texturesBefore.contains(texture)) << texture << " was read by the result";
+            }
+            for (const std::string& gaf : vl::test::cachedGafs()) {
+                EXPECT_TRUE(gafsBefore.contains(gaf)) << gaf << " was read by the result";
+            }
         }
     }
 }

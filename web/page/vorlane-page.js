@@ -8,6 +8,7 @@
 (function () {
   const SETTINGS_FOLDER = '/data';
   const canvas = document.getElementById('canvas');
+  const text = window.vorlaneTexts.get;
   const messageBox = document.getElementById('message');
 
   // --- messages -------------------------------------------------------------
@@ -19,14 +20,14 @@
       page.state = state;
       document.body.dataset.state = state;
     },
-    show(text) {
-      messageBox.textContent = text;
+    show(message) {
+      messageBox.textContent = message;
       messageBox.hidden = false;
     },
-    fail(text) {
+    fail(message) {
       if (page.state === 'failed') return;  // the first reason is the one to read
       page.setState('failed');
-      page.show(text);
+      page.show(message);
     },
   };
   page.setState('loading');
@@ -34,11 +35,11 @@
   // --- what the browser lacks -----------------------------------------------
   function missingFeature() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      return 'This browser cannot run Vorlane: it has no WebAssembly. Please open the page in a current browser.';
+      return text('noWebAssembly');
     }
     const probe = document.createElement('canvas');
     if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) {
-      return 'This browser cannot draw Vorlane: WebGL is switched off or not available.';
+      return text('noWebGl');
     }
     return null;
   }
@@ -66,12 +67,19 @@
   }
 
   // --- the settings folder in IndexedDB -----------------------------------
-  // Every write closes its file; the folder is saved right after the frame
-  // that wrote it, one save at a time, and again when the page goes away.
+  // Every write closes its file; the folder is saved right after the task
+  // that wrote it (so a write and its rename go together), and at once when
+  // the page is hidden or goes away. A save is made whole within one task:
+  // the folder read and one IndexedDB transaction given every change and
+  // committed. A page closed right after still hands the browser the whole
+  // change, and no file can go between being listed and being read (as it
+  // could between the steps of IDBFS's own save, which waits for IndexedDB
+  // in the middle).
   const storage = {
     ready: false,
-    saving: false,
-    again: false,
+    queued: false,  // a save asked for, to run after the current task
+    pending: 0,  // transactions given to IndexedDB and not yet complete
+    saved: new Map(),  // path -> modification time (ms) of what IndexedDB holds
     mount(FS, IDBFS, done) {
       FS.mkdir(SETTINGS_FOLDER);
       try {
@@ -82,14 +90,33 @@
         return;
       }
       FS.syncfs(true, (error) => {
-        if (error) {
-          console.log('vorlane: browser storage refused (' + error + '); settings last until the page closes');
+        storage.FS = FS;
+        storage.IDBFS = IDBFS;
+        storage.db = IDBFS.dbs[SETTINGS_FOLDER];
+        const listed = error ? null : storage.listing();
+        if (error || !listed || !storage.db) {
+          console.log('vorlane: browser storage refused (' + (error || 'no database') +
+            '); settings last until the page closes');
         } else {
+          // As read, so as IndexedDB holds it.
+          storage.saved = listed;
           storage.ready = true;
           storage.watch(FS);
         }
         done();
       });
+    },
+    // path -> modification time of everything in the folder now, or null.
+    listing() {
+      let listed = null;
+      storage.IDBFS.getLocalSet({ mountpoint: SETTINGS_FOLDER }, (error, local) => {
+        if (error) {
+          console.log('vorlane: the settings folder cannot be read (' + error + ')');
+          return;
+        }
+        listed = new Map(Object.entries(local.entries).map(([path, entry]) => [path, entry.timestamp.getTime()]));
+      });
+      return listed;
     },
     watch(FS) {
       const inFolder = (path) => typeof path === 'string' && path.startsWith(SETTINGS_FOLDER + '/');
@@ -101,37 +128,66 @@
       };
       for (const name of ['rename', 'unlink']) {
         const original = FS[name];
-        FS[name] = function (path) {
+        FS[name] = function (path, to) {
           const result = original.apply(this, arguments);
-          if (inFolder(path)) storage.save();
+          if (inFolder(path) || inFolder(to)) storage.save();
           return result;
         };
       }
-      storage.FS = FS;
     },
     save() {
-      if (!storage.ready) return;
-      if (storage.saving) {
-        storage.again = true;
-        return;
-      }
-      storage.saving = true;
-      // After the current frame: a write and its rename go in one save.
+      if (!storage.ready || storage.queued) return;
+      storage.queued = true;
       Promise.resolve().then(() => {
-        storage.FS.syncfs(false, (error) => {
-          storage.saving = false;
-          if (error) console.log('vorlane: the settings could not be saved (' + error + ')');
-          if (storage.again) {
-            storage.again = false;
-            storage.save();
-          }
-        });
+        storage.queued = false;
+        storage.write();
       });
     },
+    // Gives IndexedDB what changed since the last save, in one transaction.
+    write() {
+      if (!storage.ready) return;
+      const now = storage.listing();
+      if (!now) return;
+      const puts = [...now.keys()].filter((path) => storage.saved.get(path) !== now.get(path)).sort();
+      const removes = [...storage.saved.keys()].filter((path) => !now.has(path)).sort().reverse();
+      if (puts.length + removes.length === 0) return;
+      let transaction = null;
+      try {
+        transaction = storage.db.transaction([storage.IDBFS.DB_STORE_NAME], 'readwrite');
+        const store = transaction.objectStore(storage.IDBFS.DB_STORE_NAME);
+        // Folders before their files, files removed before their folders.
+        for (const path of puts) {
+          storage.IDBFS.loadLocalEntry(path, (error, entry) => {
+            if (error) throw error;
+            store.put(entry, path);
+          });
+        }
+        for (const path of removes) store.delete(path);
+      } catch (e) {
+        console.log('vorlane: the settings could not be saved (' + e + ')');
+        try {
+          if (transaction) transaction.abort();
+        } catch {}
+        return;  // what changed stays to save next time
+      }
+      storage.saved = now;
+      ++storage.pending;
+      transaction.oncomplete = () => --storage.pending;
+      transaction.onabort = () => {
+        --storage.pending;
+        console.log('vorlane: the settings could not be saved (' + transaction.error + ')');
+        // The next save gives these again.
+        for (const path of puts) storage.saved.delete(path);
+        for (const path of removes) storage.saved.set(path, -1);
+      };
+      // Handed over now rather than when this task ends: the page may not
+      // see another.
+      if (transaction.commit) transaction.commit();
+    },
   };
-  window.addEventListener('pagehide', () => storage.save());
+  window.addEventListener('pagehide', () => storage.write());
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') storage.save();
+    if (document.visibilityState === 'hidden') storage.write();
   });
 
   // --- the system back gesture as the game's back key ------------------------
@@ -163,9 +219,9 @@
   window.addEventListener('error', (event) => {
     const what = event.message || String(event.error || 'unknown error');
     if (/NetworkError|content\.data|: [0-9]{3}|Not Found/i.test(what)) {
-      page.fail('The game\'s pictures and sounds could not be downloaded. Check the connection and reload the page.');
+      page.fail(text('contentNotDownloaded'));
     } else {
-      page.fail('Vorlane stopped with an error: ' + what);
+      page.fail(text('stopped', what));
     }
   });
 
@@ -173,8 +229,7 @@
     const script = document.createElement('script');
     script.src = src;
     script.async = false;  // in order: the content package, then the game
-    script.onerror = () =>
-      page.fail('The game could not be downloaded (' + src + '). Check the connection and reload the page.');
+    script.onerror = () => page.fail(text('fileNotDownloaded', src));
     document.body.appendChild(script);
   }
 
@@ -204,10 +259,10 @@
     },
     onAbort(what) {
       if (/fetch|NetworkError|: [0-9]{3}/i.test(String(what))) {
-        page.fail('The game could not be downloaded. Check the connection and reload the page.');
+        page.fail(text('gameNotDownloaded'));
         return;
       }
-      page.fail('Vorlane could not start: ' + what + '. Reload the page to try again.');
+      page.fail(text('notStartedReload', what));
     },
     vlFrameCost(ms) {
       if (page.frameCosts.length >= 36000) page.frameCosts.splice(0, 6000);
@@ -222,20 +277,20 @@
         page.setState('running');
         window.vorlaneApp.started();
       } else if (event === 'failed') {
-        page.fail('Vorlane could not start: ' + detail + '.');
+        page.fail(text('notStarted', detail));
       } else if (event === 'ended') {
         page.setState('ended');
         window.vorlaneApp.ended();
         backKey.release();
         storage.save();
-        page.show('Goodbye! Reload the page to play again.');
+        page.show(text('goodbye'));
       }
     },
   };
   window.Module = Module;
   window.vorlanePage = page;
   // Whether a save of the settings folder is under way (for tests and tools).
-  page.isSaving = () => storage.saving || storage.again;
+  page.isSaving = () => storage.queued || storage.pending > 0;
   loadScript('content.js');
   loadScript('vorlane.js');
 })();

@@ -4,70 +4,19 @@
 //   node browser-test.mjs [SITE_DIR] [--shots DIR] [--only NAME]
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { checker, launchBrowser, parseOptions, serveSite } from './support.mjs';
+import { checker, decodePng, launchBrowser, parseOptions, pictureStats, serveSite } from './support.mjs';
 
 const { siteDir, shotsDir, only } = parseOptions();
 // Game frames per browser frame in the whole runs, so three runs fit in CI.
 const FAST = 16;
 
-// --- PNG pixels, enough for the browser's screenshots ------------------------
-function decodePng(buffer) {
-  let offset = 8;
-  let width = 0, height = 0, channels = 0;
-  const idat = [];
-  while (offset < buffer.length) {
-    const length = buffer.readUInt32BE(offset);
-    const type = buffer.toString('ascii', offset + 4, offset + 8);
-    const data = buffer.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG layout');
-      channels = { 2: 3, 6: 4 }[data[9]];
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c;
-      const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      pixels[y * stride + x] = (line[x] + predictor) & 255;
-    }
-  }
-  return { width, height, channels, pixels };
-}
-
-// Share of pixels that are neither black bars nor one flat colour, and the
-// number of distinct colours (coarsely): a drawn scene has many.
-function pictureStats(png) {
-  const { width, height, channels, pixels } = png;
-  const colours = new Set();
-  let lit = 0;
-  for (let i = 0; i < width * height; i += 7) {
-    const r = pixels[i * channels], g = pixels[i * channels + 1], b = pixels[i * channels + 2];
-    if (r + g + b > 30) ++lit;
-    colours.add(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
-  }
-  return { lit: lit / Math.ceil((width * height) / 7), colours: colours.size };
-}
-
 // --- the browser --------------------------------------------------------------
 const { check, run, finish } = checker('browser test');
 
-async function openPage(browser, base, query, viewport, { throttle = 1, before } = {}) {
-  const page = await browser.newPage();
+// A page of the browser, or of one of its contexts.
+async function openPage(owner, base, query, viewport = { width: 800, height: 450, deviceScaleFactor: 1 },
+  { throttle = 1, before } = {}) {
+  const page = await owner.newPage();
   const errors = [];
   const log = [];
   page.on('console', (message) => {
@@ -95,10 +44,65 @@ async function sceneAt(page, name, timeout) {
   await waitFor(page, sceneSeen(), name, timeout);
   return page.evaluate((wanted) => window.vorlanePage.scenes.find((s) => s.name.includes(wanted)).at, name);
 }
-async function peakMemoryMb(page) {
-  const metrics = await page.metrics();
-  return metrics.JSHeapUsedSize / 1048576;
+// --- the tab's memory ------------------------------------------------------------
+// The game's own figures (vl_web_memory: C++ heap, WebAssembly memory, what
+// the renderer holds), the JS heap (Performance.getMetrics) and the page's
+// renderer process as the system sees it (/proc: resident, proportional).
+const MB = 1048576;
+function procKb(pid, file, field) {
+  try {
+    const m = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(fs.readFileSync(`/proc/${pid}/${file}`, 'utf8'));
+    return m ? Number(m[1]) : 0;
+  } catch {
+    return 0;
+  }
 }
+// The renderer that runs the game: of the browser's renderer processes, the
+// one that used the most CPU since the last look (an idle spare uses none).
+function rendererTracker(browserSession) {
+  const cpu = new Map();
+  return async () => {
+    const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+    let busiest = null;
+    for (const p of processInfo.filter((q) => q.type === 'renderer')) {
+      const used = p.cpuTime - (cpu.get(p.id) ?? 0);
+      cpu.set(p.id, p.cpuTime);
+      if (!busiest || used > busiest.used) busiest = { pid: p.id, used };
+    }
+    return busiest && busiest.pid;
+  };
+}
+async function memorySample(page, session, findRenderer) {
+  const game = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._vl_web_memory())));
+  const { metrics } = await session.send('Performance.getMetrics');
+  const jsHeap = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+  const pid = await findRenderer();
+  return { ...game, jsHeap, pid, rss: procKb(pid, 'status', 'VmRSS') * 1024,
+    pss: procKb(pid, 'smaps_rollup', 'Pss') * 1024 };
+}
+// In the page: the game's figures at the end of each bot run, taken in the
+// frame that prints the run's line, before the next run loads anything.
+function recordRunEnds() {
+  window.runEnds = [];
+  const log = console.log;
+  console.log = function (...args) {
+    if (/^autoplay: .* finished after/.test(String(args[0]))) {
+      window.runEnds.push(JSON.parse(Module.UTF8ToString(Module._vl_web_memory())));
+    }
+    return log.apply(this, args);
+  };
+}
+const peakOf = (samples, key) => Math.max(...samples.map((s) => s[key]));
+
+// Budgets for a page through three bot runs, from what they take (see
+// docs/web.md): the WebAssembly memory (it starts at 64 MB and only grows),
+// the C++ heap's footprint, the JS heap and the renderer's resident size.
+const BUDGET_MB = { wasmMemory: 80, heapTaken: 64, jsHeap: 48, rss: 480 };
+// How much the C++ heap in use at the mode choice may grow from the first
+// run's end to the last's, and from the second's to the last's (once every
+// cache has seen the mode).
+const RUN_TO_RUN_KB = { fromFirst: 256, fromSecond: 64 };
+const RUNS_PER_PAGE = 3;
 
 const tests = {
   // The title comes up, then home; the times to them, also on a 4x slower CPU.
@@ -120,33 +124,66 @@ const tests = {
     }
   },
 
-  // A whole run of each mode by the player bot, to the result and back.
+  // Whole runs of each mode by the player bot, to the result and back, one
+  // after another in one page: the tab's memory keeps to its budget and does
+  // not grow from run to run.
   async runs(browser, base, figures) {
+    const browserSession = await browser.target().createCDPSession();
     for (const mode of ['diff', 'line', 'sort']) {
       const started = Date.now();
       // A small window: the software rasteriser's time goes into the game's frames.
-      const { page, errors, log } = await openPage(browser, base, `/?autoplay=${mode}&frames-per-tick=${FAST}`,
-        { width: 640, height: 360, deviceScaleFactor: 1 });
-      let peak = 0;
-      const sampler = setInterval(async () => {
-        try {
-          peak = Math.max(peak, await peakMemoryMb(page));
-        } catch {}
-      }, 1000);
-      const ended = () => log.some((line) => /^autoplay: .* (finished|gave up) after/.test(line)) || errors.length > 0;
-      for (const deadline = Date.now() + 900000; !ended() && Date.now() < deadline;) {
-        await new Promise((r) => setTimeout(r, 500));
+      const { page, errors, log } = await openPage(browser, base,
+        `/?autoplay=${Array(RUNS_PER_PAGE).fill(mode).join(',')}&frames-per-tick=${FAST}`,
+        { width: 640, height: 360, deviceScaleFactor: 1 }, { before: (p) => p.evaluateOnNewDocument(recordRunEnds) });
+      const session = await page.target().createCDPSession();
+      await session.send('Performance.enable');
+      const findRenderer = rendererTracker(browserSession);
+      const samples = [];
+      const finished = () => log.filter((line) => /^autoplay: .* finished after/.test(line)).length;
+      const ended = () => finished() === RUNS_PER_PAGE || log.some((line) => /^autoplay: .* gave up after/.test(line)) ||
+        errors.length > 0;
+      await waitFor(page, () => window.vorlanePage.state === 'running', null, 120000);
+      for (const deadline = Date.now() + 900000 * RUNS_PER_PAGE; !ended() && Date.now() < deadline;) {
+        samples.push(await memorySample(page, session, findRenderer));
+        await new Promise((r) => setTimeout(r, 1000));
       }
-      clearInterval(sampler);
-      const done = log.find((line) => /^autoplay: .* finished after/.test(line));
+      const atEnds = await page.evaluate(() => window.runEnds);
+      const runsDone = log.filter((line) => /^autoplay: .* finished after/.test(line));
       const gaveUp = log.find((line) => /^autoplay: .* gave up after/.test(line));
-      check(done && !gaveUp, `the bot plays a whole run of ${mode} (${Math.round((Date.now() - started) / 1000)} s): ` +
-        (done || gaveUp || 'no end line'));
+      check(runsDone.length === RUNS_PER_PAGE && !gaveUp,
+        `the bot plays ${RUNS_PER_PAGE} whole runs of ${mode} (${Math.round((Date.now() - started) / 1000)} s): ` +
+        (runsDone.concat(gaveUp || []).join(' / ') || 'no end line'));
       const scenes = await page.evaluate(() => window.vorlanePage.scenes.map((s) => s.name));
       check(scenes.some((s) => /End/.test(s)) && scenes.lastIndexOf('ChooseScene') > scenes.findIndex((s) => /End/.test(s)),
         `${mode}: the run reaches the result and comes back to the mode choice (${scenes.join(' > ')})`);
       check(errors.length === 0, `${mode}: no console errors: ` + errors.join(' | '));
-      figures[`peak JS heap through a ${mode} run (MB)`] = Math.round(peak);
+
+      const mb = (bytes) => (bytes / MB).toFixed(1);
+      for (const [key, budget] of Object.entries(BUDGET_MB)) {
+        const peak = samples.length > 0 ? peakOf(samples, key) : NaN;
+        check(peak > 0 && peak <= budget * MB, `${mode}: peak ${key} ${mb(peak)} MB within ${budget} MB`);
+        figures[`${mode}: peak ${key} over ${RUNS_PER_PAGE} runs (MB)`] = mb(peak);
+      }
+      figures[`${mode}: peak C++ heap in use, sampled (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'heapInUse')) : '-';
+      figures[`${mode}: peak renderer PSS (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'pss')) : '-';
+      figures[`${mode}: peak GPU textures (MB)`] = samples.length > 0 ? mb(peakOf(samples, 'textureBytes')) : '-';
+      figures[`${mode}: at the mode choice after each run: heap in use / wasm memory / textures (MB)`] =
+        atEnds.map((s) => `${mb(s.heapInUse)} / ${mb(s.wasmMemory)} / ${mb(s.textureBytes)}`).join(', ');
+      if (atEnds.length === RUNS_PER_PAGE) {
+        const first = atEnds[0];
+        const last = atEnds[atEnds.length - 1];
+        const kb = (bytes) => Math.round(bytes / 1024);
+        check(last.heapInUse - first.heapInUse <= RUN_TO_RUN_KB.fromFirst * 1024 &&
+          last.heapInUse - atEnds[1].heapInUse <= RUN_TO_RUN_KB.fromSecond * 1024,
+          `${mode}: the C++ heap in use does not grow from run to run (${atEnds.map((s) => kb(s.heapInUse)).join(
+            ' -> ')} KB)`);
+        check(last.wasmMemory === atEnds[1].wasmMemory,
+          `${mode}: the WebAssembly memory stops growing after the first runs (${atEnds.map((s) => mb(s.wasmMemory)).join(
+            ' -> ')} MB)`);
+        check(last.textures === first.textures && last.textureBytes === first.textureBytes,
+          `${mode}: the renderer holds the same textures after each run (${atEnds.map((s) =>
+            `${s.textures}: ${mb(s.textureBytes)} MB`).join(' -> ')})`);
+      }
       await page.close();
     }
   },
@@ -164,6 +201,58 @@ const tests = {
       'the theme survives a reload: ' + JSON.stringify(stored.slice(0, 200)));
     check(errors.length === 0, 'no console errors: ' + errors.join(' | '));
     await page.close();
+  },
+
+  // A setting changed just before the tab goes is there when the page is
+  // opened again: the tab closed by the browser at once, closing itself in
+  // the same task, or navigated away in it.
+  async closing(browser, base) {
+    const storedTheme = () => {
+      try {
+        return /GAME_THEME=(\w+)/.exec(new TextDecoder().decode(Module.FS.readFile('/data/UserDefault.txt')))?.[1];
+      } catch {
+        return undefined;  // never saved
+      }
+    };
+    const cases = [
+      ['the browser closes the tab', 'corn', async (page) => {
+        await page.evaluate(() => Module.ccall('vl_web_store_theme', 'number', ['string'], ['corn']));
+        await (await browser.target().createCDPSession()).send('Target.closeTarget', { targetId: page.target()._targetId });
+      }],
+      ['the tab closes itself', 'biscuit', (page) => page.evaluate(() => {
+        Module.ccall('vl_web_store_theme', 'number', ['string'], ['biscuit']);
+        window.close();
+      })],
+      ['the tab goes to another page', 'corn', (page) => page.evaluate(() => {
+        Module.ccall('vl_web_store_theme', 'number', ['string'], ['corn']);
+        location.href = '/privacy.html';
+      })],
+    ];
+    for (const [name, theme, leave] of cases) {
+      // A context of its own: its storage starts empty.
+      const context = await browser.createIncognitoBrowserContext();
+      const opener = await context.newPage();
+      await opener.goto(base + '/privacy.html');
+      // Opened by a script, so that it may close itself.
+      const [target] = await Promise.all([
+        browser.waitForTarget((t) => t.opener() === opener.target()),
+        opener.evaluate((url) => { window.open(url); }, base + '/?scene=home'),
+      ]);
+      const page = await target.page();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push('uncaught: ' + error.message));
+      await waitFor(page, () => window.vorlanePage && window.vorlanePage.state === 'running' &&
+        !window.vorlanePage.isSaving(), null, 120000);
+      const before = await page.evaluate(storedTheme);
+      await leave(page);
+      const { page: again, errors: againErrors } = await openPage(context, base, '/');
+      await waitFor(again, () => window.vorlanePage && window.vorlanePage.state === 'running', null, 120000);
+      const after = await again.evaluate(storedTheme);
+      check(after === theme, `${name}: the theme set just before (${before || 'none'} -> ${theme}) is kept: ${after}`);
+      check(errors.length + againErrors.length === 0, `${name}: no console errors: ` +
+        errors.concat(againErrors).join(' | '));
+      await context.close();
+    }
   },
 
   // Storage refused (as in some private windows): the game plays on.

@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -83,6 +84,77 @@ export async function serveSite(root) {
   return served;
 }
 
+// --- PNG pixels, enough for the browser's screenshots ------------------------
+export function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const data = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG layout');
+      channels = { 2: 3, 6: 4 }[data[9]];
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c;
+      const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * stride + x] = (line[x] + predictor) & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// Share of pixels that are neither black bars nor one flat colour, and the
+// number of distinct colours (coarsely): a drawn scene has many.
+export function pictureStats(png) {
+  const { width, height, channels, pixels } = png;
+  const colours = new Set();
+  let lit = 0;
+  for (let i = 0; i < width * height; i += 7) {
+    const r = pixels[i * channels], g = pixels[i * channels + 1], b = pixels[i * channels + 2];
+    if (r + g + b > 30) ++lit;
+    colours.add(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+  }
+  return { lit: lit / Math.ceil((width * height) / 7), colours: colours.size };
+}
+
+// The box of what is drawn in a screenshot: the rows and columns with a
+// pixel that is not black (the bars around the picture are).
+export function litBox(png) {
+  const { width, height, channels, pixels } = png;
+  let left = width, right = -1, top = height, bottom = -1;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * channels;
+      if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 30) {
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+        top = Math.min(top, y);
+        bottom = Math.max(bottom, y);
+      }
+    }
+  }
+  return right < 0 ? null : { left, top, width: right - left + 1, height: bottom - top + 1 };
+}
+
 // --- the browser ---------------------------------------------------------------
 export const chromium = process.env.VL_CHROMIUM || '/usr/bin/chromium';
 export const BROWSER_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
@@ -90,19 +162,42 @@ export function launchBrowser(extraArgs = []) {
   return puppeteer.launch({ executablePath: chromium, headless: 'new', args: BROWSER_ARGS.concat(extraArgs) });
 }
 
+// The browser's language list for one page, as a browser set to it gives
+// it (navigator.languages, the Accept-Language header, Intl's default
+// locale), from its next document on; `locales` is "fr-FR,zh-CN" or one.
+// Holds while the returned session stays open.
+export async function speakLanguages(page, locales) {
+  const session = await page.target().createCDPSession();
+  const userAgent = await page.browser().userAgent();
+  await session.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: locales });
+  await session.send('Emulation.setLocaleOverride', { locale: locales.split(',')[0].replace('-', '_') });
+  return session;
+}
+
 // --- the running round, as a finger meets it -----------------------------------
+// Where the game's frame should show in a box of the page: as large as fits,
+// its shape kept, centred (bars on the other sides), as on the desktop.
+export function letterbox([frameWidth, frameHeight], box) {
+  const scale = Math.min(box.width / frameWidth, box.height / frameHeight);
+  const width = frameWidth * scale, height = frameHeight * scale;
+  return { left: box.left + (box.width - width) / 2, top: box.top + (box.height - height) / 2, width, height, scale };
+}
+
 // The stage probe of the game (WebMain.cpp), its gesture in the page's CSS
-// pixels; null outside a stage or before the game runs.
-export const stageProbe = (page) => page.evaluate(() => {
-  if (!window.vorlanePage || window.vorlanePage.state !== 'running') return null;
-  const state = JSON.parse(Module.UTF8ToString(Module._vl_web_stage_probe()));
+// pixels through the letterbox of the canvas (the window may have changed
+// shape since the launch); null outside a stage or before the game runs.
+export async function stageProbe(page) {
+  const { state, box } = await page.evaluate(() => {
+    if (!window.vorlanePage || window.vorlanePage.state !== 'running') return { state: null };
+    const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
+    return { state: JSON.parse(Module.UTF8ToString(Module._vl_web_stage_probe())), box: { left, top, width, height } };
+  });
   if (state) {
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    state.gesture = state.gesture.map(([x, y]) =>
-      [box.left + (x * box.width) / state.frame[0], box.top + (y * box.height) / state.frame[1]]);
+    const picture = letterbox(state.frame, box);
+    state.gesture = state.gesture.map(([x, y]) => [picture.left + x * picture.scale, picture.top + y * picture.scale]);
   }
   return state;
-});
+}
 
 // One finger down at the first point, through the others, up at the last.
 export async function touchGesture(session, points) {

@@ -25,10 +25,11 @@
     },
 
     // The game's texts follow the browser's language, as the desktop's
-    // follow the system's locale ("zh-CN" reads as the locale zh_CN).
+    // follow the system's locale ("zh-CN" reads as the locale zh_CN), and
+    // as the page's own do (vorlane-texts.js).
     setLanguage(ENV) {
-      const wanted = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-      if (/^[A-Za-z]{2,3}([-_][A-Za-z0-9]+)*$/.test(wanted)) ENV.LANGUAGE = wanted.replace(/-/g, '_');
+      const locale = window.vorlaneTexts.locale;
+      if (locale) ENV.LANGUAGE = locale.replace(/-/g, '_');
     },
 
     // The content package's progress ("Downloading data... (12/345)").
@@ -40,7 +41,7 @@
       const mb = (n) => (n / 1048576).toFixed(1);
       bar.hidden = false;
       barFill.style.width = (app.total > 0 ? (100 * app.loaded) / app.total : 0) + '%';
-      barText.textContent = 'Loading ' + mb(app.loaded) + ' of ' + mb(app.total) + ' MB';
+      barText.textContent = window.vorlaneTexts.get('loading', mb(app.loaded), mb(app.total));
     },
 
     started() {
