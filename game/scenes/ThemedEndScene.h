@@ -11,6 +11,8 @@
 #include <vl/math/Vec2.h>
 #include <vl/scene/Scene.h>
 
+#include "scenes/ResultShare.h"
+
 class Actor;
 class JsonReader;
 
@@ -20,7 +22,8 @@ class JsonReader;
 // the rolling score with its bursts, the two buttons and the release of what
 // was loaded. Each theme adds its entry and its reward on top.
 //
-// The themed results play no sounds and their share button only logs. Confirm
+// The themed results play no sounds; share opens the same share panel as the
+// plain result and shares a picture of this screen. Confirm
 // clears the run's stars (so the next run starts from an empty list) and
 // opens the mode choice. Whatever is missing from the content, the screen is
 // never a dead end: each missing part is logged, the flow skips to what comes
@@ -74,6 +77,8 @@ public:
     [[nodiscard]] const std::set<std::string>& getGafFiles() const { return m_gafFiles; }
     [[nodiscard]] const std::set<std::string>& getTextures() const { return m_textures; }
     [[nodiscard]] bool areButtonsStarted() const { return m_uiStarted; }
+    [[nodiscard]] ShareWidget* getSharePanel() const { return m_share.getPanel(); }
+    [[nodiscard]] ParentalGate* getParentalGate() const { return m_share.getGate(); }
 
 protected:
     struct Style {
@@ -143,4 +148,5 @@ private:
     bool m_leaving = false;
     bool m_released = false;
     bool m_wayOut = false;
+    ResultShare m_share{this, m_style.name};
 };
