@@ -77,6 +77,10 @@ public:
     [[nodiscard]] const std::set<std::string>& getGafFiles() const { return m_gafFiles; }
     [[nodiscard]] const std::set<std::string>& getTextures() const { return m_textures; }
     [[nodiscard]] bool areButtonsStarted() const { return m_uiStarted; }
+    void shareBtnClickCallback();
+    // Shares on channel `index` as a choice on the share panel does.
+    void share(int index) { m_share.share(index); }
+
     [[nodiscard]] ShareWidget* getSharePanel() const { return m_share.getPanel(); }
     [[nodiscard]] ParentalGate* getParentalGate() const { return m_share.getGate(); }
 
@@ -111,7 +115,6 @@ protected:
     // playNumberAnim and playUIAnim after `delay`, scheduled once under "<Name>::playUIAnim".
     void scheduleNumberAndButtons(float delay);
     void okBtnClickCallback();
-    void shareBtnClickCallback();
 
     // "oneStar", "twoStar", "threeStar" by star level; empty otherwise.
     [[nodiscard]] static std::string levelName();
