@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cxxabi.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,15 @@ long residentMegabytes() {
     const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
     std::fclose(statm);
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : -1;
+}
+
+// Bytes handed out by the allocator (emscripten's has no mallinfo2).
+std::size_t heapInUseKilobytes() {
+#if defined(__EMSCRIPTEN__)
+    return static_cast<std::size_t>(mallinfo().uordblks) >> 10;
+#else
+    return mallinfo2().uordblks >> 10;
+#endif
 }
 
 double threadCpuSeconds() {
@@ -671,9 +681,9 @@ vl::GpuMemoryStats ShellRunner::getRendererMemory() const {
 void ShellRunner::logMemory(const char* where) {
     const vl::GpuMemoryStats gpu = getRendererMemory();
     vlLog(
-        "shell: %s: %ld MB resident, peak %ld MB since the last figure; the renderer holds %zu textures of "
-        "%.1f MB and %zu depth-stencil buffers of %.1f MB",
-        where, residentMegabytes(), takePeakResidentMegabytes(), gpu.textures,
+        "shell: %s: %ld MB resident, peak %ld MB since the last figure, heap in use %zu KB; the renderer holds %zu "
+        "textures of %.1f MB and %zu depth-stencil buffers of %.1f MB",
+        where, residentMegabytes(), takePeakResidentMegabytes(), heapInUseKilobytes(), gpu.textures,
         static_cast<double>(gpu.textureBytes) / 1048576.0, gpu.renderbuffers,
         static_cast<double>(gpu.renderbufferBytes) / 1048576.0);
     if (m_options.stats) {

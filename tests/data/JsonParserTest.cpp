@@ -41,6 +41,13 @@ const JsonCase kCases[] = {
     {"two bytes of a mark", "\xEF\xBB{}", false, "Invalid value."},
     {"trailing whitespace", "{\"a\": [1, 2]} \r\n\t ", true, nullptr},
     {"invalid UTF-8 in a string", "[\"\xC3\x28\"]", false, "Invalid encoding in string."},
+    // A surrogate escape without its other half would read as bytes that are
+    // not UTF-8, which the reader itself then refuses on a second reading.
+    {"lone low surrogate in a string", "[\"\\uDFdd\"]", false, "The surrogate pair in string is invalid."},
+    {"lone low surrogate in a key", "{\"a\\uDC00\": 1}", false, "The surrogate pair in string is invalid."},
+    {"lone high surrogate", "[\"\\uD800x\"]", false, "The surrogate pair in string is invalid."},
+    {"surrogate pair", "[\"\\uD83D\\uDE00\"]", true, nullptr},
+    {"escape just below the surrogates", "[\"\\uD7FF\"]", true, nullptr},
     {"empty", "", false, "The document is empty."},
 };
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include <cstdlib>
-
 #include <string>
 #include <vector>
 
@@ -37,7 +35,12 @@ struct Level {
 
 class GpuMemoryRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<int> {
 protected:
-    // Once GL has run every frame submitted: what it still holds is held.
+    // Once GL has run every frame submitted. llvmpipe rasterises a flushed
+    // frame on threads of its own, which let go of the storage of the
+    // textures it drew with when they get to it: without waiting, the heap
+    // would hold a busy machine's frames in flight. (Running without those
+    // threads would be steadier still, but then the frames that a missing
+    // flush leaves queued no longer show here.)
     Level measure() {
         m_renderer->finish();
         return {m_renderer->getMemoryStats(), heapInUse()};
@@ -45,13 +48,6 @@ protected:
 };
 
 TEST_P(GpuMemoryRunTest, ComesBackToOneLevelAtEveryReturnToTheModeChoice) {
-    // llvmpipe rasterises a flushed frame on threads of its own, which let go
-    // of the storage of the textures it drew with whenever they get to it, and
-    // keeps more frames in flight (each with its bins on the heap) the further
-    // they fall behind: the heap would depend on how busy the machine is. Its
-    // threads are chosen when the process makes its first context (ctest runs
-    // each case in a process of its own); without them a flush draws at once.
-    ::setenv("LP_NUM_THREADS", "0", 1);
     attachRenderer(160, 90);
     launch();
     AutoPlayPlan plan;

@@ -101,6 +101,28 @@ TEST_F(GLRendererTest, ClearsAndPlacesGeometryWithYUp) {
     expectColor(image, 65, 20, {0, 0, 255, 255});
 }
 
+// The surface's colour and stencil take the new size: a mask in the grown
+// part clips, and the clear reaches the far corner.
+TEST_F(GLRendererTest, AResizedContextDrawsItsWholeNewSurface) {
+    constexpr int kGrownWidth = kWidth + 96;
+    constexpr int kGrownHeight = kHeight + 60;
+    ASSERT_TRUE(context().resize(kGrownWidth, kGrownHeight));
+    renderer().setSurfaceSize(kGrownWidth, kGrownHeight);
+    renderer().setScreenRect(Rect{0.f, 0.f, static_cast<float>(kGrownWidth), static_cast<float>(kGrownHeight)});
+    begin({0.f, 0.f, 1.f, 1.f});
+    renderer().pushMask(1.f, false);
+    quad(nullptr, 340.f, 190.f, 40.f, 30.f, {255, 255, 255, 255});
+    renderer().beginMaskedContent();
+    quad(nullptr, 300.f, 150.f, 116.f, 90.f, {255, 0, 0, 255});
+    renderer().popMask();
+    const Image image = end();
+    ASSERT_EQ(image.getWidth(), kGrownWidth);
+    ASSERT_EQ(image.getHeight(), kGrownHeight);
+    expectColor(image, 360, 205, {255, 0, 0, 255});                           // inside the mask
+    expectColor(image, 310, 160, {0, 0, 255, 255});                           // clipped
+    expectColor(image, kGrownWidth - 1, kGrownHeight - 1, {0, 0, 255, 255});  // the clear's far corner
+}
+
 TEST_F(GLRendererTest, FollowsTheViewportOfTheViewByDefault) {
     renderer().clearScreenRect();
     // 320 x 180 frame, fixed height 1536: the screen shows about 2730.7 x 1536 units.

@@ -22,6 +22,7 @@ protected:
     void TearDown() override;
 
     [[nodiscard]] GLRenderer& renderer() { return *m_renderer; }
+    [[nodiscard]] OffscreenContext& context() { return *m_context; }
     // Advances one frame (which draws) and returns the screen.
     [[nodiscard]] Image renderFrame(float dt = kFrame);
     // Compares with tests/fixtures/golden/<name>.png (see GoldenImage).

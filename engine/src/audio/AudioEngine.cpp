@@ -42,7 +42,7 @@ bool AudioEngine::lazyInit() {
             auto device = std::make_unique<SdlAudioBackend>();
             if (device->open()) m_backend = std::move(device);
         }
-        if (!m_backend) m_backend = std::make_unique<HeadlessAudioBackend>();
+        if (!m_backend) m_backend = std::make_unique<HeadlessAudioBackend>(false);
     }
     // A new launch makes a new director; the hook goes onto whichever runs.
     if (Director* director = Director::peekInstance()) {

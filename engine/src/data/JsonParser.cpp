@@ -45,6 +45,7 @@ struct DepthLimitedHandler {
     unsigned depth = 0;
     bool tooDeep = false;
     bool numberTooBig = false;
+    bool loneSurrogate = false;
 
     bool Null() { return doc.Null(); }
     bool Bool(bool b) { return doc.Bool(b); }
@@ -87,8 +88,12 @@ struct DepthLimitedHandler {
         }
         return doc.Double(d);
     }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    // The reader turns a \uDC00..\uDFFF escape without a high half before
+    // it into the bytes of a lone surrogate, which no UTF-8 reader takes
+    // back (this reader included), so such a string is refused as a lone
+    // high half already is.
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return wellFormed(s, n) && doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return wellFormed(s, n) && doc.Key(s, n, copy); }
     bool StartObject() { return enter() && doc.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
         --depth;
@@ -98,6 +103,18 @@ struct DepthLimitedHandler {
     bool EndArray(rapidjson::SizeType elements) {
         --depth;
         return doc.EndArray(elements);
+    }
+
+    // The text itself was checked as UTF-8, so only an escape can give a
+    // surrogate: 0xED then 0xA0..0xBF, where well-formed text has 0x80..0x9F.
+    bool wellFormed(const char* s, rapidjson::SizeType n) {
+        for (rapidjson::SizeType i = 0; i + 1 < n; ++i) {
+            if (static_cast<unsigned char>(s[i]) == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) {
+                loneSurrogate = true;
+                return false;
+            }
+        }
+        return true;
     }
 
     bool enter() {
@@ -137,7 +154,9 @@ JsonParser::Result JsonParser::parse(rapidjson::Document& document, std::string_
         result.offset = start + parsed.Offset();
         result.message = handler.tooDeep        ? "Nesting deeper than " + std::to_string(MAX_DEPTH) + " levels."
                          : handler.numberTooBig ? rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig)
-                                                : rapidjson::GetParseError_En(parsed.Code());
+                         : handler.loneSurrogate
+                             ? rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
+                             : rapidjson::GetParseError_En(parsed.Code());
         document.SetNull();
         return result;
     }

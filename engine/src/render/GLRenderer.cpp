@@ -146,6 +146,9 @@ public:
     GLHandle indexBuffer;
     GLHandle whiteTexture;
     GLint projectionLocation = -1;
+    // The framebuffer bound when the renderer was made is its screen (0 for a
+    // window; an off-screen context may have bound one of its own).
+    GLuint screenFramebuffer = 0;
     GLint alphaThresholdLocation = -1;
 
     int surfaceWidth = 1;
@@ -476,6 +479,9 @@ std::unique_ptr<GLRenderer> GLRenderer::create(ProcLoader loader) {
         vlLog("GLRenderer: no OpenGL context is current");
         return nullptr;
     }
+    GLint bound = 0;
+    impl->gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    impl->screenFramebuffer = static_cast<GLuint>(bound);
     if (!impl->init()) {
         vlLog("GLRenderer: the OpenGL context refused the renderer's set-up");
         return nullptr;
@@ -525,7 +531,8 @@ void GLRenderer::beginFrame(const Color4F& clear) {
         screen.worldRect = Director::getInstance()->getOpenGLView()->getViewportInDesign();
     }
     GLint stencilBits = 0;
-    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    screen.framebufferId = s.screenFramebuffer;
+    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, s.screenFramebuffer);
     s.gl.glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     screen.stencilBits = stencilBits;
     while (!s.targets.empty()) s.popTarget();
@@ -572,8 +579,13 @@ void GLRenderer::endFrame() {
     // A queued frame holds on to everything it draws with, deleted textures and
     // buffers included, until GL runs it. A window's swap submits it; an
     // off-screen context has no swap, and Mesa would keep queueing frame after
-    // frame, with the storage of every texture they used.
-    s.gl.glFlush();
+    // frame, with the storage of every texture they used. Into a framebuffer
+    // object of its own even a flush leaves the frame held: wait for it there.
+    if (s.screenFramebuffer != 0) {
+        s.gl.glFinish();
+    } else {
+        s.gl.glFlush();
+    }
 }
 
 void GLRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
@@ -803,7 +815,7 @@ RefPtr<Texture2D> GLRenderer::popOffscreen(bool readBack) {
     if (s.drawing()) {
         s.bindTarget(s.targets.back());
     } else {
-        s.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        s.gl.glBindFramebuffer(GL_FRAMEBUFFER, s.screenFramebuffer);
     }
     return result;
 }
@@ -844,7 +856,7 @@ Image GLRenderer::captureScreen() {
     const int w = s.surfaceWidth;
     const int h = s.surfaceHeight;
     Image image(w, h);
-    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.gl.glBindFramebuffer(GL_FRAMEBUFFER, s.screenFramebuffer);
     s.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     s.gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.getData().data());
     // GL's first row is the bottom one.

@@ -31,13 +31,14 @@ public:
     using ProcLoader = void* (*)(const char* name);
 
     // Null, with one log line, when the context lacks an entry point or the
-    // shaders do not build.
+    // shaders do not build. The framebuffer bound at this call is the screen
+    // from then on (an OffscreenContext binds its own).
     [[nodiscard]] static std::unique_ptr<GLRenderer> create(ProcLoader loader);
     ~GLRenderer() override;
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
 
-    // Pixels of the default framebuffer (window drawable or off-screen buffer).
+    // Pixels of the screen's framebuffer (window drawable or off-screen buffer).
     void setSurfaceSize(int widthPx, int heightPx);
     [[nodiscard]] int getSurfaceWidth() const;
     [[nodiscard]] int getSurfaceHeight() const;

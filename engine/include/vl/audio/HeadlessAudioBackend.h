@@ -13,10 +13,13 @@ namespace vl {
 // from the MP3 frames with libmpg123, so ids and states behave as with a
 // device. Every operation is recorded as one line for tests to read:
 // "load <path>", "unload <path>", "play <id> <path> loop=<0|1> volume=<v>",
-// "pause <id>", "resume <id>", "stop <id>", "finish <id>".
+// "pause <id>", "resume <id>", "stop <id>", "finish <id>". The engine's
+// own fallback, which nobody reads, records nothing: its list would grow by
+// every sound of every run.
 class HeadlessAudioBackend : public AudioBackend {
 public:
     HeadlessAudioBackend() = default;
+    explicit HeadlessAudioBackend(bool recordEvents) : m_recording(recordEvents) {}
 
     [[nodiscard]] const char* getName() const override { return "headless"; }
     [[nodiscard]] std::optional<float> load(const std::string& fullPath) override;
@@ -45,9 +48,12 @@ private:
         float elapsed = 0.f;
     };
 
+    void record(std::string event);
+
     std::map<std::string, float> m_durations;
     std::map<int, Voice> m_voices;
     std::vector<std::string> m_events;
+    bool m_recording = true;
 };
 
 }  // namespace vl

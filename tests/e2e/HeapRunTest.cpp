@@ -1,0 +1,54 @@
+// Whole runs played back to back off screen with the engine's own silent
+// audio backend, the one the headless shell and the browser get without a
+// sound device: once the first run has filled the caches, the heap in use is
+// the same at every return to the mode choice. Anything recorded per sound,
+// per stage or per touch and never let go adds tens of kilobytes a run.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <string>
+#include <vector>
+
+#include "RunFixture.h"
+
+namespace {
+
+using Strategy = AutoPlayPlan::Strategy;
+
+// The bridge stand-in keeps its calls for tests to read (a few hundred bytes
+// a run), a sound first played in this run adds
+// its duration to the audio engine's cache, and a queue may grow its
+// capacity once.
+constexpr std::size_t kSlackBytes = 8u << 10;
+
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
+class HeapRunTest : public vl::test::RunFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeapRunTest, HeapInUseIsFlatAtEveryReturnToTheModeChoiceAfterTheFirst) {
+    // No backend of the test's own: the engine picks its fallback.
+    vl::AudioEngine::getInstance()->setBackend(nullptr);
+    m_backend = nullptr;
+    launch();
+    AutoPlayPlan plan;
+    plan.mode = GetParam();
+    plan.strategy = Strategy::Clean;
+    std::vector<std::size_t> returns;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        AutoPlayer bot(plan);
+        ASSERT_TRUE(play(bot, 3600.f));
+        step(5);  // the result's last frames go
+        // The test's own record of the log, and the analytics stand-in's of
+        // its events (kept for tests to read, a vector doubling now and then).
+        log().clear();
+        umeng::MobClickCpp::reset();
+        returns.push_back(heapInUse());
+    }
+    EXPECT_LE(returns[2], returns[1] + kSlackBytes) << "heap in use at the returns: " << (returns[0] >> 10) << ", "
+                                                    << (returns[1] >> 10) << ", " << (returns[2] >> 10) << " KB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HeapRunTest, ::testing::Values(0, 1, 2));
+
+}  // namespace
