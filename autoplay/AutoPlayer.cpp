@@ -80,11 +80,21 @@ bool onScreen(const _ElementUnit* e) {
            container->getParent() != nullptr;
 }
 
-// A button is there to be touched when it shows, takes touches and has
-// finished coming in.
+// A button is there to be touched when it shows, takes touches, has
+// finished coming in and its middle is on the screen (a themed result's
+// buttons wait idle and enabled below the bottom edge before they rise).
 bool readyButton(const vl::ui::Button* button) {
-    return button != nullptr && button->isVisible() && button->isEnabled() && button->getParent() != nullptr &&
-           button->getNumberOfRunningActions() == 0;
+    if (button == nullptr || !button->isVisible() || !button->isEnabled() || button->getParent() == nullptr ||
+        button->getNumberOfRunningActions() != 0) {
+        return false;
+    }
+    const vl::Size size = button->getContentSize();
+    const vl::Vec2 middle = button->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+    vl::Director* director = vl::Director::getInstance();
+    const vl::Vec2 origin = director->getVisibleOrigin();
+    const vl::Size visible = director->getVisibleSize();
+    return middle.x >= origin.x && middle.x <= origin.x + visible.width && middle.y >= origin.y &&
+           middle.y <= origin.y + visible.height;
 }
 
 }  // namespace

@@ -293,35 +293,53 @@ bool setUpFinishedRun(const std::string& arg, std::string& error) {
 }
 
 // "LEVEL:share" also opens the share panel once the buttons are up;
-// "LEVEL:share:CHANNEL" then shares through that channel (0 to 3).
-vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+// "LEVEL:share:CHANNEL" then shares through that channel (0 to 3). Sets up
+// the finished run of LEVEL; `channel` is -1 without one.
+bool parseResultArg(const std::string& arg, bool& share, int& channel, std::string& error) {
     const std::size_t at = arg.find(":share");
-    const bool share = at != std::string::npos;
-    int channel = -1;
+    share = at != std::string::npos;
+    channel = -1;
     if (share && at + 6 < arg.size()) {
         const std::string rest = arg.substr(at + 6);
         if (rest.size() != 2 || rest[0] != ':' || rest[1] < '0' || rest[1] > '3') {
-            error = "the channel of end:LEVEL:share:CHANNEL is 0, 1, 2 or 3";
-            return nullptr;
+            error = "the channel of LEVEL:share:CHANNEL is 0, 1, 2 or 3";
+            return false;
         }
         channel = rest[1] - '0';
     }
-    if (!setUpFinishedRun(share ? arg.substr(0, at) : arg, error)) return nullptr;
+    return setUpFinishedRun(share ? arg.substr(0, at) : arg, error);
+}
+
+// Opens the share panel of `result` (shown in `scene`) after `after`
+// seconds, and shares through `channel` two seconds later.
+template <class Result>
+void scheduleShare(vl::Scene* scene, Result* result, int channel, float after) {
+    scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, after, "catalog:share");
+    if (channel >= 0) {
+        scene->scheduleOnce([result, channel](float) { result->share(channel); }, after + 2.f, "catalog:channel");
+    }
+}
+
+vl::Scene* makeEnd(const std::string& arg, std::string& error) {
+    bool share = false;
+    int channel = -1;
+    if (!parseResultArg(arg, share, channel, error)) return nullptr;
     vl::Scene* scene = EndScene::create();
     auto* result = dynamic_cast<EndScene*>(scene->getChildByName("EndScene"));
-    if (share && result != nullptr) {
-        scene->scheduleOnce([result](float) { result->shareBtnClickCallback(); }, 8.f, "catalog:share");
-        if (channel >= 0) {
-            scene->scheduleOnce([result, channel](float) { result->share(channel); }, 10.f, "catalog:channel");
-        }
-    }
+    if (share && result != nullptr) scheduleShare(scene, result, channel, 8.f);
     return scene;
 }
 
-// The biscuit (EndSceneBg) or corn (EndSceneYm) result of such a run.
+// The biscuit (EndSceneBg) or corn (EndSceneYm) result of such a run; its
+// buttons are up later than the plain result's.
 template <class Result>
 vl::Scene* makeThemedResult(const std::string& arg, std::string& error) {
-    return setUpFinishedRun(arg, error) ? Result::create() : nullptr;
+    bool share = false;
+    int channel = -1;
+    if (!parseResultArg(arg, share, channel, error)) return nullptr;
+    Result* result = Result::create();
+    if (share && result != nullptr) scheduleShare(result, result, channel, 12.f);
+    return result;
 }
 
 // One line per scene; keep them in the order a player meets the scenes.
@@ -368,8 +386,8 @@ const std::vector<Entry>& entries() {
         {"end", "LEVEL[:share[:CHANNEL]]", makeEnd},
         {"home-bg", "", [](const std::string&, std::string&) { return MainSceneBg::createScene(); }},
         {"home-ym", "", [](const std::string&, std::string&) { return MainSceneYm::createScene(); }},
-        {"end-bg", "LEVEL", makeThemedResult<EndSceneBg>},
-        {"end-ym", "LEVEL", makeThemedResult<EndSceneYm>},
+        {"end-bg", "LEVEL[:share[:CHANNEL]]", makeThemedResult<EndSceneBg>},
+        {"end-ym", "LEVEL[:share[:CHANNEL]]", makeThemedResult<EndSceneYm>},
     };
     return table;
 }

@@ -480,6 +480,7 @@ void EndScene::playNumberAnim(const std::string& levelName) {
     number->startScroll(1.f / 60.f);
     number->setStartFinishScrollCallback([number] { number->startScroll(1.f / 30.f); });
     m_pNumber = number;
+    m_share.setNumber(number);
     if (const GafData* glow = gafData("Number"); glow != nullptr && !glow->file.empty()) {
         addOneShotEffect(glow->file, number, kNumberGlowOffset);
     }
@@ -532,115 +533,10 @@ void EndScene::okBtnClickCallback() {
 void EndScene::shareBtnClickCallback() {
     if (m_leaving) return;  // confirmed in the same event: no panel over the leaving scene
     vlLog("EndScene::shareBtnClickCallback()");
-    if (m_pSharePanel && m_pSharePanel->getParent() != nullptr) return;  // one panel at a time
-    if (m_pGate && m_pGate->getParent() != nullptr) return;
-    if (AppData::getInstance()->getGameOptions().parentalGate) {
-        vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
-        if (scene == nullptr) return;
-        std::weak_ptr<bool> alive = m_alive;
-        ParentalGate* gate = ParentalGate::create([this, alive] {
-            if (!alive.expired()) openSharePanel();
-        });
-        if (gate == nullptr) return;
-        scene->addChild(gate, std::max(getHighestChildZOrder(), scene->getHighestChildZOrder()) + 1);
-        m_pGate = gate;
-        return;
-    }
-    openSharePanel();
+    m_share.open();
 }
 
-void EndScene::openSharePanel() {
-    vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return;
-    std::weak_ptr<bool> alive = m_alive;
-    ShareWidget* panel = ShareWidget::create(
-        [this, alive](int index) {
-            if (!alive.expired()) share(index);
-        },
-        ShareChannel::available());
-    if (panel == nullptr) return;
-    scene->addChild(panel, std::max(getHighestChildZOrder(), scene->getHighestChildZOrder()) + 1);
-    m_pSharePanel = panel;
-}
-
-void EndScene::share(int index) {
-    if (!ShareChannel::isAvailable(index)) {
-        ShareChannel::reportOutcome(index, ShareOutcome::NOT_AVAILABLE);
-        return;
-    }
-    // The picture is of the settled screen: a score still rolling is waited
-    // for (the latest choice counts).
-    if (m_pNumber != nullptr && m_pNumber->isScrolling()) {
-        const bool waiting = m_pendingShare >= 0;
-        m_pendingShare = index;
-        if (!waiting) {
-            std::weak_ptr<bool> alive = m_alive;
-            m_pNumber->setEndFinishScrollCallback([this, alive] {
-                if (alive.expired()) return;
-                const int pending = m_pendingShare;
-                m_pendingShare = -1;
-                share(pending);
-            });
-        }
-        return;
-    }
-    vlLog("EndScene: taking the picture for channel %d", index);
-    vl::Director* director = vl::Director::getInstance();
-    const vl::Size visible = director->getVisibleSize();
-    vl::RenderTexture* target =
-        vl::RenderTexture::create(static_cast<int>(visible.width * 0.25f), static_cast<int>(visible.height * 0.25f));
-    if (target == nullptr) {
-        vlLog("EndScene: no screenshot target, nothing is shared");
-        ShareChannel::reportOutcome(index, ShareOutcome::FAILED);
-        return;
-    }
-    const vl::Vec2 anchor = getAnchorPoint();
-    const float scale = getScale();
-    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
-    setScale(0.25f);
-    setAnchorPoint(vl::Vec2::ZERO);
-    target->visitNode(this);
-    target->end();
-    // Put back at once: the screen never shows the quarter-size layer, even
-    // when the save fails or several saves overlap.
-    setAnchorPoint(anchor);
-    setScale(scale);
-
-    vl::RefPtr<vl::LayerColor> white;
-    if (vl::Scene* scene = director->getRunningScene()) {
-        white = vl::LayerColor::create(vl::Color4B{255, 255, 255, 255});
-        scene->addChild(white.get(), scene->getHighestChildZOrder() + 1);
-    }
-    target->saveToFile(SCREENSHOT_FILE, [white, index](vl::RenderTexture*, const std::string& fullPath) {
-        if (white) white->removeFromParent();
-        if (fullPath.empty()) {
-            vlLog("EndScene: the screenshot could not be saved, nothing is shared");
-            ShareChannel::reportOutcome(index, ShareOutcome::FAILED);
-            return;
-        }
-        const std::string path = vl::FileUtils::getInstance()->getWritablePath() + SCREENSHOT_FILE;
-        vlLog("EndScene: screenshot saved to %s", path.c_str());
-        // A call that reached its handler leaves the outcome to the handler.
-        bool reached = false;
-        switch (index) {
-            case 0:
-                SocialUtils::shareToQQ(SHARE_TITLE, SHARE_TITLE, path);
-                break;
-            case 1:
-                reached = SocialUtils::shareToWXTimeline(path);
-                break;
-            case 2:
-                reached = SocialUtils::shareToWXSession(path);
-                break;
-            case 3:
-                reached = SocialUtils::shareToWeibo(SHARE_TITLE, SHARE_TITLE, path);
-                break;
-            default:
-                break;
-        }
-        if (!reached) ShareChannel::reportOutcome(index, ShareOutcome::FAILED);
-    });
-}
+void EndScene::share(int index) { m_share.share(index); }
 
 void EndScene::initKeypadCallback() {
     if (m_keypadInstalled) return;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "scenes/ResultShare.h"
+
 class Actor;
 class ScrollNumber;
 class ParentalGate;
@@ -54,8 +56,6 @@ public:
     };
 
     static constexpr const char* SCENE_FILE = "res/json/end/endScene.json";
-    static constexpr const char* SHARE_TITLE = "Vorlane";
-    static constexpr const char* SCREENSHOT_FILE = "screenshot.png";
     // How far the buttons rise when the file doesn't say.
     static constexpr float DEFAULT_RISE = 250.f;
 
@@ -103,8 +103,8 @@ public:
     [[nodiscard]] const std::vector<vl::Node*>& getStars() const { return m_stars; }
     [[nodiscard]] vl::ui::Button* getOkButton() const { return m_pOkButton; }
     [[nodiscard]] vl::ui::Button* getShareButton() const { return m_pShareButton; }
-    [[nodiscard]] ShareWidget* getSharePanel() const { return m_pSharePanel.get(); }
-    [[nodiscard]] ParentalGate* getParentalGate() const { return m_pGate.get(); }
+    [[nodiscard]] ShareWidget* getSharePanel() const { return m_share.getPanel(); }
+    [[nodiscard]] ParentalGate* getParentalGate() const { return m_share.getGate(); }
     [[nodiscard]] bool isKeypadInstalled() const { return m_keypadInstalled; }
     // The star level shown: the run's, brought into 1 to 3.
     [[nodiscard]] static int shownStarLevel();
@@ -125,7 +125,6 @@ private:
     vl::ui::Button* makeFallbackOkButton();
     // Fits the scene file's design area to the screen's shape.
     void fitToScreen(vl::Node* bg);
-    void openSharePanel();
     void riseButton(vl::ui::Button* button, float delay, float distance, Callback done);
 
     Actor* m_pAimi = nullptr;  // children (of "bg" or of this layer), non-owning
@@ -141,15 +140,11 @@ private:
 
     vl::Node* m_pRoot = nullptr;  // the loaded scene file's tree, a child
     ScrollNumber* m_pNumber = nullptr;
-    int m_pendingShare = -1;  // a channel waiting for the score to settle
     std::vector<vl::Node*> m_stars;
     vl::ui::Button* m_pOkButton = nullptr;
     vl::ui::Button* m_pShareButton = nullptr;
-    vl::RefPtr<ShareWidget> m_pSharePanel;
-    vl::RefPtr<ParentalGate> m_pGate;
     bool m_uiShown = false;
     bool m_keypadInstalled = false;
     bool m_leaving = false;
-    // Expires with the layer: a screenshot finishing later leaves the layer alone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ResultShare m_share{this, "EndScene"};
 };

@@ -368,6 +368,7 @@ bool ThemedEndScene::playNumberAnim(const std::string& name) {
     number->setStartFinishScrollCallback([number] { number->startScroll(1.f / 30.f); });
     for (int i = 0; i < 3; ++i) number->appendStaticNumber(0);
     m_pNumber = number;
+    m_share.setNumber(number);
     addOneShotEffect("Number", m_pNumber, {NUMBER_GAF_X, NUMBER_GAF_Y});
     for (int k = 1; k <= 3; ++k) addBurst("Bomp" + std::to_string(k), m_pNumber->getLocalZOrder() - 1);
     return true;
@@ -445,7 +446,11 @@ void ThemedEndScene::okBtnClickCallback() {
     vl::Director::getInstance()->replaceScene(next);
 }
 
-void ThemedEndScene::shareBtnClickCallback() { vlLog("%s::shareBtnClickCallback()", m_style.name); }
+void ThemedEndScene::shareBtnClickCallback() {
+    if (m_leaving) return;  // confirmed in the same event: no panel over the leaving scene
+    vlLog("%s::shareBtnClickCallback()", m_style.name);
+    m_share.open();
+}
 
 void ThemedEndScene::releaseAlso(const std::vector<std::string>& textures, const std::vector<std::string>& gafFiles) {
     m_textures.insert(textures.begin(), textures.end());

@@ -11,6 +11,8 @@
 #include <vl/math/Vec2.h>
 #include <vl/scene/Scene.h>
 
+#include "scenes/ResultShare.h"
+
 class Actor;
 class JsonReader;
 
@@ -20,7 +22,8 @@ class JsonReader;
 // the rolling score with its bursts, the two buttons and the release of what
 // was loaded. Each theme adds its entry and its reward on top.
 //
-// The themed results play no sounds and their share button only logs. Confirm
+// The themed results play no sounds; share opens the same share panel as the
+// plain result and shares a picture of this screen. Confirm
 // clears the run's stars (so the next run starts from an empty list) and
 // opens the mode choice. Whatever is missing from the content, the screen is
 // never a dead end: each missing part is logged, the flow skips to what comes
@@ -74,6 +77,12 @@ public:
     [[nodiscard]] const std::set<std::string>& getGafFiles() const { return m_gafFiles; }
     [[nodiscard]] const std::set<std::string>& getTextures() const { return m_textures; }
     [[nodiscard]] bool areButtonsStarted() const { return m_uiStarted; }
+    void shareBtnClickCallback();
+    // Shares on channel `index` as a choice on the share panel does.
+    void share(int index) { m_share.share(index); }
+
+    [[nodiscard]] ShareWidget* getSharePanel() const { return m_share.getPanel(); }
+    [[nodiscard]] ParentalGate* getParentalGate() const { return m_share.getGate(); }
 
 protected:
     struct Style {
@@ -106,7 +115,6 @@ protected:
     // playNumberAnim and playUIAnim after `delay`, scheduled once under "<Name>::playUIAnim".
     void scheduleNumberAndButtons(float delay);
     void okBtnClickCallback();
-    void shareBtnClickCallback();
 
     // "oneStar", "twoStar", "threeStar" by star level; empty otherwise.
     [[nodiscard]] static std::string levelName();
@@ -143,4 +151,5 @@ private:
     bool m_leaving = false;
     bool m_released = false;
     bool m_wayOut = false;
+    ResultShare m_share{this, m_style.name};
 };

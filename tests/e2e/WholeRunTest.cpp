@@ -235,6 +235,32 @@ TEST_P(ThemedRunTest, LeavesNothingInTheCachesAfterTheResult) {
     expectNothingLeftBehind(atChoice, vl::test::CacheSnapshot::now());
 }
 
+// A themed result is shared as the plain one is: the bot's shortest clean run
+// reaches it, shares to the timeline and confirms.
+TEST_P(ThemedRunTest, SharesTheResultToTheTimelineAndConfirms) {
+    GameTheme::writeSetting(GetParam());
+    attachRenderer();
+    launch();
+    AutoPlayPlan plan;
+    plan.mode = 2;
+    plan.strategy = Strategy::Clean;
+    plan.share = true;
+    AutoPlayer bot(plan);
+    ASSERT_TRUE(play(bot, 3600.f));
+    EXPECT_EQ(bot.getSharesSent(), 1);
+    std::vector<std::string> shares;
+    for (const vl::JniCall& call : vl::JniHelper::getRecordedCalls()) {
+        if (call.methodName.rfind("sendMsgTo", 0) == 0) shares.push_back(call.methodName);
+    }
+    EXPECT_EQ(shares, std::vector<std::string>{"sendMsgToWxTimeLine"});
+    const auto image = vl::Image::fromPngFile(vl::FileUtils::getInstance()->getWritablePath() + "screenshot.png");
+    ASSERT_TRUE(image.has_value());
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image->getHeight(); y += 2)
+        for (int x = 0; x < image->getWidth(); x += 2) colours.insert(image->getPixelRgba(x, y));
+    EXPECT_GT(colours.size(), 20u) << "a picture of the result, not a blank";
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ThemedRunTest, ::testing::Values(GameTheme::Kind::Biscuit, GameTheme::Kind::Corn),
                          [](const ::testing::TestParamInfo<GameTheme::Kind>& param) {
                              std::string name = GameTheme::nameOf(param.param);

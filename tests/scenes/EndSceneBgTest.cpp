@@ -10,6 +10,7 @@
 #include "vl/media/TextureCache.h"
 #include "vl/ui/Helper.h"
 #include "widgets/ScrollNumber.h"
+#include "widgets/ShareWidget.h"
 
 namespace {
 
@@ -150,7 +151,10 @@ TEST_F(EndSceneBgTest, TheButtonsRiseByTheirPropertyWithoutSquashingAndConfirmKe
     tap(centreOfButton(share));
     EXPECT_EQ(logCount("EndSceneBg::shareBtnClickCallback()"), 1);
     step();
-    EXPECT_EQ(running<EndSceneBg>(), scene) << "sharing only writes a log line";
+    EXPECT_EQ(running<EndSceneBg>(), scene) << "the result stays under its share panel";
+    ASSERT_NE(scene->getSharePanel(), nullptr) << "the share button opens the share panel";
+    EXPECT_EQ(scene->getSharePanel()->getParent(), scene);
+    scene->getSharePanel()->removeFromParent();  // closed, the buttons take touches again
 
     pressBack();
     step();
