@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RunFixture.h"
+#include "vl/media/TextureCache.h"
 
 namespace {
 
@@ -39,6 +42,15 @@ TEST_P(HeapRunTest, HeapInUseIsFlatAtEveryReturnToTheModeChoiceAfterTheFirst) {
         AutoPlayer bot(plan);
         ASSERT_TRUE(play(bot, 3600.f));
         step(5);  // the result's last frames go
+        // Pictures and animations still loading on their worker threads hold
+        // buffers of their own; how far they have got depends on how busy the
+        // machine is, so the figure is taken once they are delivered.
+        for (int i = 0; i < 600 && (vl::TextureCache::getInstance()->getPendingAsyncCount() > 0 ||
+                                    GafAssetCache::getInstance()->getPendingAsyncCount() > 0);
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            step();
+        }
         // The test's own record of the log, and the analytics stand-in's of
         // its events (kept for tests to read, a vector doubling now and then).
         log().clear();

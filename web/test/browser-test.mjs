@@ -99,9 +99,11 @@ const peakOf = (samples, key) => Math.max(...samples.map((s) => s[key]));
 // the C++ heap's footprint, the JS heap and the renderer's resident size.
 const BUDGET_MB = { wasmMemory: 80, heapTaken: 64, jsHeap: 48, rss: 480 };
 // How much the C++ heap in use at the mode choice may grow from the first
-// run's end to the last's, and from the second's to the last's (once every
-// cache has seen the mode).
-const RUN_TO_RUN_KB = { fromFirst: 256, fromSecond: 64 };
+// run's end to the last's, and how much the smaller of the two steps between
+// runs may be: a cache or a container's capacity may grow once, in either
+// step, but what is kept every run shows in both (a few KB a run is what the
+// stand-ins' call records take).
+const RUN_TO_RUN_KB = { fromFirst: 256, smallerStep: 12 };
 const RUNS_PER_PAGE = 3;
 
 const tests = {
@@ -173,8 +175,9 @@ const tests = {
         const first = atEnds[0];
         const last = atEnds[atEnds.length - 1];
         const kb = (bytes) => Math.round(bytes / 1024);
+        const smallerStep = Math.min(atEnds[1].heapInUse - first.heapInUse, last.heapInUse - atEnds[1].heapInUse);
         check(last.heapInUse - first.heapInUse <= RUN_TO_RUN_KB.fromFirst * 1024 &&
-          last.heapInUse - atEnds[1].heapInUse <= RUN_TO_RUN_KB.fromSecond * 1024,
+          smallerStep <= RUN_TO_RUN_KB.smallerStep * 1024,
           `${mode}: the C++ heap in use does not grow from run to run (${atEnds.map((s) => kb(s.heapInUse)).join(
             ' -> ')} KB)`);
         check(last.wasmMemory === atEnds[1].wasmMemory,
