@@ -220,32 +220,25 @@ Canvas SceneArt::celebration(int bleed) {
     unsigned s = 5;
     const Rgb colours[] = {Palette::element(0), Palette::element(1), Palette::element(2), Palette::mint(),
                            Palette::purple()};
-    for (int i = 0; i < 120; ++i) {
+    const auto next = [&s] {
         s = s * 1664525u + 1013904223u;
-        const double x = (s >> 8) % 2730;
-        s = s * 1664525u + 1013904223u;
-        const double y = (s >> 8) % 1536;
+        return s >> 8;
+    };
+    const auto piece = [&](int i, double x) {
+        const double y = next() % 1536;
         p.save();
         p.translate(x, y);
         p.rotate(i * 37.0);
         p.roundedRect(-10, -5, 20, 10, 3);
         p.fill(colours[i % 5].withAlpha(0.8));
         p.restore();
-    }
+    };
+    for (int i = 0; i < 120; ++i) piece(i, next() % 2730);
     // As thick beyond the design width, without moving what is inside it.
     const int sideConfetti = 120 * bleed / kWidth;
     for (int i = 0; i < 2 * sideConfetti; ++i) {
-        s = s * 1664525u + 1013904223u;
-        const double along = bleed > 0 ? (s >> 8) % static_cast<unsigned>(bleed) : 0;
-        const double x = i % 2 == 0 ? -1.0 - along : kWidth + along;
-        s = s * 1664525u + 1013904223u;
-        const double y = (s >> 8) % 1536;
-        p.save();
-        p.translate(x, y);
-        p.rotate(i * 37.0);
-        p.roundedRect(-10, -5, 20, 10, 3);
-        p.fill(colours[i % 5].withAlpha(0.8));
-        p.restore();
+        const double along = bleed > 0 ? next() % static_cast<unsigned>(bleed) : 0;
+        piece(i, i % 2 == 0 ? -1.0 - along : kWidth + along);
     }
     p.ellipse(1365, 1500, 1300, 160);
     p.fillVertical(Rgb::hex(0xffb347), Rgb::hex(0xe88a1a), 1340, 1536);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ArtPixels.h"
+
 namespace {
 
 const std::filesystem::path kRoot = VL_CONTENT_DIR;
@@ -31,16 +33,8 @@ constexpr int kButtonSize = 150;
 constexpr int kGaugeTop = 240;
 constexpr int kGaugeWidth = 300;
 
-struct Rgb8 {
-    int r, g, b;
-};
-
-Rgb8 pixelAt(cairo_surface_t* image, int x, int y) {
-    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return {static_cast<int>((argb >> 16) & 0xffu), static_cast<int>((argb >> 8) & 0xffu),
-            static_cast<int>(argb & 0xffu)};
-}
+using vl::test::pixelAt;
+using vl::test::Rgb8;
 
 // The disc and its rays.
 bool sunny(const Rgb8& c) { return c.r > 220 && c.g > 170 && c.b < 160; }

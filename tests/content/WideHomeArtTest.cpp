@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "ArtPixels.h"
+
 namespace {
 
 const std::filesystem::path kRoot = VL_CONTENT_DIR;
@@ -18,16 +20,8 @@ const std::filesystem::path kRoot = VL_CONTENT_DIR;
 // 2560 x 1080 shown 1536 tall.
 constexpr int kStrip = (3641 - 2730) / 2;
 
-struct Rgb8 {
-    int r, g, b;
-};
-
-Rgb8 pixelAt(cairo_surface_t* image, int x, int y) {
-    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return {static_cast<int>((argb >> 16) & 0xffu), static_cast<int>((argb >> 8) & 0xffu),
-            static_cast<int>(argb & 0xffu)};
-}
+using vl::test::pixelAt;
+using vl::test::Rgb8;
 
 bool sunny(const Rgb8& c) { return c.r > 235 && c.g > 180 && c.b < 140; }
 bool cloudy(const Rgb8& c) { return c.r > 235 && c.g > 235 && c.b > 235; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -21,8 +22,11 @@ using Strategy = AutoPlayPlan::Strategy;
 // The bridge stand-in keeps its calls for tests to read (a few hundred bytes
 // a run), a sound first played in this run adds
 // its duration to the audio engine's cache, and a queue may grow its
-// capacity once.
-constexpr std::size_t kSlackBytes = 8u << 10;
+// capacity once. Such a one-time step can fall in any run (when depends on
+// how far the worker threads have got), so of the two steps after the
+// second run the smaller must stay within the slack: what is kept every run
+// shows in both.
+constexpr long long kSlackBytes = 8 << 10;
 
 std::size_t heapInUse() { return mallinfo2().uordblks; }
 
@@ -37,7 +41,7 @@ TEST_P(HeapRunTest, HeapInUseIsFlatAtEveryReturnToTheModeChoiceAfterTheFirst) {
     plan.mode = GetParam();
     plan.strategy = Strategy::Clean;
     std::vector<std::size_t> returns;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 4; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         AutoPlayer bot(plan);
         ASSERT_TRUE(play(bot, 3600.f));
@@ -57,8 +61,12 @@ TEST_P(HeapRunTest, HeapInUseIsFlatAtEveryReturnToTheModeChoiceAfterTheFirst) {
         umeng::MobClickCpp::reset();
         returns.push_back(heapInUse());
     }
-    EXPECT_LE(returns[2], returns[1] + kSlackBytes) << "heap in use at the returns: " << (returns[0] >> 10) << ", "
-                                                    << (returns[1] >> 10) << ", " << (returns[2] >> 10) << " KB";
+    const auto step = [&returns](std::size_t run) {
+        return static_cast<long long>(returns[run]) - static_cast<long long>(returns[run - 1]);
+    };
+    std::string figures;
+    for (const std::size_t bytes : returns) figures += std::to_string(bytes >> 10) + " KB ";
+    EXPECT_LE(std::min(step(2), step(3)), kSlackBytes) << "heap in use at the returns: " << figures;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HeapRunTest, ::testing::Values(0, 1, 2));

@@ -178,24 +178,12 @@ TEST_F(LoadingSceneTest, LoadsThatArriveAfterTheSceneIsGoneAreDropped) {
 // loading scene showed: nothing new enters the caches in the result's own
 // frames, where a file read would stall a frame.
 TEST_F(LoadingSceneTest, TheResultOfEachThemeReadsNothingItsEndListDidNotPreload) {
-    // The result has come up: the plain one takes the back key, a themed one
-    // has raised its confirm button.
-    const auto plainUp = [] {
-        vl::Scene* scene = vl::Director::getInstance()->getRunningScene();
-        auto* result = scene != nullptr ? dynamic_cast<EndScene*>(scene->getChildByName("EndScene")) : nullptr;
-        return result != nullptr && result->isKeypadInstalled();
-    };
-    const auto themedUp = [] {
-        auto* result = dynamic_cast<ThemedEndScene*>(vl::Director::getInstance()->getRunningScene());
-        if (result == nullptr || !result->areButtonsStarted()) return false;
-        vl::ui::Widget* ok = vl::ui::Helper::seekWidgetByName(result, "OkButton");
-        return ok != nullptr && ok->isEnabled() && ok->getNumberOfRunningActions() == 0;
-    };
     const struct {
         GameTheme::Kind theme;
         std::function<bool()> resultUp;
-    } themes[] = {
-        {GameTheme::Kind::Plain, plainUp}, {GameTheme::Kind::Biscuit, themedUp}, {GameTheme::Kind::Corn, themedUp}};
+    } themes[] = {{GameTheme::Kind::Plain, plainResultUp},
+                  {GameTheme::Kind::Biscuit, themedResultUp},
+                  {GameTheme::Kind::Corn, themedResultUp}};
     for (const auto& [theme, resultUp] : themes) {
         AppData::getInstance()->setGameTheme(theme);
         for (int level = 1; level <= 3; ++level) {

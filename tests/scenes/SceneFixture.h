@@ -22,6 +22,8 @@
 #include "core/AppData.h"
 #include "core/MyAudioEngine.h"
 #include "core/StageDataManager.h"
+#include "scenes/EndScene.h"
+#include "scenes/ThemedEndScene.h"
 #include "stage/Player.h"
 #include "vl/audio/AudioEngine.h"
 #include "vl/audio/HeadlessAudioBackend.h"
@@ -30,6 +32,8 @@
 #include "vl/platform/FileUtils.h"
 #include "vl/scene/Director.h"
 #include "vl/scene/Scene.h"
+#include "vl/ui/Helper.h"
+#include "vl/ui/Widget.h"
 
 namespace vl::test {
 
@@ -114,6 +118,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         step();
+    }
+    // The result scene has come up: the plain one takes the back key, a
+    // themed one has raised its confirm button.
+    static bool plainResultUp() {
+        auto* result = running<EndScene>();
+        return result != nullptr && result->isKeypadInstalled();
+    }
+    static bool themedResultUp() {
+        auto* result = running<ThemedEndScene>();
+        if (result == nullptr || !result->areButtonsStarted()) return false;
+        vl::ui::Widget* ok = vl::ui::Helper::seekWidgetByName(result, "OkButton");
+        return ok != nullptr && ok->isEnabled() && ok->getNumberOfRunningActions() == 0;
     }
     // Frames until `done` holds or `seconds` of game time have passed; whether it held.
     template <class Pred>

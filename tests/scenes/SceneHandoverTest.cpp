@@ -67,16 +67,6 @@ protected:
 };
 
 TEST_F(SceneHandoverTest, TheModeChoiceAfterEachResultReadsAndUploadsNothingInItsFirstFrame) {
-    const auto plainUp = [] {
-        auto* result = running<EndScene>();
-        return result != nullptr && result->isKeypadInstalled();
-    };
-    const auto themedUp = [] {
-        auto* result = dynamic_cast<ThemedEndScene*>(vl::Director::getInstance()->getRunningScene());
-        if (result == nullptr || !result->areButtonsStarted()) return false;
-        vl::ui::Widget* ok = vl::ui::Helper::seekWidgetByName(result, "OkButton");
-        return ok != nullptr && ok->isEnabled() && ok->getNumberOfRunningActions() == 0;
-    };
     const auto tapOk = [this] {
         vl::ui::Widget* ok =
             vl::ui::Helper::seekWidgetByName(vl::Director::getInstance()->getRunningScene(), "OkButton");
@@ -87,8 +77,9 @@ TEST_F(SceneHandoverTest, TheModeChoiceAfterEachResultReadsAndUploadsNothingInIt
     const struct {
         GameTheme::Kind theme;
         std::function<bool()> resultUp;
-    } themes[] = {
-        {GameTheme::Kind::Plain, plainUp}, {GameTheme::Kind::Biscuit, themedUp}, {GameTheme::Kind::Corn, themedUp}};
+    } themes[] = {{GameTheme::Kind::Plain, plainResultUp},
+                  {GameTheme::Kind::Biscuit, themedResultUp},
+                  {GameTheme::Kind::Corn, themedResultUp}};
     for (const auto& [theme, resultUp] : themes) {
         SCOPED_TRACE(GameTheme::nameOf(theme));
         // A fresh renderer per theme (the director lets go of the last one first).
