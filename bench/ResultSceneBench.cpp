@@ -172,21 +172,22 @@ void BM_ResultWorstFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ResultFirstFrame)
-    ->ArgNames({"theme", "gl"})
-    ->ArgsProduct({{static_cast<int>(GameTheme::Kind::Plain), static_cast<int>(GameTheme::Kind::Biscuit),
-                    static_cast<int>(GameTheme::Kind::Corn)},
-                   {0, 1}})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResultWorstFrame)
-    ->ArgNames({"theme", "gl"})
-    ->ArgsProduct({{static_cast<int>(GameTheme::Kind::Plain), static_cast<int>(GameTheme::Kind::Biscuit),
-                    static_cast<int>(GameTheme::Kind::Corn)},
-                   {0, 1}})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+namespace {
+
+// Each theme, headless and on GL, in the drawing thread's CPU time (manual time).
+void everyThemeWithAndWithoutGl(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"theme", "gl"})
+        ->ArgsProduct({{static_cast<int>(GameTheme::Kind::Plain), static_cast<int>(GameTheme::Kind::Biscuit),
+                        static_cast<int>(GameTheme::Kind::Corn)},
+                       {0, 1}})
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ResultFirstFrame)->Apply(everyThemeWithAndWithoutGl);
+BENCHMARK(BM_ResultWorstFrame)->Apply(everyThemeWithAndWithoutGl);
 
 #endif  // VL_CONTENT_DIR
